@@ -1,0 +1,25 @@
+// The unpack and pack scripts written beside an extracted WAD. They call the outside tools
+// .\bin\Torvik.Quorl.Unpack.exe and .\bin\Torvik.Quorl.Pack.exe; Kuzo never runs them.
+#pragma once
+
+#include "core/ConversionState.h"
+#include "core/Host.h"
+
+#include <string>
+
+namespace kuzo {
+
+// The folder that the unpack tool fills and the pack tool reads: the name without ".WAD" (any
+// letter case), else the name with ".EXT"; a name of 252 characters or more loses its last four.
+std::string FolderName(const std::string& FName);
+
+// The two scripts' bytes: three lines ended by CR LF, percent signs doubled for cmd.exe.
+std::string UnpackScript(const std::string& FName);
+std::string PackScript(const std::string& FName);
+
+// Writes <dir><FName>.unpack.bat and <dir><FName>.pack.bat through handle 2, replacing older
+// scripts without asking; handle 2 stays open on the pack script.
+void WriteBatchFiles(ConversionState& state, Host& host, const std::string& FName,
+                     const std::string& dir);
+
+} // namespace kuzo

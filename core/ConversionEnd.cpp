@@ -1,0 +1,26 @@
+#include "core/ConversionEnd.h"
+
+#include "core/Failure.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kuzo {
+
+void RestoreStartDir(const ConversionState& state) {
+    if (::chdir(state.StartDir.c_str()) != 0) {
+        const int error = errno;
+        ThrowSystemFailure(error, "cannot return to the start directory '" + state.StartDir + "'");
+    }
+}
+
+void CommonEnd(ConversionState& state, Host& host, const std::string& finalLine) {
+    host.LogLine(finalLine);
+    state.handle1.Close();
+    state.handle2.Close();
+    RestoreStartDir(state);
+    host.SetBusy(false);
+}
+
+} // namespace kuzo

@@ -1,0 +1,17 @@
+// The ways in which a conversion ends once its source has been opened.
+#pragma once
+
+#include "core/ConversionState.h"
+#include "core/Host.h"
+
+#include <string>
+
+namespace kuzo {
+
+// Returns the process to StartDir, which the open-file dialog may have left elsewhere.
+void RestoreStartDir(const ConversionState& state);
+
+// The common end: the final line, both slots closed, back to StartDir, the normal pointer.
+void CommonEnd(ConversionState& state, Host& host, const std::string& finalLine);
+
+} // namespace kuzo

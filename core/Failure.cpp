@@ -1,0 +1,11 @@
+#include "core/Failure.h"
+
+#include <cstring>
+
+namespace kuzo {
+
+void ThrowSystemFailure(int error, const std::string& what) {
+    throw Failure(error, what + ": " + std::strerror(error));
+}
+
+} // namespace kuzo

@@ -1,0 +1,140 @@
+#include "core/FileSlot.h"
+
+#include "core/Failure.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace kuzo {
+
+namespace {
+
+int OpenRetrying(const std::string& path, int flags) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+void FileSlot::OpenForReading(const std::string& path) {
+    Close();
+    fd_ = OpenRetrying(path, O_RDONLY);
+    if (fd_ < 0) {
+        const int error = errno;
+        ThrowSystemFailure(error, "cannot open '" + path + "' for reading");
+    }
+    path_ = path;
+}
+
+void FileSlot::OpenForWriting(const std::string& path) {
+    Close();
+    fd_ = OpenRetrying(path, O_RDWR | O_CREAT);
+    if (fd_ < 0) {
+        const int error = errno;
+        ThrowSystemFailure(error, "cannot open '" + path + "' for writing");
+    }
+    path_ = path;
+}
+
+void FileSlot::Truncate() {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        const int error = errno;
+        ThrowSystemFailure(error, "cannot examine '" + path_ + "'");
+    }
+    if (S_ISREG(info.st_mode) && ::ftruncate(fd_, 0) != 0) {
+        const int error = errno;
+        ThrowSystemFailure(error, "cannot empty '" + path_ + "'");
+    }
+}
+
+void FileSlot::Close() noexcept {
+    if (fd_ >= 0) {
+        // Not retried on EINTR: the descriptor is gone either way on Linux.
+        ::close(fd_);
+        fd_ = -1;
+        path_.clear();
+    }
+}
+
+std::size_t FileSlot::ReadSome(std::span<std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd_, bytes.data() + done, bytes.size() - done);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            ThrowSystemFailure(error, "cannot read '" + path_ + "'");
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+void FileSlot::ReadExactly(std::span<std::uint8_t> bytes) {
+    const std::size_t got = ReadSome(bytes);
+    if (got != bytes.size()) {
+        throw Failure(EIO, "cannot read '" + path_ + "': the file ended " +
+                               std::to_string(bytes.size() - got) +
+                               " bytes early; it changed while it was read");
+    }
+}
+
+void FileSlot::ReadOrZero(std::span<std::uint8_t> bytes) {
+    const std::size_t got = ReadSome(bytes);
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), std::uint8_t{0});
+}
+
+void FileSlot::WriteAll(std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            ThrowSystemFailure(error, "cannot write '" + path_ + "'");
+        }
+        if (put == 0) {
+            ThrowSystemFailure(ENOSPC, "cannot write '" + path_ + "'");
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void FileSlot::WriteAll(const std::string& bytes) {
+    WriteAll(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+bool FileSlot::IsSameFileAs(const FileSlot& other) const {
+    struct stat mine {};
+    struct stat theirs {};
+    if (!IsOpen() || !other.IsOpen() || ::fstat(fd_, &mine) != 0 ||
+        ::fstat(other.fd_, &theirs) != 0) {
+        return false;
+    }
+    return mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
+std::int64_t FileSlot::CurrentSize() const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return -1;
+    }
+    return info.st_size;
+}
+
+} // namespace kuzo

@@ -1,0 +1,38 @@
+// The operations through which a conversion reports to its front end: the window, the terminal, or
+// a test's recording host. Nothing in the engine reaches a user any other way.
+#pragma once
+
+#include <string>
+
+namespace kuzo {
+
+enum class Buttons { Ok, YesNo, YesNoCancel };
+enum class Icon { None, Error, Question, Warning };
+enum class DefaultButton { First, Second };
+enum class Answer { Ok, Yes, No, Cancel };
+
+// A modal question or notice. An empty title stands for the program's title.
+struct Message {
+    std::string text;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    DefaultButton defaultButton = DefaultButton::First;
+    std::string title;
+
+    bool operator==(const Message&) const = default;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Texts are byte strings: stored names keep the file system's bytes, and the host decides how
+    // to show them.
+    virtual void LogLine(const std::string& text) = 0;
+    virtual void ClearLog() = 0;
+    // A box closed without a button answers Cancel.
+    virtual Answer ShowMessage(const Message& message) = 0;
+    virtual void SetBusy(bool busy) = 0;
+};
+
+} // namespace kuzo

@@ -1,0 +1,56 @@
+// A host that keeps every call in order in one list and answers message boxes from a queue of
+// scripted answers; a box that no answer was queued for fails the test.
+#pragma once
+
+#include "core/Host.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kuzo::test {
+
+struct HostCall {
+    enum class Kind { Log, Clear, Box, Busy };
+    Kind kind;
+    std::string text;  // Log: the line
+    Message message{}; // Box: what was shown
+    bool busy = false; // Busy: the flag
+
+    bool operator==(const HostCall&) const = default;
+};
+
+HostCall LogCall(std::string text);
+HostCall ClearCall();
+HostCall BusyCall(bool busy);
+HostCall BoxCall(Message message);
+
+class RecordingHost : public Host {
+public:
+    // The next box gets this answer; the action runs first, while the box is "open".
+    void QueueAnswer(Answer answer, std::function<void()> whileOpen = {});
+
+    void LogLine(const std::string& text) override;
+    void ClearLog() override;
+    Answer ShowMessage(const Message& message) override;
+    void SetBusy(bool busy) override;
+
+    const std::vector<HostCall>& Calls() const { return calls_; }
+    // The log as the window would show it: the lines since the last ClearLog.
+    std::vector<std::string> Log() const;
+    std::vector<Message> Boxes() const;
+    std::vector<bool> BusyChanges() const;
+    bool UnansweredQuestionsLeft() const { return !answers_.empty(); }
+    void Reset();
+
+private:
+    struct ScriptedAnswer {
+        Answer answer;
+        std::function<void()> whileOpen;
+    };
+    std::vector<HostCall> calls_;
+    std::deque<ScriptedAnswer> answers_;
+};
+
+} // namespace kuzo::test
