@@ -86,9 +86,9 @@ std::size_t FileSlot::ReadSome(std::span<std::uint8_t> bytes) {
 void FileSlot::ReadExactly(std::span<std::uint8_t> bytes) {
     const std::size_t got = ReadSome(bytes);
     if (got != bytes.size()) {
-        throw Failure(EIO, "cannot read '" + path_ + "': the file ended " +
-                               std::to_string(bytes.size() - got) +
-                               " bytes early; it changed while it was read");
+        throw Failure(EIO, "cannot read '" + path_ + "': got " + std::to_string(got) + " of " +
+                               std::to_string(bytes.size()) +
+                               " bytes; the file changed while it was read");
     }
 }
 

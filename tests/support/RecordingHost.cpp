@@ -4,10 +4,10 @@
 
 namespace kuzo::test {
 
-HostCall LogCall(std::string text) { return {HostCall::Kind::Log, std::move(text)}; }
-HostCall ClearCall() { return {HostCall::Kind::Clear}; }
+HostCall LogCall(std::string text) { return {HostCall::Kind::Log, std::move(text), {}, false}; }
+HostCall ClearCall() { return {HostCall::Kind::Clear, {}, {}, false}; }
 HostCall BusyCall(bool busy) { return {HostCall::Kind::Busy, {}, {}, busy}; }
-HostCall BoxCall(Message message) { return {HostCall::Kind::Box, {}, std::move(message)}; }
+HostCall BoxCall(Message message) { return {HostCall::Kind::Box, {}, std::move(message), false}; }
 
 void RecordingHost::QueueAnswer(Answer answer, std::function<void()> whileOpen) {
     answers_.push_back({answer, std::move(whileOpen)});

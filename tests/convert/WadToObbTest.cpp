@@ -1,0 +1,268 @@
+#include "formats/Edition.h"
+#include "tests/support/ConversionTest.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace kuzo {
+namespace {
+
+using test::Bytes;
+using test::Concat;
+
+const std::string fullObb = FullEditionObbName();
+const std::string freeObb = FreeEditionObbName();
+
+class BuildTest : public test::ConversionTest {
+protected:
+    // The bytes of the obb that a build of these bytes under this name must write.
+    static Bytes ExpectedObb(const std::string& storedName, const Bytes& data) {
+        test::ObbFields fields;
+        fields.name = storedName;
+        fields.payload = data;
+        return test::MakeObb(fields);
+    }
+};
+
+TEST_F(BuildTest, HeaderOfAKnownFullEditionWad) {
+    test::MakeSparseFile(dir.Path("Data_Android.wad"), 65'000'000, test::WadBytes(64));
+    Build(dir.Path("Data_Android.wad"));
+
+    EXPECT_EQ(host.Log(), (std::vector<std::string>{
+                              "WAD header detected", "FULL / PROMO version WAD file name", fullObb,
+                              "->DATA_ANDROID.WAD<-", "65000000 Bytes to copy",
+                              "55000000 Bytes left to copy", "45000000 Bytes left to copy",
+                              "35000000 Bytes left to copy", "25000000 Bytes left to copy",
+                              "15000000 Bytes left to copy", "5000000 Bytes left to copy",
+                              "Copy done", "Rename the file to match your version!", "End"}));
+    const Bytes obb = test::ReadFile(dir.Path(fullObb));
+    ASSERT_EQ(obb.size(), 65'000'040u);
+    const Bytes header(obb.begin(), obb.begin() + 40);
+    Bytes expected{0x01, 0, 0, 0, 0x01, 0, 0, 0, 0x10, 0, 0, 0};
+    const std::string name = "DATA_ANDROID.WAD";
+    expected.insert(expected.end(), name.begin(), name.end());
+    expected.insert(expected.end(), {0x28, 0, 0, 0, 0x40, 0xD2, 0xDF, 0x03, 0xFF, 0xFF, 0xFF, 0xFF});
+    EXPECT_EQ(header, expected);
+    EXPECT_EQ(Bytes(obb.begin() + 40, obb.begin() + 104), test::WadBytes(64));
+    EXPECT_TRUE(HandlesClosed());
+    EXPECT_TRUE(StartDirRestored());
+    EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
+}
+
+struct SmallRow {
+    const char* name;
+    std::string title;
+    Bytes data;
+    std::vector<std::string> lines;
+    std::string obbName;
+    std::string storedName;
+};
+
+void PrintTo(const SmallRow& row, std::ostream* os) { *os << row.name; }
+
+class SmallSources : public BuildTest, public ::testing::WithParamInterface<SmallRow> {};
+
+TEST_P(SmallSources, WritesHeaderAndData) {
+    const SmallRow& row = GetParam();
+    test::WriteFile(dir.Path(row.title), row.data);
+    Build(dir.Path(row.title));
+    EXPECT_EQ(host.Log(), row.lines);
+    EXPECT_EQ(test::ReadFile(dir.Path(row.obbName)), ExpectedObb(row.storedName, row.data));
+    EXPECT_TRUE(HandlesClosed());
+    EXPECT_TRUE(StartDirRestored());
+}
+
+const std::vector<std::string> nonWadEnd = {"DO NOT USE IN GAME!", "End"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SmallSources,
+    ::testing::Values(
+        SmallRow{"Empty", "empty.wad", {},
+                 {"Data is too short to be WAD", "Non WAD", "DO NOT USE IN GAME!",
+                  "non_wad_custom_file.obb", "->EMPTY.WAD<-", "0 Bytes to copy",
+                  "DO NOT USE IN GAME!", "End"},
+                 "non_wad_custom_file.obb", "EMPTY.WAD"},
+        SmallRow{"SignedButShort", "data_android.wad", test::WadBytes(31),
+                 {"Data is too short to be WAD", "Non WAD", "DO NOT USE IN GAME!",
+                  "non_wad_custom_file.obb", "->DATA_ANDROID.WAD<-", "31 Bytes to copy",
+                  "Copy done", "DO NOT USE IN GAME!", "End"},
+                 "non_wad_custom_file.obb", "DATA_ANDROID.WAD"},
+        SmallRow{"SmallestFreeWad", "data_android_free.wad", test::WadBytes(32),
+                 {"WAD header detected", "FREE version WAD file name", FreeEditionObbName(),
+                  "->DATA_ANDROID_FREE.WAD<-", "32 Bytes to copy", "Copy done",
+                  "Rename the file to match your version!",
+                  "WARNING: WAD file size smaller than expected", "End"},
+                 FreeEditionObbName(), "DATA_ANDROID_FREE.WAD"},
+        SmallRow{"NotAWad", "notes.txt", test::PatternBytes(32),
+                 {"WAD HEADER NOT DETECTED!", "Non WAD", "DO NOT USE IN GAME!",
+                  "non_wad_custom_file.obb", "->NOTES.TXT<-", "32 Bytes to copy", "Copy done",
+                  "DO NOT USE IN GAME!", "End"},
+                 "non_wad_custom_file.obb", "NOTES.TXT"},
+        // Only ASCII letters change case; the other bytes of the name are stored as they are.
+        SmallRow{"NameBytesKept", "\xc3\xa9t\xc3\xa9.wad", test::PatternBytes(40),
+                 {"WAD HEADER NOT DETECTED!", "Non WAD", "DO NOT USE IN GAME!",
+                  "non_wad_custom_file.obb", "->\xc3\xa9T\xc3\xa9.WAD<-", "40 Bytes to copy",
+                  "Copy done", "DO NOT USE IN GAME!", "End"},
+                 "non_wad_custom_file.obb", "\xc3\xa9T\xc3\xa9.WAD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BuildTest, AnAnsweredEditionRenamesTheSelectionButCopiesTheChosenFile) {
+    const Bytes data = test::WadBytes(100);
+    test::WriteFile(dir.Path("mydata.wad"), data);
+    host.QueueAnswer(Answer::No);
+    Build(dir.Path("mydata.wad"));
+
+    EXPECT_EQ(host.Log(), (std::vector<std::string>{
+                              "WAD header detected", "Set to FREE...", "FREE version WAD file name",
+                              freeObb, "->DATA_ANDROID_FREE.WAD<-", "100 Bytes to copy",
+                              "Copy done", "Rename the file to match your version!",
+                              "WARNING: WAD file size smaller than expected", "End"}));
+    const Bytes obb = test::ReadFile(dir.Path(freeObb));
+    EXPECT_EQ(obb, ExpectedObb("DATA_ANDROID_FREE.WAD", data));
+    EXPECT_EQ(obb[12 + 21], 45); // HeaderLen
+    EXPECT_EQ(state.SourcePath[1], dir.Path("DATA_ANDROID_FREE.WAD"));
+    EXPECT_EQ(state.SourceTitle[1], "DATA_ANDROID_FREE.WAD");
+    EXPECT_FALSE(test::Exists(dir.Path("DATA_ANDROID_FREE.WAD")));
+}
+
+TEST_F(BuildTest, SourceChecks) {
+    test::MakeSparseFile(dir.Path("huge.wad"), 4'294'967'017LL);
+    Build(dir.Path("huge.wad"));
+    EXPECT_EQ(host.Log(), std::vector<std::string>{
+                              "File too big! Expected max 4294967016 Bytes, got 4294967017"});
+    Build(dir.Path("missing.wad"));
+    EXPECT_EQ(host.Log(), std::vector<std::string>{"File not found!"});
+    Build("");
+    EXPECT_EQ(host.Log(), std::vector<std::string>{"Select input file first!"});
+    EXPECT_TRUE(host.BusyChanges().empty());
+    EXPECT_FALSE(StartDirRestored());
+    EXPECT_FALSE(test::Exists(dir.Path("non_wad_custom_file.obb")));
+}
+
+TEST_F(BuildTest, TheLargestSourcePassesTheSizeTest) {
+    test::MakeSparseFile(dir.Path("big.bin"), 4'294'967'016LL);
+    test::WriteFile(dir.Path("non_wad_custom_file.obb"), std::string("old"));
+    host.QueueAnswer(Answer::No);
+    Build(dir.Path("big.bin"));
+    EXPECT_EQ(host.Log(), (std::vector<std::string>{"WAD HEADER NOT DETECTED!", "Non WAD",
+                                                    "DO NOT USE IN GAME!", "non_wad_custom_file.obb",
+                                                    "File already exist...", "Exiting..."}));
+    EXPECT_EQ(host.Boxes()[0].defaultButton, DefaultButton::First);
+    EXPECT_EQ(test::ReadText(dir.Path("non_wad_custom_file.obb")), "old");
+    EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
+    EXPECT_FALSE(StartDirRestored());
+    EXPECT_TRUE(HandlesClosed());
+}
+
+TEST_F(BuildTest, OverwriteYesLeavesNoTail) {
+    test::WriteFile(dir.Path("non_wad_custom_file.obb"), Bytes(500, 0xEE));
+    test::WriteFile(dir.Path("a.bin"), Bytes{1, 2, 3});
+    host.QueueAnswer(Answer::Yes);
+    Build(dir.Path("a.bin"));
+    EXPECT_EQ(test::ReadFile(dir.Path("non_wad_custom_file.obb")), ExpectedObb("A.BIN", Bytes{1, 2, 3}));
+    EXPECT_EQ(host.Log().back(), "End");
+}
+
+// A source that already bears its own obb name, also through a link, is never emptied.
+TEST_F(BuildTest, TheSourceItselfIsNeverTheOutput) {
+    const Bytes data = test::PatternBytes(50);
+    for (const std::string how : {"same name", "hard link", "symbolic link"}) {
+        test::TempDir inner;
+        const std::string obbPath = inner.Path("non_wad_custom_file.obb");
+        std::string source = obbPath;
+        if (how != "same name") {
+            source = inner.Path("x.bin");
+            test::WriteFile(source, data);
+            ASSERT_EQ((how == "hard link" ? ::link : ::symlink)(source.c_str(), obbPath.c_str()), 0);
+        } else {
+            test::WriteFile(source, data);
+        }
+        host.Reset();
+        Build(source);
+        EXPECT_EQ(host.Log(), (std::vector<std::string>{
+                                  "WAD HEADER NOT DETECTED!", "Non WAD", "DO NOT USE IN GAME!",
+                                  "non_wad_custom_file.obb",
+                                  "Output file is the source file. Exiting..."}))
+            << how;
+        EXPECT_EQ(test::ReadFile(source), data) << how;
+        EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
+        EXPECT_TRUE(host.Boxes().empty());
+    }
+}
+
+TEST_F(BuildTest, ASourceThatChangesSizeIsAFailure) {
+    for (const std::int64_t newSize : {std::int64_t{20}, std::int64_t{80}}) {
+        test::TempDir inner;
+        test::WriteFile(inner.Path("a.bin"), test::PatternBytes(50));
+        test::WriteFile(inner.Path("non_wad_custom_file.obb"), Bytes{});
+        host.Reset();
+        host.QueueAnswer(Answer::Yes, [&] {
+            ASSERT_EQ(::truncate(inner.Path("a.bin").c_str(), newSize), 0);
+        });
+        host.QueueAnswer(Answer::Ok);
+        Build(inner.Path("a.bin"));
+        ASSERT_EQ(host.Boxes().size(), 2u);
+        EXPECT_EQ(host.Boxes()[1].title, "Something went wrong!");
+        EXPECT_NE(host.Log().back(), "Copy done");
+        const std::string expected =
+            newSize < 50 ? "cannot read '" + inner.Path("a.bin") +
+                               "': got 20 of 50 bytes; the file changed while it was read"
+                         : "'" + inner.Path("a.bin") +
+                               "' changed its size from 50 bytes while it was copied";
+        EXPECT_EQ(host.Boxes()[1].text, "Error #5 on Kuzo\r\n" + expected);
+        EXPECT_TRUE(HandlesClosed());
+    }
+}
+
+// Every obb that the build writes passes the extraction without a warning and gives the WAD back;
+// the WAD built again gives the same obb.
+TEST_F(BuildTest, RoundTrip) {
+    struct Source {
+        std::string title;
+        Bytes data;
+        std::optional<Answer> edition;
+        std::optional<Answer> rebuildEdition; // the stored name may still be unknown
+        std::string obbName;
+        std::string storedName;
+    };
+    const std::vector<Source> sources = {
+        {"DATA_ANDROID.WAD", test::WadBytes(20'000'001), {}, {}, fullObb, "DATA_ANDROID.WAD"},
+        {"mydata.wad", test::WadBytes(300), Answer::Yes, {}, fullObb, "DATA_ANDROID.WAD"},
+        {"other.wad", test::WadBytes(300), Answer::Cancel, Answer::Cancel, "wad_with_unrecognized_name.obb", "OTHER.WAD"},
+        {"notes", test::PatternBytes(5), {}, {}, "non_wad_custom_file.obb", "NOTES"},
+        {"empty", {}, {}, {}, "non_wad_custom_file.obb", "EMPTY"},
+    };
+    for (const Source& source : sources) {
+        test::TempDir wads;
+        test::TempDir obbs;
+        test::WriteFile(wads.Path(source.title), source.data);
+        host.Reset();
+        if (source.edition) {
+            host.QueueAnswer(*source.edition);
+        }
+        Build(wads.Path(source.title));
+        ASSERT_EQ(host.Log().back(), "End") << source.title;
+        const Bytes firstObb = test::ReadFile(wads.Path(source.obbName));
+        ASSERT_EQ(::rename(wads.Path(source.obbName).c_str(), obbs.Path("x.obb").c_str()), 0);
+
+        host.Reset();
+        Extract(obbs.Path("x.obb"));
+        const std::vector<std::string> log = host.Log();
+        for (const std::string& line : log) {
+            EXPECT_EQ(line.find("Warning"), std::string::npos) << line;
+        }
+        EXPECT_EQ(log.back(), "End");
+        EXPECT_EQ(test::ReadFile(obbs.Path(source.storedName)), source.data) << source.title;
+
+        host.Reset();
+        if (source.rebuildEdition) {
+            host.QueueAnswer(*source.rebuildEdition);
+        }
+        Build(obbs.Path(source.storedName));
+        EXPECT_EQ(test::ReadFile(obbs.Path(source.obbName)), firstObb) << source.title;
+    }
+}
+
+} // namespace
+} // namespace kuzo

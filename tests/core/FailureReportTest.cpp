@@ -1,0 +1,116 @@
+#include "core/ConversionEnd.h"
+#include "core/Failure.h"
+#include "core/FailureReport.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace kuzo {
+namespace {
+
+using test::BoxCall;
+using test::BusyCall;
+using test::HostCall;
+using test::LogCall;
+using test::RecordingHost;
+
+class FailureReport : public ::testing::Test {
+protected:
+    FailureReport() {
+        state.handle1.OpenForReading("/dev/null");
+        state.handle2.OpenForWriting("/dev/null");
+    }
+
+    RecordingHost host;
+    ConversionState state;
+};
+
+TEST_F(FailureReport, ShowsOneBoxAndClosesBothSlots) {
+    host.QueueAnswer(Answer::Ok);
+    RunReportingFailures(state, host, [&] {
+        host.LogLine("before");
+        throw Failure(28, "cannot write '/x': No space left on device");
+    });
+    const Message report{"Error #28 on Kuzo\r\ncannot write '/x': No space left on device",
+                         Buttons::Ok, Icon::Error, DefaultButton::First, "Something went wrong!"};
+    EXPECT_EQ(host.Calls(),
+              (std::vector<HostCall>{LogCall("before"), BusyCall(false), BoxCall(report)}));
+    EXPECT_FALSE(state.handle1.IsOpen());
+    EXPECT_FALSE(state.handle2.IsOpen());
+}
+
+TEST_F(FailureReport, TheSourceOfAForeignFailureIsShown) {
+    host.QueueAnswer(Answer::Ok);
+    RunReportingFailures(state, host, [] { throw Failure(-5, "broken", "Dialog"); });
+    ASSERT_EQ(host.Boxes().size(), 1u);
+    EXPECT_EQ(host.Boxes()[0].text, "Error #-5 on Dialog\r\nbroken");
+}
+
+TEST_F(FailureReport, TheDialogsCancelIsDroppedSilently) {
+    RunReportingFailures(state, host, [] { throw Failure(CancelFailureNumber, "cancelled"); });
+    EXPECT_TRUE(host.Calls().empty());
+    EXPECT_TRUE(state.handle1.IsOpen());
+    EXPECT_TRUE(state.handle2.IsOpen());
+}
+
+TEST_F(FailureReport, ANormalRunReportsNothing) {
+    RunReportingFailures(state, host, [&] { host.LogLine("End"); });
+    EXPECT_EQ(host.Calls(), std::vector<HostCall>{LogCall("End")});
+    EXPECT_TRUE(state.handle1.IsOpen());
+}
+
+TEST_F(FailureReport, MemoryExhaustionIsReportedLikeAnyFailure) {
+    host.QueueAnswer(Answer::Ok);
+    RunReportingFailures(state, host, [] { throw std::bad_alloc(); });
+    ASSERT_EQ(host.Boxes().size(), 1u);
+    EXPECT_EQ(host.Boxes()[0].text,
+              "Error #" + std::to_string(ENOMEM) + " on Kuzo\r\nnot enough memory for the conversion");
+}
+
+TEST(CommonEnd, LogsClosesReturnsAndClearsThePointerInOrder) {
+    test::TempDir start;
+    test::TempDir elsewhere;
+    const std::string original = test::CurrentDir();
+    RecordingHost host;
+    ConversionState state;
+    state.StartDir = start.Dir();
+    state.handle1.OpenForReading("/dev/null");
+    ASSERT_EQ(::chdir(elsewhere.Dir().c_str()), 0);
+
+    CommonEnd(state, host, "End");
+
+    EXPECT_EQ(host.Calls(), (std::vector<HostCall>{LogCall("End"), BusyCall(false)}));
+    EXPECT_EQ(test::CurrentDir() + "/", start.Dir());
+    EXPECT_FALSE(state.handle1.IsOpen());
+    ASSERT_EQ(::chdir(original.c_str()), 0);
+}
+
+TEST(RestoreStartDir, AMissingStartDirIsAFailure) {
+    ConversionState state;
+    state.StartDir = "/nonexistent-kuzo-start";
+    try {
+        RestoreStartDir(state);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.Description(), "cannot return to the start directory "
+                                   "'/nonexistent-kuzo-start': No such file or directory");
+    }
+}
+
+TEST(SelectSource, SplitsThePathIntoFolderAndName) {
+    ConversionState state;
+    state.SelectSource(WadToObbMode, "/data/games/Data_Android.wad");
+    EXPECT_EQ(state.SourcePath[1], "/data/games/Data_Android.wad");
+    EXPECT_EQ(state.SourceTitle[1], "Data_Android.wad");
+    EXPECT_EQ(state.SourceDir[1], "/data/games/");
+    state.SelectSource(ObbToWadMode, "/top.obb");
+    EXPECT_EQ(state.SourceDir[0], "/");
+    EXPECT_EQ(state.SourceTitle[0], "top.obb");
+    EXPECT_TRUE(state.SourcePath[1] == "/data/games/Data_Android.wad");
+}
+
+} // namespace
+} // namespace kuzo

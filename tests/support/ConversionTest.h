@@ -1,0 +1,45 @@
+// A fixture for whole conversions on real files: a source folder, a separate start directory, and
+// the process left in the source folder by the "dialog", so that a test sees whether a conversion
+// returned to the start directory.
+#pragma once
+
+#include "core/ConversionState.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kuzo::test {
+
+class ConversionTest : public ::testing::Test {
+protected:
+    ConversionTest();
+    ~ConversionTest() override;
+
+    // One click of a conversion button whose dialog chose the path.
+    void Extract(const std::string& obbPath);
+    void Build(const std::string& wadPath);
+
+    bool StartDirRestored() const;
+    bool HandlesClosed() const { return !state.handle1.IsOpen() && !state.handle2.IsOpen(); }
+
+    TempDir dir;
+    TempDir start;
+    RecordingHost host;
+    ConversionState state;
+
+private:
+    void Click(ConvMode mode, const std::string& path);
+    std::string original_;
+};
+
+// The lines that the header reader logs for a sound header.
+std::vector<std::string> HeaderLines(const std::string& name, std::uint32_t dataLen);
+
+// Appends the second list to the first.
+std::vector<std::string> Concat(std::vector<std::string> first, const std::vector<std::string>& second);
+
+} // namespace kuzo::test
