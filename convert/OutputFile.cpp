@@ -16,9 +16,9 @@ bool ConfirmOverwrite(const std::string& path, const std::string& shownName,
     }
     host.LogLine("File already exist...");
     host.SetBusy(false);
-    const Answer answer = host.ShowMessage({shownName + "\r\n\r\nFile already exist, overwrite?",
-                                            Buttons::YesNo, Icon::Question, defaultButton,
-                                            OverwriteTitle});
+    const Answer answer =
+        host.ShowMessage({shownName + "\r\n\r\nFile already exist, overwrite?", Buttons::YesNo,
+                          Icon::Question, defaultButton, OverwriteTitle});
     if (answer == Answer::No) {
         host.LogLine("Exiting...");
         return false;

@@ -2,9 +2,8 @@
 
 #include "core/Failure.h"
 
-#include <unistd.h>
-
 #include <cerrno>
+#include <unistd.h>
 
 namespace kuzo {
 

@@ -2,10 +2,9 @@
 
 #include "core/Failure.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
 namespace kuzo {

@@ -1,14 +1,15 @@
 #include "formats/Edition.h"
 
-#include "core/Text.h"
-
 #include "KuzoSettings.h"
+#include "core/Text.h"
 
 namespace kuzo {
 
 namespace {
 
-std::string ExpansionFileName(const std::string& packageId) { return "main.___." + packageId + ".obb"; }
+std::string ExpansionFileName(const std::string& packageId) {
+    return "main.___." + packageId + ".obb";
+}
 
 // Renames the mode-1 selection to an edition's WAD name, so that the build stores that name and
 // the next dialog offers it.
@@ -24,8 +25,12 @@ EditionChoice NonStandard(Host& host, const char* line, const char* obbName) {
 
 } // namespace
 
-std::string FullEditionObbName() { return ExpansionFileName(settings::FullPackageId); }
-std::string FreeEditionObbName() { return ExpansionFileName(settings::FreePackageId); }
+std::string FullEditionObbName() {
+    return ExpansionFileName(settings::FullPackageId);
+}
+std::string FreeEditionObbName() {
+    return ExpansionFileName(settings::FreePackageId);
+}
 
 Message EditionQuestion() {
     return {"WAD file name doesn't match known versions of Tarnwhistle for Android.\r\n"

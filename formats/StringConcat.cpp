@@ -28,6 +28,8 @@ void StringConcat::Add(const std::string& strAddString) {
     lngUsed += static_cast<std::int32_t>(len);
 }
 
-std::string StringConcat::GetStr() const { return strBuffer.substr(0, static_cast<std::size_t>(lngUsed)); }
+std::string StringConcat::GetStr() const {
+    return strBuffer.substr(0, static_cast<std::size_t>(lngUsed));
+}
 
 } // namespace kuzo

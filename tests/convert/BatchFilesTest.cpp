@@ -1,4 +1,5 @@
 #include "convert/BatchFiles.h"
+
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
 
@@ -13,7 +14,9 @@ struct FolderRow {
     std::string folder;
 };
 
-void PrintTo(const FolderRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const FolderRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class FolderNameTest : public ::testing::TestWithParam<FolderRow> {};
 
@@ -50,10 +53,11 @@ TEST(BatchFiles, ScriptsByteForByte) {
 TEST(BatchFiles, PercentSignsAreDoubledAndOtherBytesKept) {
     EXPECT_EQ(UnpackScript("100%.WAD"),
               "@echo off\r\n.\\bin\\Torvik.Quorl.Unpack.exe \"100%%.WAD\" \"100%%\"\r\npause\r\n");
-    EXPECT_EQ(PackScript("%a%b"),
-              "@echo off\r\n.\\bin\\Torvik.Quorl.Pack.exe \"%%a%%b.EXT\" \"%%a%%b\" -c\r\npause\r\n");
-    EXPECT_EQ(UnpackScript("\xe9t\xe9.wad"),
-              "@echo off\r\n.\\bin\\Torvik.Quorl.Unpack.exe \"\xe9t\xe9.wad\" \"\xe9t\xe9\"\r\npause\r\n");
+    EXPECT_EQ(
+        PackScript("%a%b"),
+        "@echo off\r\n.\\bin\\Torvik.Quorl.Pack.exe \"%%a%%b.EXT\" \"%%a%%b\" -c\r\npause\r\n");
+    EXPECT_EQ(UnpackScript("\xe9t\xe9.wad"), "@echo off\r\n.\\bin\\Torvik.Quorl.Unpack.exe "
+                                             "\"\xe9t\xe9.wad\" \"\xe9t\xe9\"\r\npause\r\n");
 }
 
 TEST(BatchFiles, WritesBothScriptsReplacingOldOnesWithoutAsking) {
@@ -67,8 +71,10 @@ TEST(BatchFiles, WritesBothScriptsReplacingOldOnesWithoutAsking) {
     EXPECT_TRUE(host.Boxes().empty());
     EXPECT_TRUE(state.handle2.IsOpen());
     state.handle2.Close();
-    EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.unpack.bat")), UnpackScript("DATA_ANDROID.WAD"));
-    EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.pack.bat")), PackScript("DATA_ANDROID.WAD"));
+    EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.unpack.bat")),
+              UnpackScript("DATA_ANDROID.WAD"));
+    EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.pack.bat")),
+              PackScript("DATA_ANDROID.WAD"));
 }
 
 } // namespace

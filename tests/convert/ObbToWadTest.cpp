@@ -2,7 +2,6 @@
 #include "tests/support/ConversionTest.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace kuzo {
@@ -19,7 +18,8 @@ const std::string wadName = "DATA_ANDROID.WAD";
 class Extraction : public test::ConversionTest {
 protected:
     // Writes an obb with the payload under the stored name, and extracts it.
-    std::vector<std::string> ExtractPayload(const Bytes& payload, const std::string& name = wadName) {
+    std::vector<std::string> ExtractPayload(const Bytes& payload,
+                                            const std::string& name = wadName) {
         ObbFields fields;
         fields.name = name;
         fields.payload = payload;
@@ -29,7 +29,8 @@ protected:
     }
 
     bool ScriptsExist(const std::string& name = wadName) const {
-        return test::Exists(dir.Path(name + ".unpack.bat")) && test::Exists(dir.Path(name + ".pack.bat"));
+        return test::Exists(dir.Path(name + ".unpack.bat")) &&
+               test::Exists(dir.Path(name + ".pack.bat"));
     }
 
     Message ErrorBox(const std::string& text) const {
@@ -45,13 +46,16 @@ struct ExtractionRow {
     bool scripts;
 };
 
-void PrintTo(const ExtractionRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ExtractionRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ExtractionLog : public Extraction, public ::testing::WithParamInterface<ExtractionRow> {};
 
 TEST_P(ExtractionLog, WritesTheDataAndTheScriptsOfAWad) {
     const ExtractionRow& row = GetParam();
-    const Bytes payload = row.signature ? test::WadBytes(row.dataLen) : test::PatternBytes(row.dataLen);
+    const Bytes payload =
+        row.signature ? test::WadBytes(row.dataLen) : test::PatternBytes(row.dataLen);
     const auto dataLen = static_cast<std::uint32_t>(row.dataLen);
 
     EXPECT_EQ(ExtractPayload(payload), Concat(HeaderLines(wadName, dataLen), row.lines));
@@ -65,14 +69,27 @@ TEST_P(ExtractionLog, WritesTheDataAndTheScriptsOfAWad) {
 INSTANTIATE_TEST_SUITE_P(
     Payloads, ExtractionLog,
     ::testing::Values(
-        ExtractionRow{"TwoChunkWad", 20'000'000, true,
-                      {"WAD header detected", "10000000 Bytes left to copy", "Batch files are created", "End"},
+        ExtractionRow{"TwoChunkWad",
+                      20'000'000,
+                      true,
+                      {"WAD header detected", "10000000 Bytes left to copy",
+                       "Batch files are created", "End"},
                       true},
-        ExtractionRow{"OneFullChunkWad", 10'000'000, true,
-                      {"WAD header detected", "Batch files are created", "End"}, true},
-        ExtractionRow{"SmallestWad", 32, true, {"WAD header detected", "Batch files are created", "End"}, true},
-        ExtractionRow{"NotAWad", 10'000'001, false,
-                      {"WAD HEADER NOT DETECTED!", "1 Bytes left to copy", "End"}, false},
+        ExtractionRow{"OneFullChunkWad",
+                      10'000'000,
+                      true,
+                      {"WAD header detected", "Batch files are created", "End"},
+                      true},
+        ExtractionRow{"SmallestWad",
+                      32,
+                      true,
+                      {"WAD header detected", "Batch files are created", "End"},
+                      true},
+        ExtractionRow{"NotAWad",
+                      10'000'001,
+                      false,
+                      {"WAD HEADER NOT DETECTED!", "1 Bytes left to copy", "End"},
+                      false},
         ExtractionRow{"SignedButTooShort", 31, true, {"Data is too short to be WAD", "End"}, false},
         ExtractionRow{"NoData", 0, false, {"Data is too short to be WAD", "End"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -105,9 +122,9 @@ TEST_F(Extraction, OverwriteYesReplacesALongerFileWhole) {
     test::WriteFile(dir.Path(wadName), Bytes(1000, 0xEE));
     host.QueueAnswer(Answer::Yes);
     const std::vector<std::string> log = ExtractPayload(test::WadBytes(100));
-    EXPECT_EQ(log, Concat(HeaderLines(wadName, 100), {"File already exist...", "Overwrite...",
-                                                      "WAD header detected",
-                                                      "Batch files are created", "End"}));
+    EXPECT_EQ(log, Concat(HeaderLines(wadName, 100),
+                          {"File already exist...", "Overwrite...", "WAD header detected",
+                           "Batch files are created", "End"}));
     EXPECT_EQ(test::ReadFile(dir.Path(wadName)), test::WadBytes(100));
     ASSERT_EQ(host.Boxes().size(), 1u);
     EXPECT_EQ(host.Boxes()[0].defaultButton, DefaultButton::Second);
@@ -132,9 +149,9 @@ TEST_F(Extraction, AFullDiskIsReportedOnceAndTheNextConversionRuns) {
     const std::vector<std::string> log = ExtractPayload(test::WadBytes(100));
 
     EXPECT_EQ(log, HeaderLines(wadName, 100));
-    EXPECT_EQ(host.Boxes(), std::vector<Message>{ErrorBox(
-                                "Error #28 on Kuzo\r\ncannot write '" + dir.Path(wadName) +
-                                "': No space left on device")});
+    EXPECT_EQ(host.Boxes(),
+              std::vector<Message>{ErrorBox("Error #28 on Kuzo\r\ncannot write '" +
+                                            dir.Path(wadName) + "': No space left on device")});
     EXPECT_TRUE(HandlesClosed());
     EXPECT_FALSE(StartDirRestored());
     EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
@@ -150,9 +167,9 @@ TEST_F(Extraction, AFolderInTheWayIsAFailure) {
     ASSERT_EQ(::mkdir(dir.Path(wadName).c_str(), 0755), 0);
     host.QueueAnswer(Answer::Ok);
     ExtractPayload(test::WadBytes(100));
-    EXPECT_EQ(host.Boxes(), std::vector<Message>{ErrorBox(
-                                "Error #21 on Kuzo\r\ncannot open '" + dir.Path(wadName) +
-                                "' for writing: Is a directory")});
+    EXPECT_EQ(host.Boxes(),
+              std::vector<Message>{ErrorBox("Error #21 on Kuzo\r\ncannot open '" +
+                                            dir.Path(wadName) + "' for writing: Is a directory")});
     EXPECT_TRUE(HandlesClosed());
 }
 
@@ -163,7 +180,8 @@ TEST_F(Extraction, ASourceThatShrinksDuringTheCopyIsAFailureAndThePartStays) {
     test::WriteFile(dir.Path("game.obb"), MakeObb(fields));
     test::WriteFile(dir.Path(wadName), Bytes{});
     const std::int64_t cutAt = 40 + 15'000'000;
-    host.QueueAnswer(Answer::Yes, [&] { ASSERT_EQ(::truncate(dir.Path("game.obb").c_str(), cutAt), 0); });
+    host.QueueAnswer(Answer::Yes,
+                     [&] { ASSERT_EQ(::truncate(dir.Path("game.obb").c_str(), cutAt), 0); });
     host.QueueAnswer(Answer::Ok);
     Extract(dir.Path("game.obb"));
 
@@ -199,9 +217,9 @@ TEST_F(Extraction, TheObbItselfIsNeverTheOutput) {
         host.QueueAnswer(Answer::Ok);
         Extract(source);
         ASSERT_EQ(host.Boxes().size(), 2u) << how;
-        EXPECT_EQ(host.Boxes()[1].text, "Error #16 on Kuzo\r\ncannot write '" + inner.Path(wadName) +
-                                            "': it is the source file '" + source +
-                                            "', which is being read")
+        EXPECT_EQ(host.Boxes()[1].text, "Error #16 on Kuzo\r\ncannot write '" +
+                                            inner.Path(wadName) + "': it is the source file '" +
+                                            source + "', which is being read")
             << how;
         EXPECT_EQ(test::ReadFile(source), obb) << how;
         EXPECT_TRUE(HandlesClosed());
@@ -210,8 +228,8 @@ TEST_F(Extraction, TheObbItselfIsNeverTheOutput) {
 
 TEST_F(Extraction, EarlyExitsTouchNothing) {
     Extract(dir.Path("missing.obb"));
-    EXPECT_EQ(host.Calls(), (std::vector<test::HostCall>{test::ClearCall(),
-                                                         test::LogCall("File not found. Exiting...")}));
+    EXPECT_EQ(host.Calls(), (std::vector<test::HostCall>{
+                                test::ClearCall(), test::LogCall("File not found. Exiting...")}));
     EXPECT_FALSE(StartDirRestored());
 }
 

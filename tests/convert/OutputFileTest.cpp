@@ -1,19 +1,19 @@
 #include "convert/OutputFile.h"
+
 #include "core/Failure.h"
 #include "core/FileSystem.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace kuzo {
 namespace {
 
-using test::Bytes;
 using test::BoxCall;
 using test::BusyCall;
+using test::Bytes;
 using test::HostCall;
 using test::LogCall;
 using test::RecordingHost;
@@ -117,8 +117,8 @@ TEST_F(CopyChunksTest, ProgressLinesFollowEveryChunkButTheLast) {
         {10'000'000, {}},
         {10'000'001, {"1 Bytes left to copy"}},
         {20'000'000, {"10000000 Bytes left to copy"}},
-        {30'000'001, {"20000001 Bytes left to copy", "10000001 Bytes left to copy",
-                      "1 Bytes left to copy"}},
+        {30'000'001,
+         {"20000001 Bytes left to copy", "10000001 Bytes left to copy", "1 Bytes left to copy"}},
     };
     for (const Row& row : rows) {
         host.Reset();

@@ -2,7 +2,6 @@
 #include "tests/support/ConversionTest.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace kuzo {
@@ -42,7 +41,8 @@ TEST_F(BuildTest, HeaderOfAKnownFullEditionWad) {
     Bytes expected{0x01, 0, 0, 0, 0x01, 0, 0, 0, 0x10, 0, 0, 0};
     const std::string name = "DATA_ANDROID.WAD";
     expected.insert(expected.end(), name.begin(), name.end());
-    expected.insert(expected.end(), {0x28, 0, 0, 0, 0x40, 0xD2, 0xDF, 0x03, 0xFF, 0xFF, 0xFF, 0xFF});
+    expected.insert(expected.end(),
+                    {0x28, 0, 0, 0, 0x40, 0xD2, 0xDF, 0x03, 0xFF, 0xFF, 0xFF, 0xFF});
     EXPECT_EQ(header, expected);
     EXPECT_EQ(Bytes(obb.begin() + 40, obb.begin() + 104), test::WadBytes(64));
     EXPECT_TRUE(HandlesClosed());
@@ -59,7 +59,9 @@ struct SmallRow {
     std::string storedName;
 };
 
-void PrintTo(const SmallRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const SmallRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class SmallSources : public BuildTest, public ::testing::WithParamInterface<SmallRow> {};
 
@@ -78,33 +80,48 @@ const std::vector<std::string> nonWadEnd = {"DO NOT USE IN GAME!", "End"};
 INSTANTIATE_TEST_SUITE_P(
     Sources, SmallSources,
     ::testing::Values(
-        SmallRow{"Empty", "empty.wad", {},
+        SmallRow{"Empty",
+                 "empty.wad",
+                 {},
                  {"Data is too short to be WAD", "Non WAD", "DO NOT USE IN GAME!",
                   "non_wad_custom_file.obb", "->EMPTY.WAD<-", "0 Bytes to copy",
                   "DO NOT USE IN GAME!", "End"},
-                 "non_wad_custom_file.obb", "EMPTY.WAD"},
-        SmallRow{"SignedButShort", "data_android.wad", test::WadBytes(31),
+                 "non_wad_custom_file.obb",
+                 "EMPTY.WAD"},
+        SmallRow{"SignedButShort",
+                 "data_android.wad",
+                 test::WadBytes(31),
                  {"Data is too short to be WAD", "Non WAD", "DO NOT USE IN GAME!",
                   "non_wad_custom_file.obb", "->DATA_ANDROID.WAD<-", "31 Bytes to copy",
                   "Copy done", "DO NOT USE IN GAME!", "End"},
-                 "non_wad_custom_file.obb", "DATA_ANDROID.WAD"},
-        SmallRow{"SmallestFreeWad", "data_android_free.wad", test::WadBytes(32),
+                 "non_wad_custom_file.obb",
+                 "DATA_ANDROID.WAD"},
+        SmallRow{"SmallestFreeWad",
+                 "data_android_free.wad",
+                 test::WadBytes(32),
                  {"WAD header detected", "FREE version WAD file name", FreeEditionObbName(),
                   "->DATA_ANDROID_FREE.WAD<-", "32 Bytes to copy", "Copy done",
                   "Rename the file to match your version!",
                   "WARNING: WAD file size smaller than expected", "End"},
-                 FreeEditionObbName(), "DATA_ANDROID_FREE.WAD"},
-        SmallRow{"NotAWad", "notes.txt", test::PatternBytes(32),
+                 FreeEditionObbName(),
+                 "DATA_ANDROID_FREE.WAD"},
+        SmallRow{"NotAWad",
+                 "notes.txt",
+                 test::PatternBytes(32),
                  {"WAD HEADER NOT DETECTED!", "Non WAD", "DO NOT USE IN GAME!",
                   "non_wad_custom_file.obb", "->NOTES.TXT<-", "32 Bytes to copy", "Copy done",
                   "DO NOT USE IN GAME!", "End"},
-                 "non_wad_custom_file.obb", "NOTES.TXT"},
+                 "non_wad_custom_file.obb",
+                 "NOTES.TXT"},
         // Only ASCII letters change case; the other bytes of the name are stored as they are.
-        SmallRow{"NameBytesKept", "\xc3\xa9t\xc3\xa9.wad", test::PatternBytes(40),
+        SmallRow{"NameBytesKept",
+                 "\xc3\xa9t\xc3\xa9.wad",
+                 test::PatternBytes(40),
                  {"WAD HEADER NOT DETECTED!", "Non WAD", "DO NOT USE IN GAME!",
                   "non_wad_custom_file.obb", "->\xc3\xa9T\xc3\xa9.WAD<-", "40 Bytes to copy",
                   "Copy done", "DO NOT USE IN GAME!", "End"},
-                 "non_wad_custom_file.obb", "\xc3\xa9T\xc3\xa9.WAD"}),
+                 "non_wad_custom_file.obb",
+                 "\xc3\xa9T\xc3\xa9.WAD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuildTest, AnAnsweredEditionRenamesTheSelectionButCopiesTheChosenFile) {
@@ -145,9 +162,9 @@ TEST_F(BuildTest, TheLargestSourcePassesTheSizeTest) {
     test::WriteFile(dir.Path("non_wad_custom_file.obb"), std::string("old"));
     host.QueueAnswer(Answer::No);
     Build(dir.Path("big.bin"));
-    EXPECT_EQ(host.Log(), (std::vector<std::string>{"WAD HEADER NOT DETECTED!", "Non WAD",
-                                                    "DO NOT USE IN GAME!", "non_wad_custom_file.obb",
-                                                    "File already exist...", "Exiting..."}));
+    EXPECT_EQ(host.Log(), (std::vector<std::string>{
+                              "WAD HEADER NOT DETECTED!", "Non WAD", "DO NOT USE IN GAME!",
+                              "non_wad_custom_file.obb", "File already exist...", "Exiting..."}));
     EXPECT_EQ(host.Boxes()[0].defaultButton, DefaultButton::First);
     EXPECT_EQ(test::ReadText(dir.Path("non_wad_custom_file.obb")), "old");
     EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
@@ -160,7 +177,8 @@ TEST_F(BuildTest, OverwriteYesLeavesNoTail) {
     test::WriteFile(dir.Path("a.bin"), Bytes{1, 2, 3});
     host.QueueAnswer(Answer::Yes);
     Build(dir.Path("a.bin"));
-    EXPECT_EQ(test::ReadFile(dir.Path("non_wad_custom_file.obb")), ExpectedObb("A.BIN", Bytes{1, 2, 3}));
+    EXPECT_EQ(test::ReadFile(dir.Path("non_wad_custom_file.obb")),
+              ExpectedObb("A.BIN", Bytes{1, 2, 3}));
     EXPECT_EQ(host.Log().back(), "End");
 }
 
@@ -174,16 +192,17 @@ TEST_F(BuildTest, TheSourceItselfIsNeverTheOutput) {
         if (how != "same name") {
             source = inner.Path("x.bin");
             test::WriteFile(source, data);
-            ASSERT_EQ((how == "hard link" ? ::link : ::symlink)(source.c_str(), obbPath.c_str()), 0);
+            ASSERT_EQ((how == "hard link" ? ::link : ::symlink)(source.c_str(), obbPath.c_str()),
+                      0);
         } else {
             test::WriteFile(source, data);
         }
         host.Reset();
         Build(source);
-        EXPECT_EQ(host.Log(), (std::vector<std::string>{
-                                  "WAD HEADER NOT DETECTED!", "Non WAD", "DO NOT USE IN GAME!",
-                                  "non_wad_custom_file.obb",
-                                  "Output file is the source file. Exiting..."}))
+        EXPECT_EQ(host.Log(),
+                  (std::vector<std::string>{"WAD HEADER NOT DETECTED!", "Non WAD",
+                                            "DO NOT USE IN GAME!", "non_wad_custom_file.obb",
+                                            "Output file is the source file. Exiting..."}))
             << how;
         EXPECT_EQ(test::ReadFile(source), data) << how;
         EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
@@ -197,9 +216,8 @@ TEST_F(BuildTest, ASourceThatChangesSizeIsAFailure) {
         test::WriteFile(inner.Path("a.bin"), test::PatternBytes(50));
         test::WriteFile(inner.Path("non_wad_custom_file.obb"), Bytes{});
         host.Reset();
-        host.QueueAnswer(Answer::Yes, [&] {
-            ASSERT_EQ(::truncate(inner.Path("a.bin").c_str(), newSize), 0);
-        });
+        host.QueueAnswer(Answer::Yes,
+                         [&] { ASSERT_EQ(::truncate(inner.Path("a.bin").c_str(), newSize), 0); });
         host.QueueAnswer(Answer::Ok);
         Build(inner.Path("a.bin"));
         ASSERT_EQ(host.Boxes().size(), 2u);
@@ -229,7 +247,8 @@ TEST_F(BuildTest, RoundTrip) {
     const std::vector<Source> sources = {
         {"DATA_ANDROID.WAD", test::WadBytes(20'000'001), {}, {}, fullObb, "DATA_ANDROID.WAD"},
         {"mydata.wad", test::WadBytes(300), Answer::Yes, {}, fullObb, "DATA_ANDROID.WAD"},
-        {"other.wad", test::WadBytes(300), Answer::Cancel, Answer::Cancel, "wad_with_unrecognized_name.obb", "OTHER.WAD"},
+        {"other.wad", test::WadBytes(300), Answer::Cancel, Answer::Cancel,
+         "wad_with_unrecognized_name.obb", "OTHER.WAD"},
         {"notes", test::PatternBytes(5), {}, {}, "non_wad_custom_file.obb", "NOTES"},
         {"empty", {}, {}, {}, "non_wad_custom_file.obb", "EMPTY"},
     };

@@ -1,11 +1,11 @@
+#include "core/FailureReport.h"
+
 #include "core/ConversionEnd.h"
 #include "core/Failure.h"
-#include "core/FailureReport.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace kuzo {
@@ -66,8 +66,8 @@ TEST_F(FailureReport, MemoryExhaustionIsReportedLikeAnyFailure) {
     host.QueueAnswer(Answer::Ok);
     RunReportingFailures(state, host, [] { throw std::bad_alloc(); });
     ASSERT_EQ(host.Boxes().size(), 1u);
-    EXPECT_EQ(host.Boxes()[0].text,
-              "Error #" + std::to_string(ENOMEM) + " on Kuzo\r\nnot enough memory for the conversion");
+    EXPECT_EQ(host.Boxes()[0].text, "Error #" + std::to_string(ENOMEM) +
+                                        " on Kuzo\r\nnot enough memory for the conversion");
 }
 
 TEST(CommonEnd, LogsClosesReturnsAndClearsThePointerInOrder) {

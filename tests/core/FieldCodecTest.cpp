@@ -1,4 +1,5 @@
 #include "core/FieldCodec.h"
+
 #include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@ struct FieldRow {
     const char* dump;
 };
 
-void PrintTo(const FieldRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const FieldRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class FieldCodec : public ::testing::TestWithParam<FieldRow> {};
 

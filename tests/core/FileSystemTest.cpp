@@ -1,10 +1,10 @@
-#include "core/FileSlot.h"
 #include "core/FileSystem.h"
+
 #include "core/Failure.h"
+#include "core/FileSlot.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace kuzo {

@@ -1,10 +1,9 @@
 #include "formats/Edition.h"
-#include "tests/support/RecordingHost.h"
 
 #include "KuzoSettings.h"
+#include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 
 namespace kuzo {
@@ -25,7 +24,9 @@ struct EditionRow {
     std::string titleAfter;
 };
 
-void PrintTo(const EditionRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const EditionRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class SelectEditionTest : public ::testing::TestWithParam<EditionRow> {};
 
@@ -51,26 +52,59 @@ TEST_P(SelectEditionTest, ChoosesTheObbNameAndRenamesOnlyOnYesOrNo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Editions, SelectEditionTest,
-    ::testing::Values(
-        EditionRow{"NotAWad", "DATA_ANDROID.WAD", false, {}, Edition::NonStandard,
-                   {"Non WAD", "DO NOT USE IN GAME!", "non_wad_custom_file.obb"}, "DATA_ANDROID.WAD"},
-        EditionRow{"KnownFullAnyCase", "Data_Android.wad", true, {}, Edition::FullPromo,
-                   {"FULL / PROMO version WAD file name", fullObb}, "Data_Android.wad"},
-        EditionRow{"KnownFree", "data_android_free.WAD", true, {}, Edition::Free,
-                   {"FREE version WAD file name", freeObb}, "data_android_free.WAD"},
-        EditionRow{"OtherNameYes", "mydata.wad", true, Answer::Yes, Edition::FullPromo,
-                   {"Set to FULL / PROMO...", "FULL / PROMO version WAD file name", fullObb},
-                   "DATA_ANDROID.WAD"},
-        EditionRow{"OtherNameNo", "mydata.wad", true, Answer::No, Edition::Free,
-                   {"Set to FREE...", "FREE version WAD file name", freeObb}, "DATA_ANDROID_FREE.WAD"},
-        EditionRow{"OtherNameCancel", "DATA_ANDROID_FREE.WAD.bak", true, Answer::Cancel,
-                   Edition::NonStandard,
-                   {"Unrecognized WAD file name", "DO NOT USE IN GAME!", "wad_with_unrecognized_name.obb"},
-                   "DATA_ANDROID_FREE.WAD.bak"},
-        // A box closed without a button reaches the engine as Cancel.
-        EditionRow{"OtherNameClosedBox", "x", true, Answer::Cancel, Edition::NonStandard,
-                   {"Unrecognized WAD file name", "DO NOT USE IN GAME!", "wad_with_unrecognized_name.obb"},
-                   "x"}),
+    ::testing::Values(EditionRow{"NotAWad",
+                                 "DATA_ANDROID.WAD",
+                                 false,
+                                 {},
+                                 Edition::NonStandard,
+                                 {"Non WAD", "DO NOT USE IN GAME!", "non_wad_custom_file.obb"},
+                                 "DATA_ANDROID.WAD"},
+                      EditionRow{"KnownFullAnyCase",
+                                 "Data_Android.wad",
+                                 true,
+                                 {},
+                                 Edition::FullPromo,
+                                 {"FULL / PROMO version WAD file name", fullObb},
+                                 "Data_Android.wad"},
+                      EditionRow{"KnownFree",
+                                 "data_android_free.WAD",
+                                 true,
+                                 {},
+                                 Edition::Free,
+                                 {"FREE version WAD file name", freeObb},
+                                 "data_android_free.WAD"},
+                      EditionRow{
+                          "OtherNameYes",
+                          "mydata.wad",
+                          true,
+                          Answer::Yes,
+                          Edition::FullPromo,
+                          {"Set to FULL / PROMO...", "FULL / PROMO version WAD file name", fullObb},
+                          "DATA_ANDROID.WAD"},
+                      EditionRow{"OtherNameNo",
+                                 "mydata.wad",
+                                 true,
+                                 Answer::No,
+                                 Edition::Free,
+                                 {"Set to FREE...", "FREE version WAD file name", freeObb},
+                                 "DATA_ANDROID_FREE.WAD"},
+                      EditionRow{"OtherNameCancel",
+                                 "DATA_ANDROID_FREE.WAD.bak",
+                                 true,
+                                 Answer::Cancel,
+                                 Edition::NonStandard,
+                                 {"Unrecognized WAD file name", "DO NOT USE IN GAME!",
+                                  "wad_with_unrecognized_name.obb"},
+                                 "DATA_ANDROID_FREE.WAD.bak"},
+                      // A box closed without a button reaches the engine as Cancel.
+                      EditionRow{"OtherNameClosedBox",
+                                 "x",
+                                 true,
+                                 Answer::Cancel,
+                                 Edition::NonStandard,
+                                 {"Unrecognized WAD file name", "DO NOT USE IN GAME!",
+                                  "wad_with_unrecognized_name.obb"},
+                                 "x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EditionQuestion, SixLinesYesNoCancelWarningYesFirst) {
@@ -80,15 +114,15 @@ TEST(EditionQuestion, SixLinesYesNoCancelWarningYesFirst) {
     host.QueueAnswer(Answer::Cancel);
     SelectEdition(true, state, host);
     ASSERT_EQ(host.Boxes().size(), 1u);
-    EXPECT_EQ(host.Boxes()[0],
-              (Message{"WAD file name doesn't match known versions of Tarnwhistle for Android.\r\n"
-                       "To use with game, plese select option which match version which you want "
-                       "to use.\r\n\r\n"
-                       "Set for FULL / PROMO version? [yes]\r\n"
-                       "Set for FREE version [no]\r\n"
-                       "Keep non standard (DO NOT USE IN GAME!) [cancel]",
-                       Buttons::YesNoCancel, Icon::Warning, DefaultButton::First,
-                       "Set WAD file name"}));
+    EXPECT_EQ(
+        host.Boxes()[0],
+        (Message{"WAD file name doesn't match known versions of Tarnwhistle for Android.\r\n"
+                 "To use with game, plese select option which match version which you want "
+                 "to use.\r\n\r\n"
+                 "Set for FULL / PROMO version? [yes]\r\n"
+                 "Set for FREE version [no]\r\n"
+                 "Keep non standard (DO NOT USE IN GAME!) [cancel]",
+                 Buttons::YesNoCancel, Icon::Warning, DefaultButton::First, "Set WAD file name"}));
 }
 
 TEST(PackageIds, TheFreeIdIsTheFullIdWithFreeAppended) {

@@ -1,8 +1,8 @@
 #include "formats/ObbHeaderReader.h"
+
 #include "tests/support/ConversionTest.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace kuzo {
@@ -23,7 +23,9 @@ struct HeaderRow {
     Exit exit;
 };
 
-void PrintTo(const HeaderRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const HeaderRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 ObbFields With(auto change) {
     ObbFields fields;
@@ -43,12 +45,19 @@ const std::vector<std::string> firstTwo = {"Leading: 1",
 std::vector<HeaderRow> Rows() {
     const std::vector<std::string> upToName = Concat(firstTwo, {"FName len: 1", "FName: A"});
     return {
-        {"Sound", MakeObb(With([](ObbFields&) {})), HeaderLines("DATA_ANDROID.WAD", 40), Exit::Passes},
-        {"SmallestContainer", MakeObb(With([](ObbFields& f) { f.name = "A"; f.payload = {}; })),
+        {"Sound", MakeObb(With([](ObbFields&) {})), HeaderLines("DATA_ANDROID.WAD", 40),
+         Exit::Passes},
+        {"SmallestContainer", MakeObb(With([](ObbFields& f) {
+             f.name = "A";
+             f.payload = {};
+         })),
          HeaderLines("A", 0), Exit::Passes},
-        {"LeadingNotOne", MakeObb(With([](ObbFields& f) { f.leading = 2; })),
-         {"Leading: 2", "Unexpected header. Exiting..."}, Exit::CommonEnd},
-        {"TwoEntries", MakeObb(With([](ObbFields& f) { f.entryCount = 2; })),
+        {"LeadingNotOne",
+         MakeObb(With([](ObbFields& f) { f.leading = 2; })),
+         {"Leading: 2", "Unexpected header. Exiting..."},
+         Exit::CommonEnd},
+        {"TwoEntries",
+         MakeObb(With([](ObbFields& f) { f.entryCount = 2; })),
          {"Leading: 1", "(probably) Entry count: 2 (only one is supported)",
           "Archive is not supported", "If you are sure it's Tarnwhistle Android obb archive,",
           "please report on BXQ Board. Exiting..."},
@@ -59,27 +68,43 @@ std::vector<HeaderRow> Rows() {
         {"NameLengthZero", MakeObb(With([](ObbFields& f) { f.nameLenOverride = 0; })),
          Concat(firstTwo, {"FName len: 0", "Wad file name length is null. Exiting..."}),
          Exit::CommonEnd},
-        {"HeaderLenOneMore", MakeObb(With([](ObbFields& f) { f.name = "A"; f.headerLenOverride = 26; })),
+        {"HeaderLenOneMore", MakeObb(With([](ObbFields& f) {
+             f.name = "A";
+             f.headerLenOverride = 26;
+         })),
          Concat(upToName, {"Header len: 26", "Can't determine header end. Exiting..."}),
          Exit::CommonEnd},
-        {"DataPastTheEnd", MakeObb(With([](ObbFields& f) { f.name = "A"; f.dataLenOverride = 41; })),
-         Concat(upToName, {"Header len: 25", "Data len: 41", "Data size exceeded file size. Exiting..."}),
-         Exit::CommonEnd},
-        {"DataLenAllBits",
-         MakeObb(With([](ObbFields& f) { f.name = "A"; f.dataLenOverride = 0xFFFFFFFF; })),
+        {"DataPastTheEnd", MakeObb(With([](ObbFields& f) {
+             f.name = "A";
+             f.dataLenOverride = 41;
+         })),
          Concat(upToName,
-                {"Header len: 25", "Data len: 4294967295", "Data size exceeded file size. Exiting..."}),
+                {"Header len: 25", "Data len: 41", "Data size exceeded file size. Exiting..."}),
+         Exit::CommonEnd},
+        {"DataLenAllBits", MakeObb(With([](ObbFields& f) {
+             f.name = "A";
+             f.dataLenOverride = 0xFFFFFFFF;
+         })),
+         Concat(upToName, {"Header len: 25", "Data len: 4294967295",
+                           "Data size exceeded file size. Exiting..."}),
          Exit::CommonEnd},
         // The file ends right after the name: the fields after it read as zeros.
-        {"HeaderPastTheEnd", Cut(MakeObb(With([](ObbFields& f) { f.name = std::string(13, 'N'); })), 25),
+        {"HeaderPastTheEnd",
+         Cut(MakeObb(With([](ObbFields& f) { f.name = std::string(13, 'N'); })), 25),
          Concat(firstTwo, {"FName len: 13", "FName: NNNNNNNNNNNNN", "Header len: 0",
                            "Can't determine header end. Exiting..."}),
          Exit::CommonEnd},
-        {"DataAfterTheBlock", MakeObb(With([](ObbFields& f) { f.name = "A"; f.trailing = {1, 2}; })),
+        {"DataAfterTheBlock", MakeObb(With([](ObbFields& f) {
+             f.name = "A";
+             f.trailing = {1, 2};
+         })),
          Concat(upToName, {"Header len: 25", "Data len: 40",
                            "Warning: There is data after data block, will be lost", "FF FF FF FF"}),
          Exit::Passes},
-        {"EndMarkerZero", MakeObb(With([](ObbFields& f) { f.name = "A"; f.endMarker = 0; })),
+        {"EndMarkerZero", MakeObb(With([](ObbFields& f) {
+             f.name = "A";
+             f.endMarker = 0;
+         })),
          Concat(upToName, {"Header len: 25", "Data len: 40", "00 00 00 00",
                            "Warning: unexpected value at end of header"}),
          Exit::Passes},
@@ -88,8 +113,7 @@ std::vector<HeaderRow> Rows() {
     };
 }
 
-class HeaderReader : public test::ConversionTest,
-                     public ::testing::WithParamInterface<HeaderRow> {
+class HeaderReader : public test::ConversionTest, public ::testing::WithParamInterface<HeaderRow> {
 protected:
     std::optional<OpenedObb> Read(const std::string& path) {
         state.SelectSource(ObbToWadMode, path);
@@ -174,7 +198,9 @@ struct NameRow {
     std::vector<std::string> replacedBytes; // in order
 };
 
-void PrintTo(const NameRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const NameRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class NameCleaning : public ::testing::TestWithParam<NameRow> {};
 
@@ -196,20 +222,22 @@ TEST_P(NameCleaning, ReplacesWhatAFileNameCannotHold) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameCleaning,
-    ::testing::Values(
-        NameRow{"Unchanged", "DATA_ANDROID.WAD", "DATA_ANDROID.WAD", {}},
-        NameRow{"LowerCaseStays", "data_android.wad", "data_android.wad", {}},
-        NameRow{"ColonFifth", "DATA:ANDROID.WAD", "DATA_ANDROID.WAD", {"58"}},
-        NameRow{"LeadingSpaceTrailingDot", " name.", "_name_", {"32", "46"}},
-        NameRow{"InnerDotsAndSpacesStay", ".my data.v2.wad", ".my data.v2.wad", {}},
-        NameRow{"OnlyLastTrailingDot", "a..", "a._", {"46"}},
-        NameRow{"SingleDot", ".", "_", {"46"}},
-        NameRow{"SingleSpace", " ", "_", {"32"}},
-        NameRow{"ZeroByte", std::string("a\0b", 3), "a_b", {"0"}},
-        NameRow{"ControlBytes", "\x1f\x01x", "__x", {"31", "1"}},
-        NameRow{"Reserved", "\"*/:<>?\\|", "_________",
-                {"34", "42", "47", "58", "60", "62", "63", "92", "124"}},
-        NameRow{"HighBytesAndDeletePass", "\x7f\x80\xff.wad", "\x7f\x80\xff.wad", {}}),
+    ::testing::Values(NameRow{"Unchanged", "DATA_ANDROID.WAD", "DATA_ANDROID.WAD", {}},
+                      NameRow{"LowerCaseStays", "data_android.wad", "data_android.wad", {}},
+                      NameRow{"ColonFifth", "DATA:ANDROID.WAD", "DATA_ANDROID.WAD", {"58"}},
+                      NameRow{"LeadingSpaceTrailingDot", " name.", "_name_", {"32", "46"}},
+                      NameRow{"InnerDotsAndSpacesStay", ".my data.v2.wad", ".my data.v2.wad", {}},
+                      NameRow{"OnlyLastTrailingDot", "a..", "a._", {"46"}},
+                      NameRow{"SingleDot", ".", "_", {"46"}},
+                      NameRow{"SingleSpace", " ", "_", {"32"}},
+                      NameRow{"ZeroByte", std::string("a\0b", 3), "a_b", {"0"}},
+                      NameRow{"ControlBytes", "\x1f\x01x", "__x", {"31", "1"}},
+                      NameRow{"Reserved",
+                              "\"*/:<>?\\|",
+                              "_________",
+                              {"34", "42", "47", "58", "60", "62", "63", "92", "124"}},
+                      NameRow{
+                          "HighBytesAndDeletePass", "\x7f\x80\xff.wad", "\x7f\x80\xff.wad", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,8 +1,8 @@
-#include "core/Failure.h"
 #include "formats/StringConcat.h"
 
-#include <gtest/gtest.h>
+#include "core/Failure.h"
 
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace kuzo {

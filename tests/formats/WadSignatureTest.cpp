@@ -1,7 +1,6 @@
 #include "formats/WadSignature.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace kuzo {
@@ -13,7 +12,9 @@ struct SignatureRow {
     bool isWad;
 };
 
-void PrintTo(const SignatureRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const SignatureRow& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class WadSignatureTest : public ::testing::TestWithParam<SignatureRow> {};
 

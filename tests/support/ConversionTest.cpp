@@ -10,7 +10,9 @@ ConversionTest::ConversionTest() : original_(CurrentDir()) {
     state.StartDir = start.Dir().substr(0, start.Dir().size() - 1);
 }
 
-ConversionTest::~ConversionTest() { EXPECT_EQ(::chdir(original_.c_str()), 0); }
+ConversionTest::~ConversionTest() {
+    EXPECT_EQ(::chdir(original_.c_str()), 0);
+}
 
 void ConversionTest::Click(ConvMode mode, const std::string& path) {
     RunConversionClick(state, host, mode, [&] {
@@ -19,10 +21,16 @@ void ConversionTest::Click(ConvMode mode, const std::string& path) {
     });
 }
 
-void ConversionTest::Extract(const std::string& obbPath) { Click(ObbToWadMode, obbPath); }
-void ConversionTest::Build(const std::string& wadPath) { Click(WadToObbMode, wadPath); }
+void ConversionTest::Extract(const std::string& obbPath) {
+    Click(ObbToWadMode, obbPath);
+}
+void ConversionTest::Build(const std::string& wadPath) {
+    Click(WadToObbMode, wadPath);
+}
 
-bool ConversionTest::StartDirRestored() const { return CurrentDir() == state.StartDir; }
+bool ConversionTest::StartDirRestored() const {
+    return CurrentDir() == state.StartDir;
+}
 
 std::vector<std::string> HeaderLines(const std::string& name, std::uint32_t dataLen) {
     return {"Leading: 1",
@@ -34,7 +42,8 @@ std::vector<std::string> HeaderLines(const std::string& name, std::uint32_t data
             "FF FF FF FF"};
 }
 
-std::vector<std::string> Concat(std::vector<std::string> first, const std::vector<std::string>& second) {
+std::vector<std::string> Concat(std::vector<std::string> first,
+                                const std::vector<std::string>& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
 }

@@ -8,7 +8,6 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -40,6 +39,7 @@ private:
 std::vector<std::string> HeaderLines(const std::string& name, std::uint32_t dataLen);
 
 // Appends the second list to the first.
-std::vector<std::string> Concat(std::vector<std::string> first, const std::vector<std::string>& second);
+std::vector<std::string> Concat(std::vector<std::string> first,
+                                const std::vector<std::string>& second);
 
 } // namespace kuzo::test

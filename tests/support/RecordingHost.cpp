@@ -4,18 +4,30 @@
 
 namespace kuzo::test {
 
-HostCall LogCall(std::string text) { return {HostCall::Kind::Log, std::move(text), {}, false}; }
-HostCall ClearCall() { return {HostCall::Kind::Clear, {}, {}, false}; }
-HostCall BusyCall(bool busy) { return {HostCall::Kind::Busy, {}, {}, busy}; }
-HostCall BoxCall(Message message) { return {HostCall::Kind::Box, {}, std::move(message), false}; }
+HostCall LogCall(std::string text) {
+    return {HostCall::Kind::Log, std::move(text), {}, false};
+}
+HostCall ClearCall() {
+    return {HostCall::Kind::Clear, {}, {}, false};
+}
+HostCall BusyCall(bool busy) {
+    return {HostCall::Kind::Busy, {}, {}, busy};
+}
+HostCall BoxCall(Message message) {
+    return {HostCall::Kind::Box, {}, std::move(message), false};
+}
 
 void RecordingHost::QueueAnswer(Answer answer, std::function<void()> whileOpen) {
     answers_.push_back({answer, std::move(whileOpen)});
 }
 
-void RecordingHost::LogLine(const std::string& text) { calls_.push_back(LogCall(text)); }
+void RecordingHost::LogLine(const std::string& text) {
+    calls_.push_back(LogCall(text));
+}
 
-void RecordingHost::ClearLog() { calls_.push_back(ClearCall()); }
+void RecordingHost::ClearLog() {
+    calls_.push_back(ClearCall());
+}
 
 Answer RecordingHost::ShowMessage(const Message& message) {
     calls_.push_back(BoxCall(message));
@@ -31,7 +43,9 @@ Answer RecordingHost::ShowMessage(const Message& message) {
     return next.answer;
 }
 
-void RecordingHost::SetBusy(bool busy) { calls_.push_back(BusyCall(busy)); }
+void RecordingHost::SetBusy(bool busy) {
+    calls_.push_back(BusyCall(busy));
+}
 
 std::vector<std::string> RecordingHost::Log() const {
     std::vector<std::string> lines;

@@ -1,15 +1,14 @@
 #include "tests/support/TempDir.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kuzo::test {
 
@@ -28,7 +27,8 @@ TempDir::~TempDir() {
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
         throw std::runtime_error("cannot write " + path);
     }
@@ -63,7 +63,9 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-std::string CurrentDir() { return std::filesystem::current_path().string(); }
+std::string CurrentDir() {
+    return std::filesystem::current_path().string();
+}
 
 namespace {
 
@@ -77,13 +79,16 @@ void PutField(Bytes& out, std::uint32_t value) {
 
 Bytes MakeObb(const ObbFields& f) {
     Bytes out;
-    const auto nameLen = static_cast<std::uint32_t>(f.nameLenOverride >= 0 ? f.nameLenOverride : f.name.size());
+    const auto nameLen =
+        static_cast<std::uint32_t>(f.nameLenOverride >= 0 ? f.nameLenOverride : f.name.size());
     PutField(out, f.leading);
     PutField(out, f.entryCount);
     PutField(out, nameLen);
     out.insert(out.end(), f.name.begin(), f.name.end());
-    PutField(out, static_cast<std::uint32_t>(f.headerLenOverride >= 0 ? f.headerLenOverride : 24 + f.name.size()));
-    PutField(out, static_cast<std::uint32_t>(f.dataLenOverride >= 0 ? f.dataLenOverride : f.payload.size()));
+    PutField(out, static_cast<std::uint32_t>(f.headerLenOverride >= 0 ? f.headerLenOverride
+                                                                      : 24 + f.name.size()));
+    PutField(out, static_cast<std::uint32_t>(f.dataLenOverride >= 0 ? f.dataLenOverride
+                                                                    : f.payload.size()));
     PutField(out, f.endMarker);
     out.insert(out.end(), f.payload.begin(), f.payload.end());
     out.insert(out.end(), f.trailing.begin(), f.trailing.end());

@@ -38,7 +38,7 @@ struct ObbFields {
     std::uint32_t leading = 1;
     std::uint32_t entryCount = 1;
     std::string name = "DATA_ANDROID.WAD";
-    std::int64_t nameLenOverride = -1; // -1: the name's length
+    std::int64_t nameLenOverride = -1;   // -1: the name's length
     std::int64_t headerLenOverride = -1; // -1: 24 + the name's length
     std::int64_t dataLenOverride = -1;   // -1: the payload's length
     std::uint32_t endMarker = 0xFFFFFFFF;
