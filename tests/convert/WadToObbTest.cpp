@@ -50,6 +50,30 @@ TEST_F(BuildTest, HeaderOfAKnownFullEditionWad) {
     EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
 }
 
+// The obb goes to /dev/null through a link of its name, so that no test writes a gigabyte.
+TEST_F(BuildTest, SizeWarningsAtTheBoundsOfTheExpectedSize) {
+    const std::string small = "WARNING: WAD file size smaller than expected";
+    const std::string big = "WARNING: WAD size much bigger than expected";
+    const std::vector<std::pair<std::int64_t, std::vector<std::string>>> rows = {
+        {64'999'999, {"Copy done", "Rename the file to match your version!", small, "End"}},
+        {65'000'000, {"Copy done", "Rename the file to match your version!", "End"}},
+        {1'000'000'000, {"Copy done", "Rename the file to match your version!", "End"}},
+        {1'000'000'001, {"Copy done", "Rename the file to match your version!", big, "End"}},
+    };
+    ASSERT_EQ(::symlink("/dev/null", dir.Path(fullObb).c_str()), 0);
+    for (const auto& [size, lastLines] : rows) {
+        test::MakeSparseFile(dir.Path("DATA_ANDROID.WAD"), size, test::WadBytes(64));
+        host.Reset();
+        Build(dir.Path("DATA_ANDROID.WAD"));
+        const std::vector<std::string> log = host.Log();
+        ASSERT_GE(log.size(), lastLines.size());
+        EXPECT_EQ(std::vector<std::string>(
+                      log.end() - static_cast<std::ptrdiff_t>(lastLines.size()), log.end()),
+                  lastLines)
+            << size;
+    }
+}
+
 struct SmallRow {
     const char* name;
     std::string title;
