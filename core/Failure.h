@@ -17,18 +17,17 @@ inline constexpr char OwnFailureSource[] = "Kuzo";
 class Failure : public std::runtime_error {
 public:
     // Failures of a system call carry its errno as their number.
-    Failure(std::int32_t number, std::string description, std::string source = OwnFailureSource)
-        : std::runtime_error(description), number_(number), source_(std::move(source)),
-          description_(std::move(description)) {}
+    Failure(std::int32_t number, const std::string& description,
+            std::string source = OwnFailureSource)
+        : std::runtime_error(description), number_(number), source_(std::move(source)) {}
 
     std::int32_t Number() const { return number_; }
     const std::string& Source() const { return source_; }
-    const std::string& Description() const { return description_; }
+    std::string Description() const { return what(); }
 
 private:
     std::int32_t number_;
     std::string source_;
-    std::string description_;
 };
 
 // A failure of a system call: "<what>: <the system's reason>", where what names the path, as in
