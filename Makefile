@@ -9,16 +9,19 @@ FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
 
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev qt6-base-dev \
-            desktop-file-utils appstream xvfb xauth
+            desktop-file-utils appstream
+# Only the screenshot needs an X server and the tools to capture it.
+SCREENSHOT_PACKAGES := xvfb xauth imagemagick x11-utils
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 CTEST := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps configure build test run sanitize fuzz bench screenshot format install clean
+.PHONY: all deps screenshot-deps configure build test run sanitize fuzz bench screenshot format clean
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# Installs those of $(1) that are missing.
+define install_missing
+	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	done); \
 	if [ -n "$$missing" ]; then \
@@ -26,6 +29,13 @@ deps:
 	    $(SUDO) apt-get update -q && \
 	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+screenshot-deps:
+	$(call install_missing,$(SCREENSHOT_PACKAGES))
 
 $(BUILD_DIR)/build.ninja:
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug
@@ -67,7 +77,7 @@ bench: deps
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target kuzo-cli
 	scripts/bench.sh $(RELEASE_DIR)/cli/kuzo-cli
 
-screenshot: build
+screenshot: build screenshot-deps
 	scripts/screenshot.sh $(BUILD_DIR)/ui/kuzo docs/screenshot.png
 
 format: configure

@@ -1,0 +1,182 @@
+// Whole conversions through the window on real files, with only the dialog's choice scripted: the
+// log line for line, the files written, Cancel, the failure box and the busy pointer.
+#include "formats/Edition.h"
+#include "tests/support/ConversionTest.h"
+#include "tests/ui/WindowTest.h"
+
+#include <filesystem>
+
+namespace kuzo::ui::test {
+
+namespace {
+
+using kuzo::test::Bytes;
+using kuzo::test::ReadFile;
+using kuzo::test::TempDir;
+using kuzo::test::WadBytes;
+using kuzo::test::WriteFile;
+
+QStringList Shown(const std::vector<std::string>& lines) {
+    QStringList shown;
+    for (const std::string& line : lines) {
+        shown << QString::fromStdString(line);
+    }
+    return shown;
+}
+
+QString Q(const std::string& path) {
+    return QString::fromStdString(path);
+}
+
+class GuiConversion : public WindowTest {
+protected:
+    TempDir dir;
+};
+
+struct ExtractionRow {
+    const char* name;
+    std::string storedName;
+    std::string writtenName;
+    QStringList log;
+};
+
+void PrintTo(const ExtractionRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiExtraction : public GuiConversion, public ::testing::WithParamInterface<ExtractionRow> {};
+
+TEST_P(GuiExtraction, WritesTheWadAndItsScriptsAndLogsEveryLine) {
+    const ExtractionRow& row = GetParam();
+    const Bytes wad = WadBytes(100);
+    WriteFile(dir.Path("game.obb"), ObbHolding(wad, row.storedName));
+    ChooseNext(Q(dir.Path("game.obb")));
+    Click("cmdSelectFile0");
+
+    EXPECT_EQ(LogLines(), row.log);
+    EXPECT_EQ(ReadFile(dir.Path(row.writtenName)), wad);
+    EXPECT_TRUE(kuzo::test::Exists(dir.Path(row.writtenName + ".unpack.bat")));
+    EXPECT_TRUE(kuzo::test::Exists(dir.Path(row.writtenName + ".pack.bat")));
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+}
+
+const QStringList WadEnd{"WAD header detected", "Batch files are created", "End"};
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredNames, GuiExtraction,
+    ::testing::Values(
+        ExtractionRow{"Plain", "DATA_ANDROID.WAD", "DATA_ANDROID.WAD",
+                      Shown(kuzo::test::HeaderLines("DATA_ANDROID.WAD", 100)) + WadEnd},
+        // A Latin-1 byte shows as its character, a control byte as its picture.
+        ExtractionRow{"LatinAndControlBytes", "caf\xE9\x01.wad", "caf\xE9_.wad",
+                      QStringList{"Leading: 1", "(probably) Entry count: 1 (only one is supported)",
+                                  "FName len: 9", "Non allowed character (1) in file name",
+                                  "Replaced with underscore...",
+                                  QStringLiteral("FName from file: caf\u00e9\u2401.wad"),
+                                  QStringLiteral("FName: caf\u00e9_.wad"), "Header len: 33",
+                                  "Data len: 100", "FF FF FF FF"} +
+                          WadEnd}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuiConversion, BuildWritesTheObbOfTheEditionAndLogsEveryLine) {
+    const Bytes wad = WadBytes(64);
+    WriteFile(dir.Path("DATA_ANDROID.WAD"), wad);
+    ChooseNext(Q(dir.Path("DATA_ANDROID.WAD")));
+    Click("cmdSelectFile1");
+
+    const std::string obbName = FullEditionObbName();
+    EXPECT_EQ(LogLines(), (QStringList{"WAD header detected", "FULL / PROMO version WAD file name",
+                                       Q(obbName), "->DATA_ANDROID.WAD<-", "64 Bytes to copy",
+                                       "Copy done", "Rename the file to match your version!",
+                                       "WARNING: WAD file size smaller than expected", "End"}));
+    EXPECT_EQ(ReadFile(dir.Path(obbName)), ObbHolding(wad));
+}
+
+TEST_F(GuiConversion, EditionQuestionComesWhileBusyAndItsAnswerRenamesTheSelection) {
+    WriteFile(dir.Path("custom.wad"), WadBytes(64));
+    ChooseNext(Q(dir.Path("custom.wad")));
+    std::vector<SeenBox> boxes;
+    Qt::CursorShape pointerDuringQuestion = Qt::ArrowCursor;
+    modals.Then([&](QDialog& box) {
+        pointerDuringQuestion = window.cursor().shape();
+        PressInBox(boxes, Qt::Key_Return)(box);
+    });
+    Click("cmdSelectFile1");
+
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].title, "Set WAD file name");
+    EXPECT_EQ(pointerDuringQuestion, Qt::WaitCursor);
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(kuzo::test::Exists(dir.Path(FullEditionObbName())));
+
+    ChooseNext(std::nullopt);
+    Click("cmdSelectFile1");
+    EXPECT_EQ(dialogs.back().FileName, Q(dir.Path("DATA_ANDROID.WAD")));
+}
+
+TEST_F(GuiConversion, CancelLeavesTheLogTheSelectionAndThePointer) {
+    ChooseNext(std::nullopt);
+    Click("cmdSelectFile0");
+    EXPECT_EQ(LogLines(), AboutLog());
+    EXPECT_FALSE(window.testAttribute(Qt::WA_SetCursor));
+
+    WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(40)));
+    ChooseNext(Q(dir.Path("game.obb")));
+    Click("cmdSelectFile0");
+    const QStringList log = LogLines();
+    ASSERT_EQ(log.constLast(), "End");
+    ChooseNext(std::nullopt);
+    Click("cmdSelectFile1");
+    ChooseNext(std::nullopt);
+    Click("cmdSelectFile0");
+
+    EXPECT_EQ(LogLines(), log);
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(dialogs.back().FileName, Q(dir.Path("game.obb")));
+}
+
+TEST_F(GuiConversion, FailureShowsOneErrorBoxAndLeavesTheWindowUsable) {
+    WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(40)));
+    std::filesystem::create_directory(dir.Path("DATA_ANDROID.WAD")); // in the output's way
+    std::vector<SeenBox> boxes;
+    modals.Then(PressInBox(boxes, Qt::Key_Return));
+    ChooseNext(Q(dir.Path("game.obb")));
+    Click("cmdSelectFile0");
+
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].title, "Something went wrong!");
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
+    EXPECT_TRUE(boxes[0].text.startsWith("Error #")) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(Q(dir.Path("DATA_ANDROID.WAD"))));
+    EXPECT_EQ(LogLines(), Shown(kuzo::test::HeaderLines("DATA_ANDROID.WAD", 40)));
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+
+    std::filesystem::remove(dir.Path("DATA_ANDROID.WAD"));
+    ChooseNext(Q(dir.Path("game.obb")));
+    Click("cmdSelectFile0");
+    EXPECT_EQ(LogLines().constLast(), "End");
+}
+
+TEST_F(GuiConversion, ClicksThatArriveDuringAConversionAreDropped) {
+    WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(40)));
+    WriteFile(dir.Path("DATA_ANDROID.WAD"), std::string("keep me"));
+    std::vector<SeenBox> boxes;
+    modals.Then([&](QDialog& overwriteQuestion) {
+        // As the delayed clicks of access keys pressed just before would arrive.
+        Button("cmdHelp")->click();
+        Button("cmdSelectFile1")->click();
+        PressInBox(boxes, Qt::Key_Return)(overwriteQuestion);
+    });
+    ChooseNext(Q(dir.Path("game.obb")));
+    Click("cmdSelectFile0");
+
+    const QStringList declined{"File already exist...", "Exiting..."};
+    EXPECT_EQ(dialogs.size(), 1U);
+    EXPECT_EQ(LogLines(), Shown(kuzo::test::HeaderLines("DATA_ANDROID.WAD", 40)) + declined);
+    EXPECT_EQ(kuzo::test::ReadText(dir.Path("DATA_ANDROID.WAD")), "keep me");
+}
+
+} // namespace
+
+} // namespace kuzo::ui::test

@@ -1,0 +1,62 @@
+#include "tests/ui/ModalScript.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kuzo::ui::test {
+
+namespace {
+
+QMessageBox& Note(QDialog& dialog, std::vector<SeenBox>& seen) {
+    auto& box = dynamic_cast<QMessageBox&>(dialog);
+    QPushButton* defaultButton = box.defaultButton();
+    seen.push_back({box.text(), box.windowTitle(), box.standardButtons(), box.icon(),
+                    defaultButton ? box.standardButton(defaultButton) : QMessageBox::NoButton,
+                    box.textFormat()});
+    return box;
+}
+
+} // namespace
+
+ModalScript::ModalScript() {
+    // Polls from inside the dialog's own event loop, where a user's answer would come from.
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+}
+
+ModalScript::~ModalScript() {
+    EXPECT_TRUE(actions_.empty()) << actions_.size() << " queued answer(s) found no dialog";
+}
+
+void ModalScript::Poll() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+        return;
+    }
+    if (dialog == answered_ || actions_.empty()) {
+        ADD_FAILURE() << "unanswered dialog: " << dialog->windowTitle().toStdString();
+        dialog->reject();
+        return;
+    }
+    answered_ = dialog;
+    const Action next = std::move(actions_.front());
+    actions_.pop_front();
+    next(*dialog);
+}
+
+ModalScript::Action PressInBox(std::vector<SeenBox>& seen, Qt::Key key) {
+    return [&seen, key](QDialog& dialog) {
+        QMessageBox& box = Note(dialog, seen);
+        QWidget* focused = box.focusWidget();
+        QTest::keyClick(focused ? focused : &box, key);
+    };
+}
+
+ModalScript::Action CloseBox(std::vector<SeenBox>& seen) {
+    return [&seen](QDialog& dialog) { Note(dialog, seen).close(); };
+}
+
+} // namespace kuzo::ui::test

@@ -1,0 +1,74 @@
+// The open-file dialog of each mode as the window sets it up: on the first click, after a choice,
+// and after a cancel.
+#include "tests/support/TempDir.h"
+#include "tests/ui/WindowTest.h"
+
+#include <QCoreApplication>
+
+namespace kuzo::ui::test {
+
+namespace {
+
+struct ModeRow {
+    const char* name;
+    const char* button;
+    const char* otherButton;
+    QString filter;
+    QString pattern;
+    QString otherPattern;
+};
+
+void PrintTo(const ModeRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiSourceDialog : public WindowTest, public ::testing::WithParamInterface<ModeRow> {};
+
+TEST_P(GuiSourceDialog, OffersTheProgramFolderUntilAChoiceThenTheChoice) {
+    const ModeRow& row = GetParam();
+    const QString programFolder = QCoreApplication::applicationDirPath() + row.pattern;
+
+    ChooseNext(std::nullopt);
+    Click(row.button);
+    ASSERT_EQ(dialogs.size(), 1U);
+    const OpenFileDialog& first = dialogs[0];
+    EXPECT_EQ(first.Flags, 6148);
+    EXPECT_EQ(first.DialogTitle, "Select Source File");
+    EXPECT_EQ(first.Filter, row.filter);
+    EXPECT_EQ(first.FilterIndex, 0);
+    EXPECT_EQ(first.FileName, programFolder);
+    EXPECT_TRUE(first.CancelError);
+
+    kuzo::test::TempDir dir;
+    const QString chosen = QString::fromStdString(dir.Path("chosen.bin"));
+    kuzo::test::WriteFile(chosen.toStdString(), std::string("not a container"));
+    ChooseNext(std::nullopt); // a cancel keeps the program folder
+    Click(row.button);
+    ChooseNext(chosen);
+    Click(row.button);
+    ChooseNext(std::nullopt);
+    Click(row.button);
+    ChooseNext(std::nullopt);
+    Click(row.otherButton);
+
+    ASSERT_EQ(dialogs.size(), 5U);
+    EXPECT_EQ(dialogs[1].FileName, programFolder);
+    EXPECT_EQ(dialogs[3].FileName, chosen);
+    EXPECT_EQ(dialogs[3].Filter, row.filter);
+    EXPECT_EQ(dialogs[3].FilterIndex, 0);
+    EXPECT_EQ(dialogs[4].FileName, QCoreApplication::applicationDirPath() + row.otherPattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GuiSourceDialog,
+    ::testing::Values(ModeRow{"ObbToWad", "cmdSelectFile0", "cmdSelectFile1",
+                              "Tarnwhistle Android obb (*.obb)|*.obb|Any file (*.*)|*.*", "/*.obb",
+                              "/*.WAD"},
+                      ModeRow{"WadToObb", "cmdSelectFile1", "cmdSelectFile0",
+                              "Tarnwhistle Android wad (*.WAD)|*.WAD|Any file (*.*)|*.*", "/*.WAD",
+                              "/*.obb"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+} // namespace kuzo::ui::test

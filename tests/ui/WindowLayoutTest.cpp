@@ -1,0 +1,146 @@
+// The window as it opens: caption, size, the controls' places and captions, keys and focus.
+#include "tests/ui/WindowTest.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <unistd.h>
+
+namespace kuzo::ui::test {
+
+namespace {
+
+TEST(GuiWindowCaption, IsTheTitleUntilTheLoadAddsTheVersion) {
+    frmKuzo window;
+    EXPECT_EQ(window.windowTitle(), "Kuzo");
+    window.Form_Load();
+    EXPECT_EQ(window.windowTitle(), "Kuzo v.0.0.2");
+}
+
+TEST(GuiWindowLoad, ReportsAStartDirectoryThatCannotBeReadAndStillShowsAbout) {
+    const std::string original = kuzo::test::CurrentDir();
+    {
+        kuzo::test::TempDir removed;
+        ASSERT_EQ(::chdir(removed.Dir().c_str()), 0);
+    }
+    std::vector<SeenBox> boxes;
+    ModalScript modals;
+    modals.Then(PressInBox(boxes, Qt::Key_Return));
+    frmKuzo window;
+    window.Form_Load();
+    ASSERT_EQ(::chdir(original.c_str()), 0);
+
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].title, "Something went wrong!");
+    EXPECT_TRUE(boxes[0].text.contains("cannot read the current directory"))
+        << boxes[0].text.toStdString();
+    EXPECT_EQ(window.findChild<QListWidget*>("lstLog")->count(), AboutLog().size());
+}
+
+using GuiWindowLayout = WindowTest;
+
+TEST_F(GuiWindowLayout, HasAFixedClientAreaCentredOnTheScreenAndCannotBeMaximized) {
+    EXPECT_EQ(window.size(), QSize(455, 312));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    const QPoint offCentre =
+        window.geometry().center() - window.screen()->availableGeometry().center();
+    EXPECT_LE(offCentre.manhattanLength(), 2) << "half a pixel either way";
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull());
+}
+
+struct ButtonRow {
+    const char* name;
+    QRect geometry;
+    const char* caption;
+    Qt::Key accessKey;
+    bool opensDialog;
+};
+
+void PrintTo(const ButtonRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiWindowButtons : public WindowTest, public ::testing::WithParamInterface<ButtonRow> {};
+
+TEST_P(GuiWindowButtons, SitsInItsPlaceWithItsCaptionAndIsNoDefault) {
+    const ButtonRow& row = GetParam();
+    QPushButton* button = Button(row.name);
+    EXPECT_EQ(button->geometry(), row.geometry);
+    EXPECT_EQ(button->text(), row.caption);
+    EXPECT_FALSE(button->isDefault());
+    EXPECT_FALSE(button->autoDefault());
+}
+
+TEST_P(GuiWindowButtons, IsPressedByItsAccessKey) {
+    const ButtonRow& row = GetParam();
+    if (row.opensDialog) {
+        ChooseNext(std::nullopt);
+    }
+    QSignalSpy clicks(Button(row.name), &QPushButton::clicked);
+    QTest::keyClick(&window, row.accessKey, Qt::AltModifier);
+    // A button pressed by its access key shows itself down for a moment before the click.
+    EXPECT_TRUE(clicks.wait());
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(dialogs.size(), row.opensDialog ? 1U : 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GuiWindowButtons,
+    ::testing::Values(
+        ButtonRow{"cmdSelectFile0", {16, 16, 89, 25}, "&obb->WAD...", Qt::Key_O, true},
+        ButtonRow{"cmdSelectFile1", {16, 48, 89, 25}, "&WAD->obb...", Qt::Key_W, true},
+        ButtonRow{"cmdHelp", {16, 80, 89, 25}, "&About", Qt::Key_A, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuiWindowLayout, LogFillsTheRightSideAsAPlainUnsortedSingleSelectionList) {
+    QListWidget* log = Log();
+    EXPECT_EQ(log->geometry(), QRect(120, 16, 321, 275));
+    EXPECT_EQ(log->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(log->isSortingEnabled());
+    EXPECT_EQ(log->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(log->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(GuiWindowLayout, LongLineStaysOneLineCutOffAtTheRightEdge) {
+    const std::string longLine(400, 'x');
+    window.LogLine(longLine);
+    QListWidgetItem* item = Log()->item(Log()->count() - 1);
+    EXPECT_EQ(item->text().size(), 400);
+    EXPECT_EQ(Log()->textElideMode(), Qt::ElideNone);
+    EXPECT_EQ(Log()->visualItemRect(item).height(), Log()->visualItemRect(Log()->item(1)).height());
+    EXPECT_GT(Log()->fontMetrics().horizontalAdvance(item->text()), Log()->viewport()->width());
+}
+
+TEST_F(GuiWindowLayout, NewLinesDoNotScrollTheLog) {
+    for (int i = 0; i < 60; ++i) {
+        window.LogLine("line " + std::to_string(i));
+    }
+    QCoreApplication::processEvents(); // the list lays out its lines when the loop runs
+    QScrollBar* scroll = Log()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 10);
+    scroll->setValue(10);
+    const int firstVisibleRow = Log()->indexAt(QPoint(1, 1)).row();
+    window.LogLine("one more");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->value(), 10);
+    EXPECT_EQ(Log()->indexAt(QPoint(1, 1)).row(), firstVisibleRow);
+}
+
+TEST_F(GuiWindowLayout, FocusStartsOnObbToWadAndTabFollowsTheButtonsToTheLog) {
+    EXPECT_EQ(QApplication::focusWidget(), Button("cmdSelectFile0"));
+    const QList<QWidget*> order = {Button("cmdSelectFile1"), Button("cmdHelp"), Log(),
+                                   Button("cmdSelectFile0")};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
+} // namespace
+
+} // namespace kuzo::ui::test

@@ -1,0 +1,50 @@
+// A fixture with the loaded window, shown and active: the open-file dialog answers from a script
+// and records its settings, the link opener records the addresses, and modal boxes are answered
+// by a ModalScript.
+#pragma once
+
+#include "tests/support/TempDir.h"
+#include "tests/ui/ModalScript.h"
+#include "ui/frmKuzo.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringList>
+#include <deque>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+namespace kuzo::ui::test {
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    QPushButton* Button(const char* name) const;
+    QListWidget* Log() const;
+    QStringList LogLines() const;
+
+    // The next showing of the open-file dialog chooses the path; nothing stands for Cancel.
+    void ChooseNext(std::optional<QString> path) { choices_.push_back(std::move(path)); }
+    void Click(const char* button);
+
+    ModalScript modals;
+    frmKuzo window;
+    // The open-file dialog's settings at each showing.
+    std::vector<OpenFileDialog> dialogs;
+    QStringList openedLinks;
+
+private:
+    std::deque<std::optional<QString>> choices_;
+};
+
+// The About text as the log shows it.
+QStringList AboutLog();
+
+// A sound obb that holds the WAD under the stored name.
+kuzo::test::Bytes ObbHolding(const kuzo::test::Bytes& wad,
+                             const std::string& storedName = "DATA_ANDROID.WAD");
+
+} // namespace kuzo::ui::test

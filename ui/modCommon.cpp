@@ -1,0 +1,13 @@
+#include "ui/modCommon.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace kuzo::ui::modCommon {
+
+void OpenLink(const QString& address) {
+    // Strict parsing: an address that is not a valid URL is not repaired into a different one.
+    QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+}
+
+} // namespace kuzo::ui::modCommon
