@@ -50,7 +50,7 @@ void ObbToWad(ConversionState& state, Host& host) {
         state.handle2.Close();
         WriteBatchFiles(state, host, header.FName, dir);
     }
-    CommonEnd(state, host, "End");
+    CommonEnd(state, host, EndLine);
 }
 
 } // namespace kuzo

@@ -108,7 +108,7 @@ void WadToObb(ConversionState& state, Host& host) {
     }
     state.handle2.Close();
     ReportEditionEnd(choice.edition, size, host);
-    host.LogLine("End");
+    host.LogLine(EndLine);
     RestoreStartDir(state);
     host.SetBusy(false);
 }

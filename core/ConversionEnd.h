@@ -8,6 +8,9 @@
 
 namespace kuzo {
 
+// The last line of a conversion that ran to its end.
+inline constexpr char EndLine[] = "End";
+
 // Returns the process to StartDir, which the open-file dialog may have left elsewhere.
 void RestoreStartDir(const ConversionState& state);
 

@@ -1,0 +1,159 @@
+#include "cli/CommandLine.h"
+
+#include <optional>
+
+namespace kuzo::cli {
+
+namespace {
+
+struct EditionValue {
+    const char* value;
+    Answer answer;
+};
+
+// The edition question's buttons: Yes for the full / promo edition, No for the free one, Cancel
+// to keep the name non-standard.
+constexpr EditionValue EditionValues[] = {
+    {"full", Answer::Yes}, {"free", Answer::No}, {"keep", Answer::Cancel}};
+
+constexpr char EditionOption[] = "--edition";
+constexpr char EditionOptionWithValue[] = "--edition=";
+
+std::string Quoted(const std::string& arg) {
+    return "'" + arg + "'";
+}
+
+bool IsHelp(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+bool IsOption(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-';
+}
+
+// Reads the arguments that follow the command; each step either takes one argument (two for
+// "--edition VALUE") or ends the reading with a request that is not a conversion.
+class ArgumentReader {
+public:
+    ArgumentReader(const std::vector<std::string>& args, ConvMode mode) : args_(args) {
+        request_.mode = mode;
+    }
+
+    Request Read() {
+        for (next_ = 1; next_ < args_.size();) {
+            const std::string& arg = args_[next_++];
+            if (optionsEnded_ || !IsOption(arg)) {
+                files_.push_back(arg);
+            } else if (arg == "--") {
+                optionsEnded_ = true;
+            } else if (std::optional<Request> ending = ReadOption(arg)) {
+                return *ending;
+            }
+        }
+        if (files_.empty()) {
+            return UsageError{"no FILE given"};
+        }
+        if (files_.size() > 1) {
+            return UsageError{"more than one FILE given: " + Quoted(files_[0]) + " and " +
+                              Quoted(files_[1])};
+        }
+        if (files_[0].empty()) {
+            return UsageError{"the FILE given is empty"};
+        }
+        request_.file = files_[0];
+        return request_;
+    }
+
+private:
+    std::optional<Request> ReadOption(const std::string& arg) {
+        if (IsHelp(arg)) {
+            return HelpRequest{};
+        }
+        if (arg == "--version") {
+            return VersionRequest{};
+        }
+        if (arg == "--overwrite" || arg == "--no-overwrite") {
+            return SetAnswer(request_.answers.overwrite, overwriteSetBy_,
+                             arg == "--overwrite" ? Answer::Yes : Answer::No, arg);
+        }
+        if (arg == EditionOption || arg.starts_with(EditionOptionWithValue)) {
+            return ReadEdition(arg);
+        }
+        return UsageError{"unknown option " + Quoted(arg)};
+    }
+
+    std::optional<Request> ReadEdition(const std::string& arg) {
+        if (request_.mode != WadToObbMode) {
+            return UsageError{"extract does not take " + std::string(EditionOption)};
+        }
+        std::string value;
+        if (arg == EditionOption) {
+            if (next_ == args_.size()) {
+                return UsageError{"--edition needs a value: full, free or keep"};
+            }
+            value = args_[next_++];
+        } else {
+            value = arg.substr(std::char_traits<char>::length(EditionOptionWithValue));
+        }
+        for (const EditionValue& known : EditionValues) {
+            if (value == known.value) {
+                return SetAnswer(request_.answers.edition, editionSetBy_, known.answer,
+                                 EditionOptionWithValue + value);
+            }
+        }
+        return UsageError{"--edition takes full, free or keep, not " + Quoted(value)};
+    }
+
+    // Repeating an answer is harmless; answering one question both ways is a mistake to point out.
+    static std::optional<Request> SetAnswer(std::optional<Answer>& slot, std::string& setBy,
+                                            Answer answer, const std::string& option) {
+        if (slot && *slot != answer) {
+            return UsageError{Quoted(option) + " contradicts " + Quoted(setBy)};
+        }
+        slot = answer;
+        setBy = option;
+        return std::nullopt;
+    }
+
+    const std::vector<std::string>& args_;
+    std::size_t next_ = 1;
+    bool optionsEnded_ = false;
+    std::vector<std::string> files_;
+    std::string overwriteSetBy_;
+    std::string editionSetBy_;
+    ConvertRequest request_;
+};
+
+} // namespace
+
+Request ParseArguments(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        return UsageError{"no command given"};
+    }
+    const std::string& command = args[0];
+    if (IsHelp(command)) {
+        return HelpRequest{};
+    }
+    if (command == "--version") {
+        return VersionRequest{};
+    }
+    if (command == "extract") {
+        return ArgumentReader(args, ObbToWadMode).Read();
+    }
+    if (command == "build") {
+        return ArgumentReader(args, WadToObbMode).Read();
+    }
+    if (IsOption(command)) {
+        return UsageError{"a command must come first: extract or build"};
+    }
+    return UsageError{"unknown command " + Quoted(command)};
+}
+
+std::string AbsoluteSourcePath(const std::string& file, const std::string& currentDir) {
+    if (file.starts_with('/')) {
+        return file;
+    }
+    return currentDir.ends_with('/') ? currentDir + file : currentDir + "/" + file;
+}
+
+} // namespace kuzo::cli

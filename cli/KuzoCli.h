@@ -1,0 +1,22 @@
+// kuzo-cli as a function: the arguments and the terminal in, the exit status out, so that tests
+// can run it in process.
+#pragma once
+
+#include "cli/TerminalHost.h"
+
+#include <string>
+#include <vector>
+
+namespace kuzo::cli {
+
+enum class ExitStatus : int {
+    Completed = 0,       // the conversion ended with "End", or help or the version was shown
+    Stopped = 1,         // it stopped at a check or at a declined question
+    UsageError = 2,      // the arguments were wrong; nothing was converted
+    FailureReported = 3, // a step failed and the failure report was shown
+};
+
+// args are the arguments after the program's name.
+ExitStatus RunKuzoCli(const std::vector<std::string>& args, TerminalStreams terminal);
+
+} // namespace kuzo::cli

@@ -1,0 +1,184 @@
+#include "cli/TerminalHost.h"
+
+#include "KuzoSettings.h"
+#include "cli/TerminalText.h"
+#include "convert/OutputFile.h"
+#include "core/FailureReport.h"
+#include "core/Text.h"
+#include "formats/Edition.h"
+
+#include <algorithm>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+namespace kuzo::cli {
+
+namespace {
+
+// The questions that options answer, told apart by their boxes' titles.
+struct QuestionOption {
+    const char* title;
+    std::optional<Answer> PresetAnswers::*answer;
+    const char* options;
+};
+
+constexpr QuestionOption QuestionOptions[] = {
+    {OverwriteTitle, &PresetAnswers::overwrite, "--overwrite or --no-overwrite"},
+    {EditionQuestionTitle, &PresetAnswers::edition, "--edition=full|free|keep"},
+};
+
+const QuestionOption* OptionFor(const std::string& title) {
+    const auto* found = std::find_if(std::begin(QuestionOptions), std::end(QuestionOptions),
+                                     [&](const QuestionOption& q) { return title == q.title; });
+    return found == std::end(QuestionOptions) ? nullptr : found;
+}
+
+// Cancel where the box offers it, else No. A Yes/No box never gets Cancel: the overwrite question
+// takes every answer but No as Yes.
+Answer AnswerThatChangesNothing(Buttons buttons) {
+    return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;
+}
+
+std::vector<Answer> Offered(Buttons buttons) {
+    if (buttons == Buttons::YesNoCancel) {
+        return {Answer::Yes, Answer::No, Answer::Cancel};
+    }
+    return {Answer::Yes, Answer::No};
+}
+
+// The buttons stand in the order Yes, No, Cancel.
+Answer DefaultAnswer(const Message& message) {
+    return message.defaultButton == DefaultButton::First ? Answer::Yes : Answer::No;
+}
+
+// The word of a button that a question offers: Yes, No or Cancel.
+std::string WordFor(Answer answer) {
+    switch (answer) {
+    case Answer::Yes:
+        return "yes";
+    case Answer::No:
+        return "no";
+    default:
+        return "cancel";
+    }
+}
+
+std::string KeyFor(Answer answer) {
+    return WordFor(answer).substr(0, 1);
+}
+
+// "No", as the note names the answer taken.
+std::string NameOf(Answer answer) {
+    const std::string word = WordFor(answer);
+    return ToUpperAscii(word.substr(0, 1)) + word.substr(1);
+}
+
+// "[y/N] ": each answer by its first letter, the one that Enter takes in capitals.
+std::string Prompt(const std::vector<Answer>& offered, Answer byDefault) {
+    std::string keys;
+    for (const Answer answer : offered) {
+        if (!keys.empty()) {
+            keys += '/';
+        }
+        keys += answer == byDefault ? ToUpperAscii(KeyFor(answer)) : KeyFor(answer);
+    }
+    return "[" + keys + "] ";
+}
+
+// "y (yes), n (no) or c (cancel)"
+std::string Choices(const std::vector<Answer>& offered) {
+    std::string text;
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == offered.size() ? " or " : ", ";
+        }
+        text += KeyFor(offered[i]) + " (" + WordFor(offered[i]) + ")";
+    }
+    return text;
+}
+
+// A reply is an answer's word or its first letter, in any letter case; an empty one is Enter.
+std::optional<Answer> ReadReply(std::string_view reply, const std::vector<Answer>& offered,
+                                Answer byDefault) {
+    const std::size_t first = reply.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return byDefault;
+    }
+    const std::string word =
+        ToUpperAscii(reply.substr(first, reply.find_last_not_of(" \t\r") + 1 - first));
+    for (const Answer answer : offered) {
+        if (word == ToUpperAscii(WordFor(answer)) || word == ToUpperAscii(KeyFor(answer))) {
+            return answer;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TerminalHost::TerminalHost(TerminalStreams streams, PresetAnswers answers)
+    : streams_(streams), answers_(answers) {}
+
+void TerminalHost::LogLine(const std::string& text) {
+    streams_.out << ForTerminal(text) << '\n' << std::flush;
+    lastLogLine_ = text;
+}
+
+Answer TerminalHost::ShowMessage(const Message& message) {
+    if (message.title == FailureTitle) {
+        failureReported_ = true;
+    }
+    if (message.buttons == Buttons::Ok) {
+        ShowBox(message);
+        return Answer::Ok;
+    }
+    const QuestionOption* option = OptionFor(message.title);
+    if (option != nullptr && answers_.*(option->answer)) {
+        return *(answers_.*(option->answer));
+    }
+    ShowBox(message);
+    if (streams_.inIsTerminal) {
+        return AskOnTerminal(message);
+    }
+    const Answer answer = AnswerThatChangesNothing(message.buttons);
+    streams_.err << "kuzo-cli: standard input is not a terminal, so the answer is "
+                 << NameOf(answer);
+    if (option != nullptr) {
+        streams_.err << " (" << option->options << " answers this question)";
+    }
+    streams_.err << '\n' << std::flush;
+    return answer;
+}
+
+void TerminalHost::ShowBox(const Message& message) {
+    streams_.err << ForTerminal(message.title.empty() ? settings::AppTitle : message.title) << '\n';
+    for (const std::string& line : BoxLines(message.text)) {
+        streams_.err << ForTerminal(line) << '\n';
+    }
+    streams_.err << std::flush;
+}
+
+Answer TerminalHost::AskOnTerminal(const Message& message) {
+    const std::vector<Answer> offered = Offered(message.buttons);
+    const Answer byDefault = DefaultAnswer(message);
+    for (;;) {
+        streams_.err << Prompt(offered, byDefault) << std::flush;
+        std::string reply;
+        if (!std::getline(streams_.in, reply)) {
+            const Answer answer = AnswerThatChangesNothing(message.buttons);
+            streams_.err << "\nkuzo-cli: no answer was given, so the answer is " << NameOf(answer)
+                         << '\n'
+                         << std::flush;
+            return answer;
+        }
+        if (const std::optional<Answer> answer = ReadReply(reply, offered, byDefault)) {
+            return *answer;
+        }
+        streams_.err << "Please answer " << Choices(offered) << ".\n";
+    }
+}
+
+} // namespace kuzo::cli

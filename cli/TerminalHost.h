@@ -1,0 +1,45 @@
+// The terminal as the host of a conversion: the log on standard output as it happens, message
+// boxes on standard error, and answers from the command line, from the terminal, or else the
+// answer that changes nothing.
+#pragma once
+
+#include "cli/PresetAnswers.h"
+#include "core/Host.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace kuzo::cli {
+
+struct TerminalStreams {
+    std::istream& in;
+    // Questions are asked only where someone can answer them.
+    bool inIsTerminal;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+class TerminalHost : public Host {
+public:
+    TerminalHost(TerminalStreams streams, PresetAnswers answers);
+
+    void LogLine(const std::string& text) override;
+    // The terminal keeps what it showed, and there is no pointer to change.
+    void ClearLog() override {}
+    void SetBusy(bool) override {}
+    Answer ShowMessage(const Message& message) override;
+
+    const std::string& LastLogLine() const { return lastLogLine_; }
+    bool FailureReported() const { return failureReported_; }
+
+private:
+    void ShowBox(const Message& message);
+    Answer AskOnTerminal(const Message& message);
+
+    TerminalStreams streams_;
+    PresetAnswers answers_;
+    std::string lastLogLine_;
+    bool failureReported_ = false;
+};
+
+} // namespace kuzo::cli

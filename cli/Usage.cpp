@@ -1,0 +1,34 @@
+#include "cli/Usage.h"
+
+#include "KuzoSettings.h"
+
+namespace kuzo::cli {
+
+std::string UsageText() {
+    return "Usage:\n"
+           "  kuzo-cli extract [--overwrite | --no-overwrite] FILE\n"
+           "  kuzo-cli build   [--overwrite | --no-overwrite] [--edition=full|free|keep] FILE\n"
+           "  kuzo-cli --help | -h\n"
+           "  kuzo-cli --version\n";
+}
+
+std::string HelpText() {
+    return UsageText() +
+           "\n"
+           "extract  writes the WAD stored in the obb FILE next to it\n"
+           "build    writes an obb holding the WAD FILE next to it\n"
+           "A question that no option answers is asked on the terminal.\n"
+           "\n"
+           "Options:\n"
+           "  --overwrite               replace an existing output file\n"
+           "  --no-overwrite            keep an existing output file and stop\n"
+           "  --edition=full|free|keep  edition of a WAD of unknown name; keep: non-standard\n"
+           "  -h, --help                show this help\n"
+           "  --version                 show the version\n";
+}
+
+std::string VersionText() {
+    return std::string("kuzo-cli ") + settings::Version + "\n";
+}
+
+} // namespace kuzo::cli

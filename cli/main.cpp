@@ -1,0 +1,23 @@
+// kuzo-cli: the conversions from the command line, with the terminal as their host.
+#include "cli/KuzoCli.h"
+#include "cli/StandardDescriptors.h"
+
+#include <exception>
+#include <iostream>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    using kuzo::cli::ExitStatus;
+    if (!kuzo::cli::KeepStandardDescriptorsOpen()) {
+        std::cerr << "kuzo-cli: cannot open /dev/null\n";
+        return static_cast<int>(ExitStatus::FailureReported);
+    }
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        return static_cast<int>(kuzo::cli::RunKuzoCli(
+            args, {std::cin, ::isatty(STDIN_FILENO) == 1, std::cout, std::cerr}));
+    } catch (const std::exception& unexpected) {
+        std::cerr << "kuzo-cli: " << unexpected.what() << '\n';
+        return static_cast<int>(ExitStatus::FailureReported);
+    }
+}

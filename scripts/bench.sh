@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Measures kuzo-cli against cp on a generated 1 GiB obb whose payload is a WAD of incompressible
+# bytes: the extraction against cp of the obb, the build of the extracted WAD against cp of the
+# WAD. Five alternating pairs per conversion follow a warm-up, every run is followed by sync, and
+# the medians of the per-pair ratios are printed with kuzo-cli's peak resident memory.
+#
+# Usage: scripts/bench.sh path/to/kuzo-cli
+# The files go into a fresh folder under $BENCH_DIR (default: $TMPDIR or /tmp), removed afterwards.
+set -euo pipefail
+
+if [[ $# -ne 1 || ! -x $1 ]]; then
+    echo "usage: $0 path/to/kuzo-cli" >&2
+    exit 2
+fi
+cli=$(realpath -- "$1")
+gnu_time=/usr/bin/time # GNU time (Debian package "time"): the peak resident memory of a run
+if [[ ! -x $gnu_time ]]; then
+    echo "$0: $gnu_time is missing (Debian package \"time\")" >&2
+    exit 2
+fi
+
+readonly pairs=5
+readonly obb_size=$((1024 * 1024 * 1024))
+readonly wad_name=DATA_ANDROID.WAD
+readonly header_size=$((24 + ${#wad_name}))
+readonly wad_size=$((obb_size - header_size))
+# The obb, the extracted WAD, the build's copy of it and one output at a time, with room to spare.
+readonly needed_kib=$((5 * 1024 * 1024))
+
+parent=${BENCH_DIR:-${TMPDIR:-/tmp}}
+available_kib=$(df --output=avail -k -- "$parent" | tail -n 1)
+if ((available_kib < needed_kib)); then
+    echo "$0: $parent has $((available_kib / 1024)) MiB free; the benchmark needs" \
+        "$((needed_kib / 1024)) MiB (set BENCH_DIR to a folder with more room)" >&2
+    exit 1
+fi
+work=$(mktemp -d -- "$parent/kuzo-bench.XXXXXX")
+trap 'rm -rf -- "$work"' EXIT
+mkdir -- "$work/extract" "$work/build" "$work/copy"
+obb=$work/extract/bench.obb
+wad=$work/build/$wad_name
+
+# A 32-bit field, least significant byte first, as printf escapes.
+field() {
+    local hex
+    hex=$(printf '%08x' "$1")
+    printf '\\x%s\\x%s\\x%s\\x%s' "${hex:6:2}" "${hex:4:2}" "${hex:2:2}" "${hex:0:2}"
+}
+
+echo "Generating a $obb_size-byte obb with a random WAD payload in $work"
+{
+    printf '%b' "$(field 1)$(field 1)$(field ${#wad_name})"
+    printf '%s' "$wad_name"
+    printf '%b' "$(field "$header_size")$(field "$wad_size")$(field 0xFFFFFFFF)"
+    printf '\x34\x12\x02\x02\x42\x02' # the WAD signature
+    head -c $((wad_size - 6)) /dev/urandom
+} >"$obb"
+sync
+
+# Removes what the runs wrote, so that every run writes a new file.
+clean_outputs() {
+    rm -f -- "$work/extract/$wad_name" "$work/extract/$wad_name".*.bat "$work/build/"*.obb \
+        "$work/copy/"*
+    sync
+}
+
+# Runs a command once, then sync; sets run_wall and run_cpu (seconds) and run_rss (KiB).
+measure() {
+    local status=0 user sys TIMEFORMAT='%3R %3U %3S'
+    clean_outputs
+    { time "$gnu_time" -f '%M' -o "$work/rss" "$@" >/dev/null 2>"$work/stderr"; } \
+        2>"$work/timing" || status=$?
+    sync
+    if ((status != 0)); then
+        echo "$0: '$*' failed with exit status $status:" >&2
+        cat -- "$work/stderr" >&2
+        exit 1
+    fi
+    read -r run_wall user sys <"$work/timing"
+    run_cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
+    run_rss=$(tail -n 1 -- "$work/rss")
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0) ? a / b : 0 }'; }
+
+# bench NAME OUTPUT_CHECK kuzo-cli-command... -- cp-command...
+bench() {
+    local name=$1 i
+    shift
+    local -a kuzo=() copy=()
+    while [[ $1 != -- ]]; do kuzo+=("$1"); shift; done
+    shift
+    copy=("$@")
+    local wall_ratios=() cpu_ratios=() peak_rss=0
+    echo
+    echo "$name: warm-up"
+    measure "${kuzo[@]}"
+    measure "${copy[@]}"
+    for ((i = 1; i <= pairs; i++)); do
+        measure "${kuzo[@]}"
+        local k_wall=$run_wall k_cpu=$run_cpu
+        if ((run_rss > peak_rss)); then peak_rss=$run_rss; fi
+        measure "${copy[@]}"
+        wall_ratios+=("$(ratio "$k_wall" "$run_wall")")
+        cpu_ratios+=("$(ratio "$k_cpu" "$run_cpu")")
+        printf '  pair %d: kuzo-cli %6.3f s wall %6.3f s CPU   cp %6.3f s wall %6.3f s CPU\n' \
+            "$i" "$k_wall" "$k_cpu" "$run_wall" "$run_cpu"
+    done
+    local wall cpu
+    wall=$(printf '%s\n' "${wall_ratios[@]}" | median)
+    cpu=$(printf '%s\n' "${cpu_ratios[@]}" | median)
+    printf '%s: median wall time %.3f x cp, median CPU time %.3f x cp, peak memory %.1f MiB\n' \
+        "$name" "$wall" "$cpu" "$(awk -v k="$peak_rss" 'BEGIN { print k / 1024 }')"
+    awk -v w="$wall" -v c="$cpu" -v m="$peak_rss" -v n="$name" 'BEGIN {
+        printf "%s: targets (at most 1.0 x cp, at most 16 MiB): wall %s, CPU %s, memory %s\n", n,
+            (w <= 1.0) ? "met" : "MISSED", (c <= 1.0) ? "met" : "MISSED",
+            (m <= 16 * 1024) ? "met" : "MISSED" }'
+    summary+=("$(printf '%s: wall %.3f x cp, CPU %.3f x cp, peak %.1f MiB' "$name" "$wall" "$cpu" \
+        "$(awk -v k="$peak_rss" 'BEGIN { print k / 1024 }')")")
+}
+
+summary=()
+"$cli" --version
+
+# The extraction's output is checked once: the WAD is the obb's payload, byte for byte.
+"$cli" extract "$obb" >/dev/null
+cmp -s -i "$header_size:0" -- "$obb" "$work/extract/$wad_name" ||
+    { echo "$0: the extracted WAD differs from the payload" >&2; exit 1; }
+mv -- "$work/extract/$wad_name" "$wad"
+bench extract "$cli" extract "$obb" -- cp -- "$obb" "$work/copy/bench.obb"
+
+# The build's output is checked once: the generated obb is what a build of its WAD writes.
+"$cli" build "$wad" >/dev/null
+cmp -s -- "$obb" "$work/build/"*.obb ||
+    { echo "$0: the built obb differs from the generated one" >&2; exit 1; }
+bench build "$cli" build "$wad" -- cp -- "$wad" "$work/copy/$wad_name"
+
+echo
+printf '%s\n' "${summary[@]}"

@@ -1,0 +1,219 @@
+// kuzo-cli as a user runs it: the built program on real files in a temporary folder.
+#include "cli/TerminalText.h"
+#include "convert/BatchFiles.h"
+#include "convert/Dispatch.h"
+#include "formats/Edition.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace kuzo {
+namespace {
+
+using test::Bytes;
+using test::CliResult;
+using test::RunCli;
+
+const std::string WadName = FullWadName;
+// Two chunks: the copy crosses a chunk boundary and ends with a short chunk.
+constexpr std::size_t TwoChunks = 10'000'003;
+
+// What the window's log would hold for the same click, as the terminal must show it.
+std::string ExpectedOutput(ConvMode mode, const std::string& path,
+                           const std::vector<Answer>& answers = {}) {
+    ConversionState state;
+    test::RecordingHost host;
+    for (const Answer answer : answers) {
+        host.QueueAnswer(answer);
+    }
+    state.StartDir = test::CurrentDir();
+    RunConversionClick(state, host, mode, [&] { state.SelectSource(mode, path); });
+    std::string out;
+    for (const std::string& line : host.Log()) {
+        out += cli::ForTerminal(line) + "\n";
+    }
+    return out;
+}
+
+Bytes ObbHolding(const std::string& name, const Bytes& payload) {
+    test::ObbFields fields;
+    fields.name = name;
+    fields.payload = payload;
+    return test::MakeObb(fields);
+}
+
+class CliProcess : public ::testing::Test {
+protected:
+    // An obb holding a WAD under the standard name, in the test's folder.
+    std::string WriteObb(const Bytes& payload) {
+        test::WriteFile(dir.Path("game.obb"), ObbHolding(WadName, payload));
+        return dir.Path("game.obb");
+    }
+
+    test::TempDir dir;
+    test::TempDir twin; // the same conversion in process, for the expected log
+};
+
+TEST_F(CliProcess, ExtractsAWholeObbAndShowsItsLog) {
+    // The stored name carries an escape sequence: the log shows it, the terminal must not run it.
+    const std::string storedName = "DATA\x1B[1m.WAD";
+    const std::string cleanName = "DATA_[1m.WAD";
+    const Bytes payload = test::WadBytes(TwoChunks);
+    test::WriteFile(dir.Path("game.obb"), ObbHolding(storedName, payload));
+    test::WriteFile(twin.Path("game.obb"), ObbHolding(storedName, payload));
+
+    const CliResult result = RunCli({.args = {"extract", "game.obb"}, .workingDir = dir.Dir()});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, ExpectedOutput(ObbToWadMode, twin.Path("game.obb")));
+    EXPECT_NE(result.out.find("FName from file: DATA\xE2\x90\x9B[1m.WAD\n"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(test::ReadFile(dir.Path(cleanName)), payload);
+    EXPECT_EQ(test::ReadText(dir.Path(cleanName + ".unpack.bat")), UnpackScript(cleanName));
+    EXPECT_EQ(test::ReadText(dir.Path(cleanName + ".pack.bat")), PackScript(cleanName));
+}
+
+TEST_F(CliProcess, BuildsAWholeObbForTheEditionGivenAsOption) {
+    const Bytes wad = test::WadBytes(TwoChunks);
+    test::WriteFile(dir.Path("mydata.wad"), wad);
+    test::WriteFile(twin.Path("mydata.wad"), wad);
+
+    const CliResult result = RunCli({.args = {"build", "--edition=free", dir.Path("mydata.wad")}});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, ExpectedOutput(WadToObbMode, twin.Path("mydata.wad"), {Answer::No}));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(test::ReadFile(dir.Path(FreeEditionObbName())), ObbHolding(FreeWadName, wad));
+    EXPECT_EQ(test::ReadFile(dir.Path("mydata.wad")), wad);
+}
+
+TEST_F(CliProcess, ADeclinedOverwriteKeepsTheFile) {
+    WriteObb(test::WadBytes(64));
+    test::WriteFile(dir.Path(WadName), "old");
+
+    const CliResult result = RunCli({.args = {"extract", "--no-overwrite", dir.Path("game.obb")}});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.ends_with("File already exist...\nExiting...\n")) << result.out;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(test::ReadText(dir.Path(WadName)), "old");
+}
+
+TEST_F(CliProcess, WithoutATerminalTheEditionQuestionKeepsTheNameNonStandard) {
+    test::WriteFile(dir.Path("mydata.wad"), test::WadBytes(64));
+
+    const CliResult result = RunCli({.args = {"build", dir.Path("mydata.wad")}});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("Unrecognized WAD file name\n"), std::string::npos) << result.out;
+    EXPECT_TRUE(result.err.starts_with(std::string(EditionQuestionTitle) + "\n")) << result.err;
+    EXPECT_TRUE(result.err.ends_with("so the answer is Cancel (--edition=full|free|keep answers "
+                                     "this question)\n"))
+        << result.err;
+    EXPECT_TRUE(test::Exists(dir.Path(UnrecognizedWadObbName)));
+    EXPECT_FALSE(test::Exists(dir.Path(FullEditionObbName())));
+}
+
+TEST_F(CliProcess, AMissingFileStopsWithTheConversionsLine) {
+    const CliResult extraction = RunCli({.args = {"extract", dir.Path("none.obb")}});
+    EXPECT_EQ(extraction.status, 1);
+    EXPECT_EQ(extraction.out, "File not found. Exiting...\n");
+    EXPECT_EQ(extraction.err, "");
+
+    const CliResult build = RunCli({.args = {"build", dir.Path("none.wad")}});
+    EXPECT_EQ(build.status, 1);
+    EXPECT_EQ(build.out, "File not found!\n");
+    EXPECT_EQ(build.err, "");
+}
+
+TEST_F(CliProcess, AUsageErrorConvertsNothing) {
+    WriteObb(test::WadBytes(64));
+
+    const CliResult result = RunCli({.args = {"extract", "--edition=full", dir.Path("game.obb")}});
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("kuzo-cli: extract does not take --edition\nUsage:\n"))
+        << result.err;
+    EXPECT_FALSE(test::Exists(dir.Path(WadName)));
+}
+
+TEST_F(CliProcess, AFolderInTheOutputsPlaceIsReportedOnStandardError) {
+    WriteObb(test::WadBytes(64));
+    ASSERT_EQ(::mkdir(dir.Path(WadName).c_str(), 0755), 0);
+
+    const CliResult result = RunCli({.args = {"extract", dir.Path("game.obb")}});
+
+    EXPECT_EQ(result.status, 3);
+    EXPECT_TRUE(result.out.ends_with("FF FF FF FF\n")) << result.out;
+    EXPECT_EQ(result.err, "Something went wrong!\nError #21 on Kuzo\ncannot open '" +
+                              dir.Path(WadName) + "' for writing: Is a directory\n");
+}
+
+// The kernel copies the chunks; a file system that stops taking bytes midway must still get the
+// bytes in order up to where it stopped, and the failure must be reported.
+TEST_F(CliProcess, AFileThatCannotGrowFurtherIsReportedWithWhatWasWritten) {
+    const Bytes wad = test::WadBytes(2 * TwoChunks);
+    test::WriteFile(dir.Path(WadName), wad);
+    constexpr std::int64_t limit = 15'000'000;
+
+    const CliResult result = RunCli({.args = {"build", dir.Path(WadName)}, .fileSizeLimit = limit});
+
+    EXPECT_EQ(result.status, 3);
+    EXPECT_TRUE(result.err.starts_with("Something went wrong!\nError #27 on Kuzo\ncannot write '" +
+                                       dir.Path(FullEditionObbName()) + "': File too large\n"))
+        << result.err;
+    const Bytes obb = ObbHolding(WadName, wad);
+    EXPECT_EQ(test::ReadFile(dir.Path(FullEditionObbName())),
+              Bytes(obb.begin(), obb.begin() + limit));
+}
+
+// A caller may start it with standard output closed: the obb could then take descriptor 1 and
+// receive the log. A closed standard output is taken as /dev/null instead.
+TEST_F(CliProcess, AClosedStandardOutputIsTakenAsDevNull) {
+    const Bytes wad = test::WadBytes(64);
+    test::WriteFile(dir.Path(WadName), wad);
+
+    const CliResult result = RunCli({.args = {"build", dir.Path(WadName)}, .stdoutClosed = true});
+
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(test::ReadFile(dir.Path(FullEditionObbName())), ObbHolding(WadName, wad));
+}
+
+struct TypedAnswer {
+    const char* name;
+    std::string typed;
+    int status;
+    bool replaced;
+};
+void PrintTo(const TypedAnswer& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OnATerminal : public CliProcess, public ::testing::WithParamInterface<TypedAnswer> {};
+
+TEST_P(OnATerminal, TheOverwriteQuestionIsAsked) {
+    const Bytes payload = test::WadBytes(64);
+    WriteObb(payload);
+    test::WriteFile(dir.Path(WadName), "old");
+
+    const CliResult result = RunCli(
+        {.args = {"extract", dir.Path("game.obb")}, .onTerminal = true, .typed = GetParam().typed});
+
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.err, "Overwrite\nDATA_ANDROID.WAD\n\nFile already exist, overwrite?\n[y/N] ");
+    EXPECT_EQ(test::ReadText(dir.Path(WadName)),
+              GetParam().replaced ? std::string(payload.begin(), payload.end()) : "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(CliProcess, OnATerminal,
+                         ::testing::Values(TypedAnswer{"Yes", "y\n", 0, true},
+                                           TypedAnswer{"EnterTakesNo", "\n", 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kuzo

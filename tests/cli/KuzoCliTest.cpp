@@ -1,0 +1,166 @@
+#include "cli/KuzoCli.h"
+
+#include "cli/Usage.h"
+#include "formats/Edition.h"
+#include "tests/support/TempDir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kuzo::cli {
+namespace {
+
+using test::TempDir;
+
+struct Outcome {
+    ExitStatus status = ExitStatus::Completed;
+    std::string out;
+    std::string err;
+};
+
+// kuzo-cli in process, with standard input not a terminal.
+Outcome RunWithoutTerminal(const std::vector<std::string>& args) {
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    const ExitStatus status = RunKuzoCli(args, {in, false, out, err});
+    return {status, out.str(), err.str()};
+}
+
+std::string LastLine(std::string out) {
+    if (!out.empty()) {
+        out.pop_back(); // the line feed that ends the last line
+    }
+    return out.substr(out.find_last_of('\n') + 1);
+}
+
+void WriteObb(const TempDir& dir, test::ObbFields fields = {}) {
+    if (fields.payload.empty()) {
+        fields.payload = test::WadBytes(64);
+    }
+    test::WriteFile(dir.Path("game.obb"), test::MakeObb(fields));
+}
+
+struct EndingCase {
+    const char* name;
+    // Makes the files and returns the arguments.
+    std::function<std::vector<std::string>(const TempDir&)> prepare;
+    ExitStatus status;
+    std::string lastLine; // of standard output; empty: nothing is written there
+    std::string errStart; // empty: nothing is written on standard error
+};
+void PrintTo(const EndingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EndingTest : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(EndingTest, GivesTheExitStatus) {
+    const EndingCase& c = GetParam();
+    TempDir dir;
+    const Outcome run = RunWithoutTerminal(c.prepare(dir));
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(LastLine(run.out), c.lastLine) << run.out;
+    EXPECT_TRUE(run.err.starts_with(c.errStart)) << run.err;
+    EXPECT_EQ(run.err.empty(), c.errStart.empty()) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CliExitStatus, EndingTest,
+    ::testing::Values(
+        EndingCase{"ExtractionEnds",
+                   [](const TempDir& dir) {
+                       WriteObb(dir);
+                       return std::vector<std::string>{"extract", dir.Path("game.obb")};
+                   },
+                   ExitStatus::Completed, "End", ""},
+        EndingCase{"BuildEnds",
+                   [](const TempDir& dir) {
+                       test::WriteFile(dir.Path("DATA_ANDROID.WAD"), test::WadBytes(64));
+                       return std::vector<std::string>{"build", dir.Path("DATA_ANDROID.WAD")};
+                   },
+                   ExitStatus::Completed, "End", ""},
+        EndingCase{"MissingObb",
+                   [](const TempDir& dir) {
+                       return std::vector<std::string>{"extract", dir.Path("none.obb")};
+                   },
+                   ExitStatus::Stopped, "File not found. Exiting...", ""},
+        EndingCase{"MissingWad",
+                   [](const TempDir& dir) {
+                       return std::vector<std::string>{"build", dir.Path("none.wad")};
+                   },
+                   ExitStatus::Stopped, "File not found!", ""},
+        EndingCase{"HeaderCheck",
+                   [](const TempDir& dir) {
+                       test::ObbFields fields;
+                       fields.leading = 2;
+                       WriteObb(dir, fields);
+                       return std::vector<std::string>{"extract", dir.Path("game.obb")};
+                   },
+                   ExitStatus::Stopped, "Unexpected header. Exiting...", ""},
+        EndingCase{
+            "OverwriteDeclinedByOption",
+            [](const TempDir& dir) {
+                WriteObb(dir);
+                test::WriteFile(dir.Path("DATA_ANDROID.WAD"), "old");
+                return std::vector<std::string>{"extract", "--no-overwrite", dir.Path("game.obb")};
+            },
+            ExitStatus::Stopped, "Exiting...", ""},
+        EndingCase{"OverwriteDeclinedWithoutTerminal",
+                   [](const TempDir& dir) {
+                       test::WriteFile(dir.Path("DATA_ANDROID.WAD"), test::WadBytes(64));
+                       test::WriteFile(dir.Path(FullEditionObbName()), "old");
+                       return std::vector<std::string>{"build", dir.Path("DATA_ANDROID.WAD")};
+                   },
+                   ExitStatus::Stopped, "Exiting...", "Overwrite\n"},
+        EndingCase{"FailureReport",
+                   [](const TempDir& dir) {
+                       WriteObb(dir);
+                       ::mkdir(dir.Path("DATA_ANDROID.WAD").c_str(), 0755);
+                       return std::vector<std::string>{"extract", dir.Path("game.obb")};
+                   },
+                   ExitStatus::FailureReported, "FF FF FF FF",
+                   "Something went wrong!\nError #21 on Kuzo\n"},
+        EndingCase{"UsageError", [](const TempDir&) { return std::vector<std::string>{"extract"}; },
+                   ExitStatus::UsageError, "", "kuzo-cli: no FILE given\n" + UsageText()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliExitStatus, HelpAndVersionGoToStandardOutput) {
+    const Outcome help = RunWithoutTerminal({"-h"});
+    EXPECT_EQ(help.status, ExitStatus::Completed);
+    EXPECT_EQ(help.out, HelpText());
+    EXPECT_EQ(help.err, "");
+    const Outcome version = RunWithoutTerminal({"--version"});
+    EXPECT_EQ(version.status, ExitStatus::Completed);
+    EXPECT_EQ(version.out, "kuzo-cli 0.0.2\n");
+}
+
+TEST(CliExitStatus, AnOutputThatCannotBeWrittenIsNoted) {
+    std::istringstream in;
+    std::ostream lost(nullptr);
+    std::ostringstream err;
+    EXPECT_EQ(RunKuzoCli({"--version"}, {in, false, lost, err}), ExitStatus::Completed);
+    EXPECT_EQ(err.str(), "kuzo-cli: the output could not be written to standard output\n");
+}
+
+TEST(CliExitStatus, AVanishedCurrentDirectoryIsReportedAsAFailure) {
+    const std::string original = test::CurrentDir();
+    Outcome run;
+    {
+        TempDir gone;
+        ASSERT_EQ(::chdir(gone.Dir().c_str()), 0);
+        ASSERT_EQ(::rmdir(gone.Dir().c_str()), 0);
+        run = RunWithoutTerminal({"extract", "game.obb"});
+        ASSERT_EQ(::chdir(original.c_str()), 0);
+    }
+    EXPECT_EQ(run.status, ExitStatus::FailureReported);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Something went wrong!\nError #2 on Kuzo\ncannot read the current "
+                       "directory: No such file or directory\n");
+}
+
+} // namespace
+} // namespace kuzo::cli

@@ -1,0 +1,200 @@
+#include "cli/TerminalHost.h"
+
+#include "convert/OutputFile.h"
+#include "core/FailureReport.h"
+#include "formats/Edition.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace kuzo::cli {
+namespace {
+
+// The overwrite question as the conversions ask it: No is the default of the extraction, Yes of
+// the build.
+Message OverwriteQuestion(DefaultButton defaultButton) {
+    return {"DATA_ANDROID.WAD\r\n\r\nFile already exist, overwrite?", Buttons::YesNo,
+            Icon::Question, defaultButton, OverwriteTitle};
+}
+const Message ExtractionOverwrite = OverwriteQuestion(DefaultButton::Second);
+const Message BuildOverwrite = OverwriteQuestion(DefaultButton::First);
+
+// A host over string streams; `typed` is what stands on standard input.
+struct Terminal {
+    Terminal(bool isTerminal, std::string typed, PresetAnswers answers = {})
+        : in(std::move(typed)), host({in, isTerminal, out, err}, answers) {}
+
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    TerminalHost host;
+};
+
+struct QuestionCase {
+    const char* name;
+    Message question;
+    PresetAnswers answers;
+    bool isTerminal;
+    std::string typed;
+    Answer expected;
+    std::string errTail; // how standard error ends; empty: nothing is shown at all
+};
+void PrintTo(const QuestionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QuestionTest : public ::testing::TestWithParam<QuestionCase> {};
+
+TEST_P(QuestionTest, TakesTheAnswer) {
+    const QuestionCase& c = GetParam();
+    Terminal terminal(c.isTerminal, c.typed, c.answers);
+    EXPECT_EQ(terminal.host.ShowMessage(c.question), c.expected);
+    const std::string err = terminal.err.str();
+    if (c.errTail.empty()) {
+        EXPECT_EQ(err, "");
+    } else {
+        EXPECT_TRUE(err.starts_with(c.question.title + "\n")) << err;
+        EXPECT_TRUE(err.ends_with(c.errTail)) << err;
+    }
+    EXPECT_EQ(terminal.out.str(), "");
+    EXPECT_FALSE(terminal.host.FailureReported());
+}
+
+const std::string OverwriteNote = "kuzo-cli: standard input is not a terminal, so the answer is No "
+                                  "(--overwrite or --no-overwrite answers this question)\n";
+const std::string EditionNote = "kuzo-cli: standard input is not a terminal, so the answer is "
+                                "Cancel (--edition=full|free|keep answers this question)\n";
+const std::string AskYesNo = "Please answer y (yes) or n (no).\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    CliTerminalHost, QuestionTest,
+    ::testing::Values(
+        QuestionCase{
+            "OverwriteOption", ExtractionOverwrite, {Answer::Yes, {}}, false, "", Answer::Yes, ""},
+        QuestionCase{"NoOverwriteOptionWinsOverTheTerminal",
+                     BuildOverwrite,
+                     {Answer::No, {}},
+                     true,
+                     "y\n",
+                     Answer::No,
+                     ""},
+        QuestionCase{
+            "EditionFull", EditionQuestion(), {{}, Answer::Yes}, false, "", Answer::Yes, ""},
+        QuestionCase{"EditionFree", EditionQuestion(), {{}, Answer::No}, false, "", Answer::No, ""},
+        QuestionCase{
+            "EditionKeep", EditionQuestion(), {{}, Answer::Cancel}, false, "", Answer::Cancel, ""},
+        QuestionCase{"OverwriteOptionLeavesTheEditionOpen",
+                     EditionQuestion(),
+                     {Answer::Yes, {}},
+                     false,
+                     "",
+                     Answer::Cancel,
+                     EditionNote},
+        QuestionCase{"NoTerminalKeepsTheFileDespiteDefaultYes",
+                     BuildOverwrite,
+                     {},
+                     false,
+                     "y\n",
+                     Answer::No,
+                     OverwriteNote},
+        QuestionCase{"NoTerminalKeepsTheEditionNonStandard",
+                     EditionQuestion(),
+                     {},
+                     false,
+                     "",
+                     Answer::Cancel,
+                     EditionNote},
+        QuestionCase{"EnterTakesNoInTheExtraction",
+                     ExtractionOverwrite,
+                     {},
+                     true,
+                     "\n",
+                     Answer::No,
+                     "File already exist, overwrite?\n[y/N] "},
+        QuestionCase{
+            "EnterTakesYesInTheBuild", BuildOverwrite, {}, true, "\n", Answer::Yes, "[Y/n] "},
+        QuestionCase{"EnterTakesYesForTheEdition",
+                     EditionQuestion(),
+                     {},
+                     true,
+                     " \r\n",
+                     Answer::Yes,
+                     "[cancel]\n[Y/n/c] "},
+        QuestionCase{
+            "WordInCapitals", ExtractionOverwrite, {}, true, "YES\n", Answer::Yes, "[y/N] "},
+        QuestionCase{
+            "LetterWithSpaces", EditionQuestion(), {}, true, " n \n", Answer::No, "[Y/n/c] "},
+        QuestionCase{"CancelForTheEdition",
+                     EditionQuestion(),
+                     {},
+                     true,
+                     "cancel\n",
+                     Answer::Cancel,
+                     "[Y/n/c] "},
+        QuestionCase{"UnclearReplyAsksAgain",
+                     ExtractionOverwrite,
+                     {},
+                     true,
+                     "maybe\ny\n",
+                     Answer::Yes,
+                     "[y/N] " + AskYesNo + "[y/N] "},
+        QuestionCase{"CancelIsNoAnswerToTheOverwriteQuestion",
+                     BuildOverwrite,
+                     {},
+                     true,
+                     "c\n",
+                     Answer::No,
+                     "[Y/n] " + AskYesNo +
+                         "[Y/n] \nkuzo-cli: no answer was given, so the answer is No\n"},
+        QuestionCase{"EndOfInputKeepsTheEditionNonStandard",
+                     EditionQuestion(),
+                     {},
+                     true,
+                     "",
+                     Answer::Cancel,
+                     "[Y/n/c] \nkuzo-cli: no answer was given, so the answer is Cancel\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliTerminalHost, ShowsAnUnansweredQuestionWholeOnStandardError) {
+    Terminal terminal(false, "");
+    terminal.host.ShowMessage(ExtractionOverwrite);
+    EXPECT_EQ(terminal.err.str(),
+              "Overwrite\nDATA_ANDROID.WAD\n\nFile already exist, overwrite?\n" + OverwriteNote);
+}
+
+TEST(CliTerminalHost, LogLinesGoToStandardOutputOneLineEach) {
+    Terminal terminal(true, "");
+    terminal.host.ClearLog();
+    terminal.host.SetBusy(true);
+    terminal.host.LogLine("FName from file: A\x1B[0m\r\nB");
+    terminal.host.SetBusy(false);
+    terminal.host.LogLine("End");
+    EXPECT_EQ(terminal.out.str(), "FName from file: A\xE2\x90\x9B[0m\xE2\x90\x8D\xE2\x90\x8A"
+                                  "B\nEnd\n");
+    EXPECT_EQ(terminal.err.str(), "");
+    EXPECT_EQ(terminal.host.LastLogLine(), "End");
+}
+
+TEST(CliTerminalHost, TheFailureReportGoesToStandardError) {
+    Terminal terminal(true, "y\n");
+    const Message report{"Error #21 on Kuzo\r\ncannot open '/w/DATA\x1B.WAD' for writing: Is a "
+                         "directory",
+                         Buttons::Ok, Icon::Error, DefaultButton::First, FailureTitle};
+    EXPECT_EQ(terminal.host.ShowMessage(report), Answer::Ok);
+    EXPECT_EQ(terminal.err.str(), "Something went wrong!\nError #21 on Kuzo\ncannot open "
+                                  "'/w/DATA\xE2\x90\x9B.WAD' for writing: Is a directory\n");
+    EXPECT_EQ(terminal.out.str(), "");
+    EXPECT_TRUE(terminal.host.FailureReported());
+    EXPECT_EQ(terminal.in.tellg(), 0) << "a notice reads no answer";
+}
+
+TEST(CliTerminalHost, ANoticeWithoutTitleShowsTheProgramsTitle) {
+    Terminal terminal(true, "");
+    const Message notice{"Hello", Buttons::Ok, Icon::None, DefaultButton::First, ""};
+    EXPECT_EQ(terminal.host.ShowMessage(notice), Answer::Ok);
+    EXPECT_EQ(terminal.err.str(), "Kuzo\nHello\n");
+    EXPECT_FALSE(terminal.host.FailureReported());
+}
+
+} // namespace
+} // namespace kuzo::cli
