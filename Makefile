@@ -12,10 +12,12 @@ PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev qt6-base
             desktop-file-utils appstream
 # Only the screenshot needs an X server and the tools to capture it.
 SCREENSHOT_PACKAGES := xvfb xauth imagemagick x11-utils
+# GNU time gives the benchmark kuzo-cli's peak memory.
+BENCH_PACKAGES := time
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 CTEST := ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps screenshot-deps configure build test run sanitize fuzz bench screenshot format clean
+.PHONY: all deps screenshot-deps bench-deps configure build test run sanitize fuzz bench screenshot format clean
 
 all: build
 
@@ -36,6 +38,9 @@ deps:
 
 screenshot-deps:
 	$(call install_missing,$(SCREENSHOT_PACKAGES))
+
+bench-deps:
+	$(call install_missing,$(BENCH_PACKAGES))
 
 $(BUILD_DIR)/build.ninja:
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug
@@ -71,7 +76,7 @@ fuzz: deps
 	$(FUZZ_DIR)/tests/fuzz/fuzz_obb_to_wad -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=$(CURDIR)/$(FUZZ_DIR)/ $(CURDIR)/$(FUZZ_DIR)/corpus
 
-bench: deps
+bench: deps bench-deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKUZO_BUILD_GUI=OFF \
 	    -DKUZO_BUILD_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target kuzo-cli

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
+#include <memory>
 
 namespace kuzo {
 
@@ -19,7 +19,8 @@ bool ConfirmOverwrite(const std::string& path, const std::string& shownName,
     const Answer answer =
         host.ShowMessage({shownName + "\r\n\r\nFile already exist, overwrite?", Buttons::YesNo,
                           Icon::Question, defaultButton, OverwriteTitle});
-    if (answer == Answer::No) {
+    // A box closed without an answer keeps the file as well.
+    if (answer != Answer::Yes) {
         host.LogLine("Exiting...");
         return false;
     }
@@ -44,7 +45,10 @@ void CopyChunks(ConversionState& state, Host& host, std::uint32_t count,
     if (count == 0) {
         return;
     }
-    std::vector<std::uint8_t> buffer(std::min(count, CopyChunkSize));
+    // Left uninitialised: its pages cost memory only where a chunk passes through it, which is the
+    // checked first chunk and whatever the kernel cannot copy.
+    const std::size_t bufferSize = std::min(count, CopyChunkSize);
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize);
     std::uint32_t remaining = count;
     bool first = true;
     for (;;) {
@@ -55,11 +59,13 @@ void CopyChunks(ConversionState& state, Host& host, std::uint32_t count,
             chunk = remaining;
             remaining = 0;
         }
-        const std::span bytes(buffer.data(), chunk);
-        state.handle1.ReadExactly(bytes);
-        state.handle2.WriteAll(bytes);
+        const std::span bytes(buffer.get(), chunk);
         if (first && check) {
+            state.handle1.ReadExactly(bytes);
+            state.handle2.WriteAll(bytes);
             check(bytes);
+        } else {
+            state.handle2.CopyFrom(state.handle1, bytes);
         }
         first = false;
         if (remaining == 0) {

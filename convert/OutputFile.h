@@ -15,8 +15,8 @@ namespace kuzo {
 inline constexpr std::uint32_t CopyChunkSize = 10'000'000;
 inline constexpr char OverwriteTitle[] = "Overwrite";
 
-// Whether to go on. An existing file leads to the overwrite question with the normal pointer; No
-// logs "Exiting..." and leaves the pointer normal, Yes sets it busy again.
+// Whether to go on. An existing file leads to the overwrite question with the normal pointer; Yes
+// sets it busy again, any other answer logs "Exiting..." and leaves the pointer normal.
 bool ConfirmOverwrite(const std::string& path, const std::string& shownName,
                       DefaultButton defaultButton, Host& host);
 

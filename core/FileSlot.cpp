@@ -1,6 +1,7 @@
 #include "core/FileSlot.h"
 
 #include "core/Failure.h"
+#include "core/KernelCopy.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +19,11 @@ int OpenRetrying(const std::string& path, int flags) {
         fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+[[noreturn]] void ThrowEndedEarly(const std::string& path, std::size_t got, std::size_t wanted) {
+    throw Failure(EIO, "cannot read '" + path + "': got " + std::to_string(got) + " of " +
+                           std::to_string(wanted) + " bytes; the file changed while it was read");
 }
 
 } // namespace
@@ -48,7 +54,9 @@ void FileSlot::Truncate() {
         const int error = errno;
         ThrowSystemFailure(error, "cannot examine '" + path_ + "'");
     }
-    if (S_ISREG(info.st_mode) && ::ftruncate(fd_, 0) != 0) {
+    // An empty file is left alone: on ext4 cutting a file to length 0 marks its data to be flushed
+    // when it is closed, which kept a new 1 GiB output waiting up to 0.7 s in close.
+    if (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(fd_, 0) != 0) {
         const int error = errno;
         ThrowSystemFailure(error, "cannot empty '" + path_ + "'");
     }
@@ -85,9 +93,7 @@ std::size_t FileSlot::ReadSome(std::span<std::uint8_t> bytes) {
 void FileSlot::ReadExactly(std::span<std::uint8_t> bytes) {
     const std::size_t got = ReadSome(bytes);
     if (got != bytes.size()) {
-        throw Failure(EIO, "cannot read '" + path_ + "': got " + std::to_string(got) + " of " +
-                               std::to_string(bytes.size()) +
-                               " bytes; the file changed while it was read");
+        ThrowEndedEarly(path_, got, bytes.size());
     }
 }
 
@@ -116,6 +122,25 @@ void FileSlot::WriteAll(std::span<const std::uint8_t> bytes) {
 
 void FileSlot::WriteAll(const std::string& bytes) {
     WriteAll(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+void FileSlot::CopyFrom(FileSlot& source, std::span<std::uint8_t> buffer) {
+    // Only a chunk that the source holds in full goes through the kernel: a source that ends early
+    // then leaves nothing of the chunk written, as on the buffered path, which reads first.
+    const std::size_t moved = CurrentSize() >= 0 && source.Holds(buffer.size())
+                                  ? SpliceBetween(source.fd_, fd_, buffer.size(), source.path_)
+                                  : 0;
+    const std::span rest = buffer.subspan(moved);
+    const std::size_t got = source.ReadSome(rest);
+    if (got != rest.size()) {
+        ThrowEndedEarly(source.path_, moved + got, buffer.size());
+    }
+    WriteAll(rest);
+}
+
+bool FileSlot::Holds(std::size_t count) const {
+    const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+    return position >= 0 && CurrentSize() - position >= static_cast<std::int64_t>(count);
 }
 
 bool FileSlot::IsSameFileAs(const FileSlot& other) const {

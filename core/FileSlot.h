@@ -36,6 +36,10 @@ public:
     void ReadOrZero(std::span<std::uint8_t> bytes);
     void WriteAll(std::span<const std::uint8_t> bytes);
     void WriteAll(const std::string& bytes);
+    // Moves buffer.size() bytes from the source's position to this slot's. Between two regular
+    // files the kernel moves them without copying them out to the process; the rest, as for a
+    // device, passes through the buffer. It fails as ReadExactly and WriteAll do.
+    void CopyFrom(FileSlot& source, std::span<std::uint8_t> buffer);
 
     // Whether both slots are open on the same file (same device and inode), whatever the paths.
     bool IsSameFileAs(const FileSlot& other) const;
@@ -44,6 +48,8 @@ public:
 
 private:
     std::size_t ReadSome(std::span<std::uint8_t> bytes);
+    // Whether the slot is on a regular file that holds count more bytes after its position.
+    bool Holds(std::size_t count) const;
 
     int fd_ = -1;
     std::string path_;

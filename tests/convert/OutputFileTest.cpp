@@ -34,6 +34,8 @@ TEST(ConfirmOverwrite, NoFileNoQuestion) {
 TEST(ConfirmOverwrite, AnEmptyFileCountsAsExisting) {
     for (const auto& [answer, defaultButton, goesOn] :
          {std::tuple{Answer::No, DefaultButton::Second, false},
+          // a box closed without an answer
+          std::tuple{Answer::Cancel, DefaultButton::Second, false},
           std::tuple{Answer::Yes, DefaultButton::First, true}}) {
         TempDir dir;
         test::WriteFile(dir.Path("old.wad"), Bytes{});
