@@ -36,8 +36,7 @@ const QuestionOption* OptionFor(const std::string& title) {
     return found == std::end(QuestionOptions) ? nullptr : found;
 }
 
-// Cancel where the box offers it, else No. A Yes/No box never gets Cancel: the overwrite question
-// takes every answer but No as Yes.
+// Cancel where the box offers it, else No: a box is only ever answered with one of its buttons.
 Answer AnswerThatChangesNothing(Buttons buttons) {
     return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;
 }
