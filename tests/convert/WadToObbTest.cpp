@@ -273,6 +273,13 @@ TEST_F(BuildTest, RoundTrip) {
         {"mydata.wad", test::WadBytes(300), Answer::Yes, {}, fullObb, "DATA_ANDROID.WAD"},
         {"other.wad", test::WadBytes(300), Answer::Cancel, Answer::Cancel,
          "wad_with_unrecognized_name.obb", "OTHER.WAD"},
+        // A name that is not ASCII survives both ways byte for byte.
+        {"\xc3\xa9t\xc3\xa9.wad",
+         test::PatternBytes(7),
+         {},
+         {},
+         "non_wad_custom_file.obb",
+         "\xc3\xa9T\xc3\xa9.WAD"},
         {"notes", test::PatternBytes(5), {}, {}, "non_wad_custom_file.obb", "NOTES"},
         {"empty", {}, {}, {}, "non_wad_custom_file.obb", "EMPTY"},
     };
