@@ -28,7 +28,6 @@ public:
 
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
-    int Descriptor() const { return fd_; }
 
     void ReadExactly(std::span<std::uint8_t> bytes);
     // Reads what the file still holds and fills the rest with zero bytes: the obb header reader
