@@ -11,6 +11,8 @@ ConversionTest::ConversionTest() : original_(CurrentDir()) {
 }
 
 ConversionTest::~ConversionTest() {
+    // Every scripted answer was asked for: a question that did not come fails the test too.
+    EXPECT_FALSE(host.UnansweredQuestionsLeft());
     EXPECT_EQ(::chdir(original_.c_str()), 0);
 }
 
