@@ -154,7 +154,7 @@ Answer TerminalHost::ShowMessage(const Message& message) {
 
 void TerminalHost::ShowBox(const Message& message) {
     streams_.err << ForTerminal(message.title.empty() ? settings::AppTitle : message.title) << '\n';
-    for (const std::string& line : BoxLines(message.text)) {
+    for (const std::string& line : MessageLines(message.text)) {
         streams_.err << ForTerminal(line) << '\n';
     }
     streams_.err << std::flush;

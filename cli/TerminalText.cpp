@@ -39,16 +39,4 @@ std::string ForTerminal(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> BoxLines(std::string_view text) {
-    std::vector<std::string> lines;
-    for (;;) {
-        const std::size_t end = text.find("\r\n");
-        lines.emplace_back(text.substr(0, end));
-        if (end == std::string_view::npos) {
-            return lines;
-        }
-        text.remove_prefix(end + 2);
-    }
-}
-
 } // namespace kuzo::cli

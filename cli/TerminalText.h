@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kuzo::cli {
 
@@ -12,8 +11,5 @@ namespace kuzo::cli {
 // each C1 control in UTF-8 (U+0080 to U+009F, which terminals act on too and which has no picture)
 // by U+FFFD, so that one log line stays one line and no name can start an escape sequence.
 std::string ForTerminal(std::string_view text);
-
-// The lines of a message box's text, which are separated by CR LF.
-std::vector<std::string> BoxLines(std::string_view text);
 
 } // namespace kuzo::cli

@@ -2,6 +2,8 @@
 
 #include "core/Text.h"
 
+#include <QStringList>
+
 namespace kuzo::ui {
 
 namespace {
@@ -67,16 +69,11 @@ QString DisplayLine(std::string_view bytes) {
 }
 
 QString DisplayMessage(std::string_view bytes) {
-    QString shown;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = bytes.find("\r\n", start);
-        shown += DisplayLine(bytes.substr(start, end - start));
-        if (end == std::string_view::npos) {
-            return shown;
-        }
-        shown += u'\n';
-        start = end + 2;
+    QStringList lines;
+    for (const std::string& line : MessageLines(bytes)) {
+        lines << DisplayLine(line);
     }
+    return lines.join(u'\n');
 }
 
 } // namespace kuzo::ui

@@ -38,18 +38,11 @@ std::string ExpectedOutput(ConvMode mode, const std::string& path,
     return out;
 }
 
-Bytes ObbHolding(const std::string& name, const Bytes& payload) {
-    test::ObbFields fields;
-    fields.name = name;
-    fields.payload = payload;
-    return test::MakeObb(fields);
-}
-
 class CliProcess : public ::testing::Test {
 protected:
     // An obb holding a WAD under the standard name, in the test's folder.
     std::string WriteObb(const Bytes& payload) {
-        test::WriteFile(dir.Path("game.obb"), ObbHolding(WadName, payload));
+        test::WriteFile(dir.Path("game.obb"), test::ObbHolding(payload, WadName));
         return dir.Path("game.obb");
     }
 
@@ -62,8 +55,8 @@ TEST_F(CliProcess, ExtractsAWholeObbAndShowsItsLog) {
     const std::string storedName = "DATA\x1B[1m.WAD";
     const std::string cleanName = "DATA_[1m.WAD";
     const Bytes payload = test::WadBytes(TwoChunks);
-    test::WriteFile(dir.Path("game.obb"), ObbHolding(storedName, payload));
-    test::WriteFile(twin.Path("game.obb"), ObbHolding(storedName, payload));
+    test::WriteFile(dir.Path("game.obb"), test::ObbHolding(payload, storedName));
+    test::WriteFile(twin.Path("game.obb"), test::ObbHolding(payload, storedName));
 
     const CliResult result = RunCli({.args = {"extract", "game.obb"}, .workingDir = dir.Dir()});
 
@@ -86,7 +79,7 @@ TEST_F(CliProcess, BuildsAWholeObbForTheEditionGivenAsOption) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, ExpectedOutput(WadToObbMode, twin.Path("mydata.wad"), {Answer::No}));
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(test::ReadFile(dir.Path(FreeEditionObbName())), ObbHolding(FreeWadName, wad));
+    EXPECT_EQ(test::ReadFile(dir.Path(FreeEditionObbName())), test::ObbHolding(wad, FreeWadName));
     EXPECT_EQ(test::ReadFile(dir.Path("mydata.wad")), wad);
 }
 
@@ -166,7 +159,7 @@ TEST_F(CliProcess, AFileThatCannotGrowFurtherIsReportedWithWhatWasWritten) {
     EXPECT_TRUE(result.err.starts_with("Something went wrong!\nError #27 on Kuzo\ncannot write '" +
                                        dir.Path(FullEditionObbName()) + "': File too large\n"))
         << result.err;
-    const Bytes obb = ObbHolding(WadName, wad);
+    const Bytes obb = test::ObbHolding(wad, WadName);
     EXPECT_EQ(test::ReadFile(dir.Path(FullEditionObbName())),
               Bytes(obb.begin(), obb.begin() + limit));
 }
@@ -181,7 +174,7 @@ TEST_F(CliProcess, AClosedStandardOutputIsTakenAsDevNull) {
 
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(test::ReadFile(dir.Path(FullEditionObbName())), ObbHolding(WadName, wad));
+    EXPECT_EQ(test::ReadFile(dir.Path(FullEditionObbName())), test::ObbHolding(wad, WadName));
 }
 
 struct TypedAnswer {

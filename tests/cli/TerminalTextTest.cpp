@@ -50,12 +50,5 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"TrailingC2Stays", "a\xC2", "a\xC2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CliTerminalText, BoxLinesAreSeparatedByCrLf) {
-    EXPECT_EQ(BoxLines("DATA_ANDROID.WAD\r\n\r\nFile already exist, overwrite?"),
-              (std::vector<std::string>{"DATA_ANDROID.WAD", "", "File already exist, overwrite?"}));
-    EXPECT_EQ(BoxLines("one line"), std::vector<std::string>{"one line"});
-    EXPECT_EQ(BoxLines("a\nb\r\n"), (std::vector<std::string>{"a\nb", ""}));
-}
-
 } // namespace
 } // namespace kuzo::cli

@@ -13,16 +13,7 @@ using test::Concat;
 const std::string fullObb = FullEditionObbName();
 const std::string freeObb = FreeEditionObbName();
 
-class BuildTest : public test::ConversionTest {
-protected:
-    // The bytes of the obb that a build of these bytes under this name must write.
-    static Bytes ExpectedObb(const std::string& storedName, const Bytes& data) {
-        test::ObbFields fields;
-        fields.name = storedName;
-        fields.payload = data;
-        return test::MakeObb(fields);
-    }
-};
+using BuildTest = test::ConversionTest;
 
 TEST_F(BuildTest, HeaderOfAKnownFullEditionWad) {
     test::MakeSparseFile(dir.Path("Data_Android.wad"), 65'000'000, test::WadBytes(64));
@@ -94,7 +85,7 @@ TEST_P(SmallSources, WritesHeaderAndData) {
     test::WriteFile(dir.Path(row.title), row.data);
     Build(dir.Path(row.title));
     EXPECT_EQ(host.Log(), row.lines);
-    EXPECT_EQ(test::ReadFile(dir.Path(row.obbName)), ExpectedObb(row.storedName, row.data));
+    EXPECT_EQ(test::ReadFile(dir.Path(row.obbName)), test::ObbHolding(row.data, row.storedName));
     EXPECT_TRUE(HandlesClosed());
     EXPECT_TRUE(StartDirRestored());
 }
@@ -160,7 +151,7 @@ TEST_F(BuildTest, AnAnsweredEditionRenamesTheSelectionButCopiesTheChosenFile) {
                               "Copy done", "Rename the file to match your version!",
                               "WARNING: WAD file size smaller than expected", "End"}));
     const Bytes obb = test::ReadFile(dir.Path(freeObb));
-    EXPECT_EQ(obb, ExpectedObb("DATA_ANDROID_FREE.WAD", data));
+    EXPECT_EQ(obb, test::ObbHolding(data, "DATA_ANDROID_FREE.WAD"));
     EXPECT_EQ(obb[12 + 21], 45); // HeaderLen
     EXPECT_EQ(state.SourcePath[1], dir.Path("DATA_ANDROID_FREE.WAD"));
     EXPECT_EQ(state.SourceTitle[1], "DATA_ANDROID_FREE.WAD");
@@ -202,7 +193,7 @@ TEST_F(BuildTest, OverwriteYesLeavesNoTail) {
     host.QueueAnswer(Answer::Yes);
     Build(dir.Path("a.bin"));
     EXPECT_EQ(test::ReadFile(dir.Path("non_wad_custom_file.obb")),
-              ExpectedObb("A.BIN", Bytes{1, 2, 3}));
+              test::ObbHolding(Bytes{1, 2, 3}, "A.BIN"));
     EXPECT_EQ(host.Log().back(), "End");
 }
 

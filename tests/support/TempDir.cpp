@@ -95,6 +95,13 @@ Bytes MakeObb(const ObbFields& f) {
     return out;
 }
 
+Bytes ObbHolding(const Bytes& payload, const std::string& storedName) {
+    ObbFields fields;
+    fields.name = storedName;
+    fields.payload = payload;
+    return MakeObb(fields);
+}
+
 Bytes PatternBytes(std::size_t size, std::uint8_t seed) {
     Bytes out(size);
     for (std::size_t i = 0; i < size; ++i) {

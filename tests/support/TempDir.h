@@ -46,6 +46,8 @@ struct ObbFields {
     Bytes trailing; // bytes after the payload
 };
 Bytes MakeObb(const ObbFields& fields);
+// A sound obb that holds the payload under the stored name, as the build writes it.
+Bytes ObbHolding(const Bytes& payload, const std::string& storedName = "DATA_ANDROID.WAD");
 // A WAD-like payload: the signature, then a counting pattern, `size` bytes in all.
 Bytes WadBytes(std::size_t size);
 // A counting pattern without the signature.

@@ -66,11 +66,4 @@ QStringList AboutLog() {
             "Use at your own risk!"};
 }
 
-kuzo::test::Bytes ObbHolding(const kuzo::test::Bytes& wad, const std::string& storedName) {
-    kuzo::test::ObbFields fields;
-    fields.name = storedName;
-    fields.payload = wad;
-    return kuzo::test::MakeObb(fields);
-}
-
 } // namespace kuzo::ui::test

@@ -43,8 +43,6 @@ private:
 // The About text as the log shows it.
 QStringList AboutLog();
 
-// A sound obb that holds the WAD under the stored name.
-kuzo::test::Bytes ObbHolding(const kuzo::test::Bytes& wad,
-                             const std::string& storedName = "DATA_ANDROID.WAD");
+using kuzo::test::ObbHolding;
 
 } // namespace kuzo::ui::test
