@@ -13,6 +13,7 @@ set(expected
     ${CMAKE_INSTALL_BINDIR}/kuzo
     ${CMAKE_INSTALL_DATADIR}/applications/${APP_ID}.desktop
     ${CMAKE_INSTALL_DATADIR}/metainfo/${APP_ID}.metainfo.xml
+    ${CMAKE_INSTALL_DATADIR}/mime/packages/${APP_ID}.xml
     ${hicolor}/scalable/apps/${APP_ID}.svg
     ${hicolor}/32x32/apps/${APP_ID}.png
     ${hicolor}/48x48/apps/${APP_ID}.png)
