@@ -5,6 +5,8 @@ BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR     ?= build-fuzz
 RELEASE_DIR  ?= build-release
+BENCH_DIR_BUILD ?= build-bench
+PACKAGE_DIR  ?= build-package
 FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
 
@@ -14,10 +16,15 @@ PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev qt6-base
 SCREENSHOT_PACKAGES := xvfb xauth imagemagick x11-utils
 # GNU time gives the benchmark kuzo-cli's peak memory.
 BENCH_PACKAGES := time
+# The Debian package: dpkg-shlibdeps (with file) computes its dependencies, lintian checks it.
+DEB_PACKAGES := dpkg-dev file lintian
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 CTEST := ctest --output-on-failure -j $(JOBS)
+# The project's own builds fail on any warning; a packager's build does not.
+STRICT := -DKUZO_WARNINGS_AS_ERRORS=ON
 
-.PHONY: all deps screenshot-deps bench-deps configure build test run sanitize fuzz bench screenshot format clean
+.PHONY: all deps screenshot-deps bench-deps configure build test test-release run sanitize fuzz bench \
+        screenshot format clean
 
 all: build
 
@@ -43,7 +50,7 @@ bench-deps:
 	$(call install_missing,$(BENCH_PACKAGES))
 
 $(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug $(STRICT)
 
 configure: deps $(BUILD_DIR)/build.ninja
 
@@ -53,11 +60,17 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && $(CTEST)
 
+# The README's build by hand: a Release build with the tests, as a packager would make it.
+test-release: deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j $(JOBS)
+
 run: build
 	$(BUILD_DIR)/ui/kuzo
 
 sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug $(STRICT) \
 	    -DCMAKE_CXX_COMPILER=clang++ \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
@@ -67,7 +80,7 @@ sanitize: deps
 	    UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
 
 fuzz: deps
-	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT) \
 	    -DCMAKE_CXX_COMPILER=clang++ -DKUZO_BUILD_GUI=OFF -DKUZO_BUILD_TESTS=OFF \
 	    -DKUZO_BUILD_FUZZER=ON \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
@@ -77,16 +90,29 @@ fuzz: deps
 	    -artifact_prefix=$(CURDIR)/$(FUZZ_DIR)/ $(CURDIR)/$(FUZZ_DIR)/corpus
 
 bench: deps bench-deps
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKUZO_BUILD_GUI=OFF \
-	    -DKUZO_BUILD_TESTS=OFF
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target kuzo-cli
-	scripts/bench.sh $(RELEASE_DIR)/cli/kuzo-cli
+	cmake -S . -B $(BENCH_DIR_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKUZO_BUILD_GUI=OFF \
+	    -DKUZO_BUILD_TESTS=OFF $(STRICT)
+	cmake --build $(BENCH_DIR_BUILD) -j $(JOBS) --target kuzo-cli
+	scripts/bench.sh $(BENCH_DIR_BUILD)/cli/kuzo-cli
 
 screenshot: build screenshot-deps
 	scripts/screenshot.sh $(BUILD_DIR)/ui/kuzo docs/screenshot.png
+
+.PHONY: package package-deps
+package-deps:
+	$(call install_missing,$(DEB_PACKAGES))
+
+# dist/kuzo_<version>_amd64.deb from a release build of its own; any lintian error fails it.
+package: deps package-deps
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKUZO_BUILD_TESTS=OFF \
+	    -DKUZO_DEBIAN_DOCS=ON
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	rm -f dist/kuzo_*.deb
+	cd $(PACKAGE_DIR) && cpack -D CPACK_OUTPUT_FILE_PREFIX=$(CURDIR)/dist
+	lintian --fail-on error dist/kuzo_*.deb
 
 format: configure
 	cmake --build $(BUILD_DIR) --target format
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(BENCH_DIR_BUILD)

@@ -4,7 +4,6 @@
 #include "cli/TerminalText.h"
 #include "cli/Usage.h"
 #include "convert/Dispatch.h"
-#include "core/ConversionEnd.h"
 #include "core/FileSystem.h"
 
 #include <ostream>
@@ -13,6 +12,20 @@ namespace kuzo::cli {
 
 namespace {
 
+ExitStatus StatusOf(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Completed:
+        return ExitStatus::Completed;
+    case Outcome::Failed:
+        return ExitStatus::FailureReported;
+    case Outcome::NotStarted:
+    case Outcome::Stopped:
+    case Outcome::Declined:
+        break;
+    }
+    return ExitStatus::Stopped;
+}
+
 ExitStatus Convert(const ConvertRequest& request, TerminalStreams terminal) {
     ConversionState state;
     TerminalHost host(terminal, request.answers);
@@ -20,12 +33,9 @@ ExitStatus Convert(const ConvertRequest& request, TerminalStreams terminal) {
     const auto chooseSource = [&] {
         state.StartDir = CurrentDirectory();
         state.SelectSource(request.mode, AbsoluteSourcePath(request.file, state.StartDir));
+        return true;
     };
-    RunConversionClick(state, host, request.mode, chooseSource);
-    if (host.FailureReported()) {
-        return ExitStatus::FailureReported;
-    }
-    return host.LastLogLine() == EndLine ? ExitStatus::Completed : ExitStatus::Stopped;
+    return StatusOf(RunConversionClick(state, host, request.mode, chooseSource));
 }
 
 ExitStatus Run(const std::vector<std::string>& args, TerminalStreams terminal) {

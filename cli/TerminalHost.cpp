@@ -2,10 +2,7 @@
 
 #include "KuzoSettings.h"
 #include "cli/TerminalText.h"
-#include "convert/OutputFile.h"
-#include "core/FailureReport.h"
 #include "core/Text.h"
-#include "formats/Edition.h"
 
 #include <algorithm>
 #include <istream>
@@ -18,21 +15,21 @@ namespace kuzo::cli {
 
 namespace {
 
-// The questions that options answer, told apart by their boxes' titles.
+// The questions that options answer.
 struct QuestionOption {
-    const char* title;
+    MessageKind kind;
     std::optional<Answer> PresetAnswers::*answer;
     const char* options;
 };
 
 constexpr QuestionOption QuestionOptions[] = {
-    {OverwriteTitle, &PresetAnswers::overwrite, "--overwrite or --no-overwrite"},
-    {EditionQuestionTitle, &PresetAnswers::edition, "--edition=full|free|keep"},
+    {MessageKind::OverwriteQuestion, &PresetAnswers::overwrite, "--overwrite or --no-overwrite"},
+    {MessageKind::EditionQuestion, &PresetAnswers::edition, "--edition=full|free|keep"},
 };
 
-const QuestionOption* OptionFor(const std::string& title) {
+const QuestionOption* OptionFor(MessageKind kind) {
     const auto* found = std::find_if(std::begin(QuestionOptions), std::end(QuestionOptions),
-                                     [&](const QuestionOption& q) { return title == q.title; });
+                                     [&](const QuestionOption& q) { return kind == q.kind; });
     return found == std::end(QuestionOptions) ? nullptr : found;
 }
 
@@ -123,18 +120,14 @@ TerminalHost::TerminalHost(TerminalStreams streams, PresetAnswers answers)
 
 void TerminalHost::LogLine(const std::string& text) {
     streams_.out << ForTerminal(text) << '\n' << std::flush;
-    lastLogLine_ = text;
 }
 
 Answer TerminalHost::ShowMessage(const Message& message) {
-    if (message.title == FailureTitle) {
-        failureReported_ = true;
-    }
     if (message.buttons == Buttons::Ok) {
         ShowBox(message);
         return Answer::Ok;
     }
-    const QuestionOption* option = OptionFor(message.title);
+    const QuestionOption* option = OptionFor(message.kind);
     if (option != nullptr && answers_.*(option->answer)) {
         return *(answers_.*(option->answer));
     }

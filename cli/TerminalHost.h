@@ -29,17 +29,12 @@ public:
     void SetBusy(bool) override {}
     Answer ShowMessage(const Message& message) override;
 
-    const std::string& LastLogLine() const { return lastLogLine_; }
-    bool FailureReported() const { return failureReported_; }
-
 private:
     void ShowBox(const Message& message);
     Answer AskOnTerminal(const Message& message);
 
     TerminalStreams streams_;
     PresetAnswers answers_;
-    std::string lastLogLine_;
-    bool failureReported_ = false;
 };
 
 } // namespace kuzo::cli

@@ -49,10 +49,10 @@ std::string PackScript(const std::string& FName) {
 void WriteBatchFiles(ConversionState& state, Host& host, const std::string& FName,
                      const std::string& dir) {
     OpenFreshOutput(state, dir + FName + ".unpack.bat");
-    state.handle2.WriteAll(UnpackScript(FName));
-    state.handle2.Close();
+    state.output.WriteAll(UnpackScript(FName));
+    state.output.Close();
     OpenFreshOutput(state, dir + FName + ".pack.bat");
-    state.handle2.WriteAll(PackScript(FName));
+    state.output.WriteAll(PackScript(FName));
     host.LogLine("Batch files are created");
 }
 

@@ -6,17 +6,17 @@
 
 namespace kuzo {
 
-void RunConversionClick(ConversionState& state, Host& host, ConvMode mode,
-                        const std::function<void()>& chooseSource) {
-    RunReportingFailures(state, host, [&] {
-        chooseSource();
-        host.ClearLog();
-        if (mode == ObbToWadMode) {
-            ObbToWad(state, host);
-        } else {
-            WadToObb(state, host);
+Outcome RunConversionClick(ConversionState& state, Host& host, ConvMode mode,
+                           const std::function<bool()>& chooseSource) {
+    Outcome outcome = Outcome::NotStarted;
+    const bool ranToItsEnd = RunReportingFailures(state, host, [&] {
+        if (!chooseSource()) {
+            return;
         }
+        host.ClearLog();
+        outcome = mode == ObbToWadMode ? ObbToWad(state, host) : WadToObb(state, host);
     });
+    return ranToItsEnd ? outcome : Outcome::Failed;
 }
 
 } // namespace kuzo

@@ -2,6 +2,7 @@
 // conversion of the mode, and report any failure once.
 #pragma once
 
+#include "convert/Outcome.h"
 #include "core/ConversionState.h"
 #include "core/Host.h"
 
@@ -9,9 +10,10 @@
 
 namespace kuzo {
 
-// chooseSource stores the user's choice in the state of the mode; a cancel throws a Failure with
-// CancelFailureNumber, which ends the click silently with the log and selection untouched.
-void RunConversionClick(ConversionState& state, Host& host, ConvMode mode,
-                        const std::function<void()>& chooseSource);
+// chooseSource stores the user's choice in the state of the mode, or returns false when the user
+// chose nothing: the click then ends with the log and the selection untouched. A failure of the
+// choice itself is reported like one of the conversion.
+Outcome RunConversionClick(ConversionState& state, Host& host, ConvMode mode,
+                           const std::function<bool()>& chooseSource);
 
 } // namespace kuzo

@@ -2,11 +2,12 @@
 // the batch scripts beside it when the data carries the WAD signature.
 #pragma once
 
+#include "convert/Outcome.h"
 #include "core/ConversionState.h"
 #include "core/Host.h"
 
 namespace kuzo {
 
-void ObbToWad(ConversionState& state, Host& host);
+Outcome ObbToWad(ConversionState& state, Host& host);
 
 } // namespace kuzo

@@ -16,9 +16,9 @@ bool ConfirmOverwrite(const std::string& path, const std::string& shownName,
     }
     host.LogLine("File already exist...");
     host.SetBusy(false);
-    const Answer answer =
-        host.ShowMessage({shownName + "\r\n\r\nFile already exist, overwrite?", Buttons::YesNo,
-                          Icon::Question, defaultButton, OverwriteTitle});
+    const Answer answer = host.ShowMessage({shownName + "\r\n\r\nFile already exist, overwrite?",
+                                            Buttons::YesNo, Icon::Question, defaultButton,
+                                            OverwriteTitle, MessageKind::OverwriteQuestion});
     // A box closed without an answer keeps the file as well.
     if (answer != Answer::Yes) {
         host.LogLine("Exiting...");
@@ -30,14 +30,14 @@ bool ConfirmOverwrite(const std::string& path, const std::string& shownName,
 }
 
 void OpenFreshOutput(ConversionState& state, const std::string& path) {
-    state.handle2.OpenForWriting(path);
-    if (state.handle1.IsOpen() && state.handle2.IsSameFileAs(state.handle1)) {
-        const std::string source = state.handle1.Path();
-        state.handle2.Close();
+    state.output.OpenForWriting(path);
+    if (state.source.IsOpen() && state.output.IsSameFileAs(state.source)) {
+        const std::string source = state.source.Path();
+        state.output.Close();
         throw Failure(EBUSY, "cannot write '" + path + "': it is the source file '" + source +
                                  "', which is being read");
     }
-    state.handle2.Truncate();
+    state.output.Truncate();
 }
 
 void CopyChunks(ConversionState& state, Host& host, std::uint32_t count,
@@ -47,25 +47,26 @@ void CopyChunks(ConversionState& state, Host& host, std::uint32_t count,
     }
     // Left uninitialised: its pages cost memory only where a chunk passes through it, which is the
     // checked first chunk and whatever the kernel cannot copy.
-    const std::size_t bufferSize = std::min(count, CopyChunkSize);
+    const std::uint32_t chunkSize = state.chunkSize;
+    const std::size_t bufferSize = std::min(count, chunkSize);
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize);
     std::uint32_t remaining = count;
     bool first = true;
     for (;;) {
-        std::size_t chunk = CopyChunkSize;
-        if (remaining > CopyChunkSize) {
-            remaining -= CopyChunkSize;
+        std::size_t chunk = chunkSize;
+        if (remaining > chunkSize) {
+            remaining -= chunkSize;
         } else {
             chunk = remaining;
             remaining = 0;
         }
         const std::span bytes(buffer.get(), chunk);
         if (first && check) {
-            state.handle1.ReadExactly(bytes);
-            state.handle2.WriteAll(bytes);
+            state.source.ReadExactly(bytes);
+            state.output.WriteAll(bytes);
             check(bytes);
         } else {
-            state.handle2.CopyFrom(state.handle1, bytes);
+            state.output.CopyFrom(state.source, bytes);
         }
         first = false;
         if (remaining == 0) {

@@ -1,5 +1,5 @@
 // How both conversions write their output: ask before replacing, start the file afresh, and stream
-// the bytes from handle 1 in chunks with a progress line after each chunk but the last.
+// the bytes from the source in chunks with a progress line after each chunk but the last.
 #pragma once
 
 #include "core/ConversionState.h"
@@ -12,7 +12,6 @@
 
 namespace kuzo {
 
-inline constexpr std::uint32_t CopyChunkSize = 10'000'000;
 inline constexpr char OverwriteTitle[] = "Overwrite";
 
 // Whether to go on. An existing file leads to the overwrite question with the normal pointer; Yes
@@ -20,15 +19,15 @@ inline constexpr char OverwriteTitle[] = "Overwrite";
 bool ConfirmOverwrite(const std::string& path, const std::string& shownName,
                       DefaultButton defaultButton, Host& host);
 
-// Opens handle 2 on an empty file at the path. The file that handle 1 reads is never emptied: a
-// path that names it, through a link too, is a Failure before anything changes.
+// Opens the output on an empty file at the path. The file that the source slot reads is never
+// emptied: a path that names it, through a link too, is a Failure before anything changes.
 void OpenFreshOutput(ConversionState& state, const std::string& path);
 
 // Sees the first chunk after it has been written.
 using FirstChunkCheck = std::function<void(std::span<const std::uint8_t>)>;
 
-// Copies count bytes from handle 1 to handle 2, holding at most CopyChunkSize bytes in memory. A
-// source that ends early is a Failure.
+// Copies count bytes from the source to the output in chunks of state.chunkSize bytes, holding at
+// most one chunk in memory. A source that ends early is a Failure.
 void CopyChunks(ConversionState& state, Host& host, std::uint32_t count,
                 const FirstChunkCheck& check = {});
 

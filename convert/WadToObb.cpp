@@ -1,17 +1,18 @@
 #include "convert/WadToObb.h"
 
+#include "convert/EditionStep.h"
 #include "convert/OutputFile.h"
+#include "convert/SignatureLines.h"
 #include "core/ConversionEnd.h"
 #include "core/Failure.h"
-#include "core/FieldCodec.h"
 #include "core/FileSystem.h"
 #include "core/Text.h"
-#include "formats/Edition.h"
 #include "formats/ObbLayout.h"
 #include "formats/WadSignature.h"
 
 #include <array>
 #include <cerrno>
+#include <string_view>
 
 namespace kuzo {
 
@@ -37,31 +38,23 @@ bool ReadSignature(ConversionState& state, const std::string& path, std::int64_t
         host.LogLine(TooShortForWadLine);
         return false;
     }
-    std::array<std::uint8_t, 6> head{};
-    state.handle1.OpenForReading(path);
-    state.handle1.ReadExactly(head);
-    state.handle1.Close();
+    std::array<std::uint8_t, WadSignatureBytes> head{};
+    state.source.OpenForReading(path);
+    state.source.ReadExactly(head);
+    state.source.Close();
     const bool found = WadSignature(head);
-    host.LogLine(found ? WadDetectedLine : WadNotDetectedLine);
+    host.LogLine(SignatureLine(found));
     return found;
 }
 
-void WriteField(ConversionState& state, std::uint32_t value) {
-    ConvToBin(value, state.BinBytes);
-    state.handle2.WriteAll(state.BinBytes);
-}
-
+// The stored name is logged between the fields before it and the rest of the header.
 void WriteHeader(ConversionState& state, Host& host, std::uint32_t dataLen) {
     const std::string storedName = ToUpperAscii(state.SourceTitle[WadToObbMode]);
-    const auto nameLen = static_cast<std::uint32_t>(storedName.size());
-    WriteField(state, ObbLeading);
-    WriteField(state, ObbEntryCount);
+    const std::string header = ObbHeaderBytes(storedName, dataLen);
+    const std::string_view bytes(header);
+    state.output.WriteAll(bytes.substr(0, ObbLeadingFieldsBytes));
     host.LogLine("->" + storedName + "<-");
-    WriteField(state, nameLen);
-    state.handle2.WriteAll(storedName);
-    WriteField(state, nameLen + ObbFixedHeaderBytes);
-    WriteField(state, dataLen);
-    WriteField(state, ObbEndMarker);
+    state.output.WriteAll(bytes.substr(ObbLeadingFieldsBytes));
 }
 
 // A source that grew while it was copied would leave its tail out of the obb.
@@ -74,12 +67,12 @@ void CheckSizeUnchanged(const FileSlot& source, std::int64_t size) {
 
 } // namespace
 
-void WadToObb(ConversionState& state, Host& host) {
+Outcome WadToObb(ConversionState& state, Host& host) {
     // Kept apart: the edition step may rename the selection, but the data is the chosen file's.
     const std::string sourcePath = state.SourcePath[WadToObbMode];
     const std::int64_t size = GetFileSize(sourcePath);
     if (!SourceIsUsable(sourcePath, size, host)) {
-        return;
+        return Outcome::Stopped;
     }
     host.SetBusy(true);
     const bool isWad = ReadSignature(state, sourcePath, size, host);
@@ -89,10 +82,10 @@ void WadToObb(ConversionState& state, Host& host) {
     if (IsSameFile(outputPath, sourcePath)) {
         host.LogLine("Output file is the source file. Exiting...");
         host.SetBusy(false);
-        return;
+        return Outcome::Stopped;
     }
     if (!ConfirmOverwrite(outputPath, choice.obbName, DefaultButton::First, host)) {
-        return;
+        return Outcome::Declined;
     }
     OpenFreshOutput(state, outputPath);
     const auto dataLen = static_cast<std::uint32_t>(size);
@@ -100,17 +93,16 @@ void WadToObb(ConversionState& state, Host& host) {
 
     host.LogLine(std::to_string(size) + " Bytes to copy");
     if (size != 0) {
-        state.handle1.OpenForReading(sourcePath);
+        state.source.OpenForReading(sourcePath);
         CopyChunks(state, host, dataLen);
-        CheckSizeUnchanged(state.handle1, size);
-        state.handle1.Close();
+        CheckSizeUnchanged(state.source, size);
+        state.source.Close();
         host.LogLine("Copy done");
     }
-    state.handle2.Close();
+    state.output.Close();
     ReportEditionEnd(choice.edition, size, host);
-    host.LogLine(EndLine);
-    RestoreStartDir(state);
-    host.SetBusy(false);
+    CommonEnd(state, host, EndLine);
+    return Outcome::Completed;
 }
 
 } // namespace kuzo

@@ -1,6 +1,7 @@
 // The build: wraps the mode-1 source in an obb container named after its edition, next to it.
 #pragma once
 
+#include "convert/Outcome.h"
 #include "core/ConversionState.h"
 #include "core/Host.h"
 
@@ -12,6 +13,6 @@ namespace kuzo {
 // obb is larger than the 4294967295 bytes that the extraction accepts.
 inline constexpr std::int64_t MaxWadSize = 4294967295LL - 255 - 24;
 
-void WadToObb(ConversionState& state, Host& host);
+Outcome WadToObb(ConversionState& state, Host& host);
 
 } // namespace kuzo

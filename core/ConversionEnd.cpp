@@ -16,8 +16,8 @@ void RestoreStartDir(const ConversionState& state) {
 
 void CommonEnd(ConversionState& state, Host& host, const std::string& finalLine) {
     host.LogLine(finalLine);
-    state.handle1.Close();
-    state.handle2.Close();
+    state.source.Close();
+    state.output.Close();
     RestoreStartDir(state);
     host.SetBusy(false);
 }

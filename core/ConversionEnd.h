@@ -14,7 +14,7 @@ inline constexpr char EndLine[] = "End";
 // Returns the process to StartDir, which the open-file dialog may have left elsewhere.
 void RestoreStartDir(const ConversionState& state);
 
-// The common end: the final line, both slots closed, back to StartDir, the normal pointer.
+// The common end: the final line, both files closed, back to StartDir, the normal pointer.
 void CommonEnd(ConversionState& state, Host& host, const std::string& finalLine);
 
 } // namespace kuzo

@@ -1,5 +1,5 @@
-// The state that the conversions share: the last source chosen for each mode, the start directory,
-// the two file slots and the field codec's buffer. A front end owns one for its lifetime.
+// The state that the conversions share: the last source chosen for each mode, the start directory
+// and the two open files of a running conversion. A front end owns one for its lifetime.
 #pragma once
 
 #include "core/FileSlot.h"
@@ -13,16 +13,21 @@ namespace kuzo {
 // The index of the clicked conversion button.
 enum ConvMode : int { ObbToWadMode = 0, WadToObbMode = 1 };
 
+// The bytes that the copy moves per chunk, with a progress line after each chunk but the last.
+inline constexpr std::uint32_t CopyChunkSize = 10'000'000;
+
 struct ConversionState {
     std::string StartDir;
     // Indexed by ConvMode. SourceDir ends with the path separator.
     std::array<std::string, 2> SourceDir;
     std::array<std::string, 2> SourceTitle;
     std::array<std::string, 2> SourcePath;
-    std::array<std::uint8_t, 4> BinBytes{};
 
-    FileSlot handle1; // the source of the running conversion
-    FileSlot handle2; // its destination, and afterwards the batch scripts
+    FileSlot source; // the file that the running conversion reads
+    FileSlot output; // the file that it writes: the WAD or the obb, then each batch script
+
+    // Tests lower it to cross chunk boundaries with small files.
+    std::uint32_t chunkSize = CopyChunkSize;
 
     // Stores a chosen file as the selection of a mode, as the open-file dialog hands it over.
     void SelectSource(ConvMode mode, const std::string& path);

@@ -9,14 +9,12 @@
 
 namespace kuzo {
 
-// The open-file dialog's number for a cancel by the user; it is never reported.
-inline constexpr std::int32_t CancelFailureNumber = 32755;
 // The source of every failure that arises in Kuzo's own steps.
 inline constexpr char OwnFailureSource[] = "Kuzo";
 
 class Failure : public std::runtime_error {
 public:
-    // Failures of a system call carry its errno as their number.
+    // Failures of a system call carry its error number as their number.
     Failure(std::int32_t number, const std::string& description,
             std::string source = OwnFailureSource)
         : std::runtime_error(description), number_(number), source_(std::move(source)) {}

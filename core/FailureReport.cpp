@@ -10,22 +10,21 @@ namespace kuzo {
 namespace {
 
 void Report(ConversionState& state, Host& host, const Failure& failure) {
-    if (failure.Number() == CancelFailureNumber) {
-        return;
-    }
     host.SetBusy(false);
-    state.handle1.Close();
-    state.handle2.Close();
+    state.source.Close();
+    state.output.Close();
     host.ShowMessage({"Error #" + std::to_string(failure.Number()) + " on " + failure.Source() +
                           "\r\n" + failure.Description(),
-                      Buttons::Ok, Icon::Error, DefaultButton::First, FailureTitle});
+                      Buttons::Ok, Icon::Error, DefaultButton::First, FailureTitle,
+                      MessageKind::FailureReport});
 }
 
 } // namespace
 
-void RunReportingFailures(ConversionState& state, Host& host, const std::function<void()>& work) {
+bool RunReportingFailures(ConversionState& state, Host& host, const std::function<void()>& work) {
     try {
         work();
+        return true;
     } catch (const Failure& failure) {
         Report(state, host, failure);
     } catch (const std::bad_alloc&) {
@@ -33,6 +32,7 @@ void RunReportingFailures(ConversionState& state, Host& host, const std::functio
     } catch (const std::exception& unexpected) {
         Report(state, host, Failure(EFAULT, std::string("internal error: ") + unexpected.what()));
     }
+    return false;
 }
 
 } // namespace kuzo

@@ -11,9 +11,9 @@ namespace kuzo {
 
 inline constexpr char FailureTitle[] = "Something went wrong!";
 
-// Runs the work; a failure other than the dialog's cancel sets the normal pointer, closes both
-// slots and shows "Error #<number> on <source>" CR LF "<description>". It writes no log line,
-// removes no file and leaves the current directory where the failure left it.
-void RunReportingFailures(ConversionState& state, Host& host, const std::function<void()>& work);
+// Runs the work and returns true when it ran to its end. A failure sets the normal pointer, closes
+// both slots, shows "Error #<number> on <source>" CR LF "<description>" and returns false. It
+// writes no log line and leaves the current directory where the failure left it.
+bool RunReportingFailures(ConversionState& state, Host& host, const std::function<void()>& work);
 
 } // namespace kuzo

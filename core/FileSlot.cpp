@@ -120,7 +120,7 @@ void FileSlot::WriteAll(std::span<const std::uint8_t> bytes) {
     }
 }
 
-void FileSlot::WriteAll(const std::string& bytes) {
+void FileSlot::WriteAll(std::string_view bytes) {
     WriteAll(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 

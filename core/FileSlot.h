@@ -1,4 +1,4 @@
-// One of the two file slots of a running conversion: closed, or open on one file through a POSIX
+// One of the two open files of a running conversion: closed, or open on one file through a POSIX
 // descriptor. Every read and write moves exactly the bytes asked for or throws a Failure that names
 // the path and the system's reason; nothing is padded or dropped silently.
 #pragma once
@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace kuzo {
 
@@ -34,7 +35,7 @@ public:
     // lets its own checks stop a file that ends inside the header.
     void ReadOrZero(std::span<std::uint8_t> bytes);
     void WriteAll(std::span<const std::uint8_t> bytes);
-    void WriteAll(const std::string& bytes);
+    void WriteAll(std::string_view bytes);
     // Moves buffer.size() bytes from the source's position to this slot's. Between two regular
     // files the kernel moves them without copying them out to the process; the rest, as for a
     // device, passes through the buffer. It fails as ReadExactly and WriteAll do.

@@ -11,13 +11,18 @@ enum class Icon { None, Error, Question, Warning };
 enum class DefaultButton { First, Second };
 enum class Answer { Ok, Yes, No, Cancel };
 
-// A modal question or notice. An empty title stands for the program's title.
+// What a box is for, so that a front end can answer or show it without reading its words.
+enum class MessageKind { Notice, OverwriteQuestion, EditionQuestion, FailureReport };
+
+// A modal question or notice. An empty title stands for the program's title. Lines of the text are
+// separated by CR LF.
 struct Message {
     std::string text;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     DefaultButton defaultButton = DefaultButton::First;
     std::string title;
+    MessageKind kind = MessageKind::Notice;
 
     bool operator==(const Message&) const = default;
 };

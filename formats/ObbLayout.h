@@ -12,6 +12,10 @@
 //   24 + n   DataLen              the WAD
 #pragma once
 
+#include "core/FileSlot.h"
+
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +29,8 @@ inline constexpr std::uint32_t ObbEndMarker = 0xFFFFFFFF;
 // A one-byte name and an empty payload.
 inline constexpr std::int64_t ObbMinSize = ObbFixedHeaderBytes + 1;
 inline constexpr std::int64_t ObbMaxSize = 0xFFFFFFFF;
+// Leading and EntryCount, the fields before the name's length.
+inline constexpr std::size_t ObbLeadingFieldsBytes = 8;
 
 struct ObbHeader {
     std::uint32_t Leading = 0;
@@ -35,5 +41,28 @@ struct ObbHeader {
     std::uint32_t DataLen = 0;
     std::uint32_t EndMarker = 0;
 };
+
+// One field as it is stored, and its value.
+struct ObbField {
+    std::array<std::uint8_t, 4> bytes{};
+    std::uint32_t value = 0;
+};
+
+// Reads an obb's header in the order of the layout, one field at a time, so that each field can
+// be checked before the next is read. Bytes past the end of the file read as zero: the checks of
+// the fields then stop a file that ends inside its header.
+class ObbFieldReader {
+public:
+    explicit ObbFieldReader(FileSlot& obb) : obb_(obb) {}
+
+    ObbField NextField();
+    std::string NextName(std::uint32_t length);
+
+private:
+    FileSlot& obb_;
+};
+
+// The whole header of an obb that holds dataLen bytes under the stored name.
+std::string ObbHeaderBytes(const std::string& storedName, std::uint32_t dataLen);
 
 } // namespace kuzo

@@ -40,7 +40,7 @@ void OpenFileDialog::ShowOpen() {
     const std::optional<QString> chosen = presenter_(*this);
     if (!chosen) {
         if (CancelError) {
-            throw Failure(CancelFailureNumber, "the choice of a source file was cancelled");
+            throw Failure(CancelErrorNumber, "the choice of a source file was cancelled");
         }
         FileName.clear();
         FileTitle.clear();

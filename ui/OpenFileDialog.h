@@ -19,6 +19,8 @@ public:
     static constexpr int OFN_HIDEREADONLY = 0x4;
     static constexpr int OFN_PATHMUSTEXIST = 0x800;
     static constexpr int OFN_FILEMUSTEXIST = 0x1000;
+    // The common dialog's error number for a cancel by the user (cdlCancel).
+    static constexpr int CancelErrorNumber = 32755;
 
     // Shows the dialog with these settings and returns the chosen file's full path, or nothing
     // when the user cancelled. Tests put a script in its place.
@@ -35,7 +37,7 @@ public:
     // In: the initial file, or a folder with a pattern such as "/opt/kuzo/*.obb".
     // Out: the chosen file's full path.
     QString FileName;
-    // Whether a cancel is a Failure numbered CancelFailureNumber instead of an empty FileName.
+    // Whether a cancel is a Failure numbered CancelErrorNumber instead of an empty FileName.
     bool CancelError = false;
     // Out: the chosen file's name without its folder.
     QString FileTitle;

@@ -2,13 +2,14 @@
 
 #include "KuzoSettings.h"
 #include "convert/Dispatch.h"
+#include "core/Failure.h"
 #include "core/FailureReport.h"
 #include "core/FileSystem.h"
 #include "ui/AboutText.h"
 #include "ui/DisplayText.h"
 #include "ui/MessageBox.h"
+#include "ui/OpenLink.h"
 #include "ui/SourceSelection.h"
-#include "ui/modCommon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,7 +58,7 @@ bool IsEscapeKey(const QEvent* event) {
 } // namespace
 
 frmKuzo::frmKuzo(QWidget* parent)
-    : QWidget(parent, WindowFlags), ComDlg(this), openLink_(modCommon::OpenLink) {
+    : QWidget(parent, WindowFlags), ComDlg(this), openLink_(OpenLink) {
     setWindowTitle(QString::fromLatin1(settings::AppTitle));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/kuzo-32.png"));
@@ -157,8 +158,17 @@ void frmKuzo::cmdSelectFile_Click(ConvMode mode) {
                              QCoreApplication::applicationDirPath());
     converting_ = true;
     RunConversionClick(state_, *this, mode, [this, mode] {
-        ComDlg.ShowOpen();
+        try {
+            ComDlg.ShowOpen();
+        } catch (const Failure& failure) {
+            // The dialog reports a cancel as a failure of its own; here it means no conversion.
+            if (failure.Number() == OpenFileDialog::CancelErrorNumber) {
+                return false;
+            }
+            throw;
+        }
         state_.SelectSource(mode, QFile::encodeName(ComDlg.FileName).toStdString());
+        return true;
     });
     converting_ = false;
     if (closeAfterConversion_) {

@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "tests/support/Expectations.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"extract", "a.obb", "b.obb"},
                   Usage("more than one FILE given: 'a.obb' and 'b.obb'")},
         ParseCase{"EmptyFile", {"extract", ""}, Usage("the FILE given is empty")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kuzo::test::RowName());
 
 TEST(CliSourcePath, IsFileMadeAbsoluteWithoutResolvingIt) {
     EXPECT_EQ(AbsoluteSourcePath("game.obb", "/home/a"), "/home/a/game.obb");

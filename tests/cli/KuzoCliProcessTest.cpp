@@ -4,8 +4,9 @@
 #include "convert/Dispatch.h"
 #include "formats/Edition.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/Expectations.h"
+#include "tests/support/ObbFiles.h"
 #include "tests/support/RecordingHost.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -30,7 +31,10 @@ std::string ExpectedOutput(ConvMode mode, const std::string& path,
         host.QueueAnswer(answer);
     }
     state.StartDir = test::CurrentDir();
-    RunConversionClick(state, host, mode, [&] { state.SelectSource(mode, path); });
+    RunConversionClick(state, host, mode, [&] {
+        state.SelectSource(mode, path);
+        return true;
+    });
     std::string out;
     for (const std::string& line : host.Log()) {
         out += cli::ForTerminal(line) + "\n";
@@ -102,7 +106,7 @@ TEST_F(CliProcess, WithoutATerminalTheEditionQuestionKeepsTheNameNonStandard) {
 
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("Unrecognized WAD file name\n"), std::string::npos) << result.out;
-    EXPECT_TRUE(result.err.starts_with(std::string(EditionQuestionTitle) + "\n")) << result.err;
+    EXPECT_TRUE(result.err.starts_with("Set WAD file name\n")) << result.err;
     EXPECT_TRUE(result.err.ends_with("so the answer is Cancel (--edition=full|free|keep answers "
                                      "this question)\n"))
         << result.err;
@@ -206,7 +210,7 @@ TEST_P(OnATerminal, TheOverwriteQuestionIsAsked) {
 INSTANTIATE_TEST_SUITE_P(CliProcess, OnATerminal,
                          ::testing::Values(TypedAnswer{"Yes", "y\n", 0, true},
                                            TypedAnswer{"EnterTakesNo", "\n", 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::RowName());
 
 } // namespace
 } // namespace kuzo

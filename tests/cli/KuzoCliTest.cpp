@@ -1,7 +1,10 @@
 #include "cli/KuzoCli.h"
 
+#include "KuzoSettings.h"
 #include "cli/Usage.h"
 #include "formats/Edition.h"
+#include "tests/support/Expectations.h"
+#include "tests/support/ObbFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <functional>
@@ -126,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Something went wrong!\nError #21 on Kuzo\n"},
         EndingCase{"UsageError", [](const TempDir&) { return std::vector<std::string>{"extract"}; },
                    ExitStatus::UsageError, "", "kuzo-cli: no FILE given\n" + UsageText()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName());
 
 TEST(CliExitStatus, HelpAndVersionGoToStandardOutput) {
     const Outcome help = RunWithoutTerminal({"-h"});
@@ -135,7 +138,7 @@ TEST(CliExitStatus, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.err, "");
     const Outcome version = RunWithoutTerminal({"--version"});
     EXPECT_EQ(version.status, ExitStatus::Completed);
-    EXPECT_EQ(version.out, "kuzo-cli 0.0.2\n");
+    EXPECT_EQ(version.out, std::string("kuzo-cli ") + settings::Version + "\n");
 }
 
 TEST(CliExitStatus, AnOutputThatCannotBeWrittenIsNoted) {

@@ -1,8 +1,9 @@
 #include "cli/TerminalHost.h"
 
+#include "convert/EditionStep.h"
 #include "convert/OutputFile.h"
 #include "core/FailureReport.h"
-#include "formats/Edition.h"
+#include "tests/support/Expectations.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -13,8 +14,12 @@ namespace {
 // The overwrite question as the conversions ask it: No is the default of the extraction, Yes of
 // the build.
 Message OverwriteQuestion(DefaultButton defaultButton) {
-    return {"DATA_ANDROID.WAD\r\n\r\nFile already exist, overwrite?", Buttons::YesNo,
-            Icon::Question, defaultButton, OverwriteTitle};
+    return {"DATA_ANDROID.WAD\r\n\r\nFile already exist, overwrite?",
+            Buttons::YesNo,
+            Icon::Question,
+            defaultButton,
+            OverwriteTitle,
+            MessageKind::OverwriteQuestion};
 }
 const Message ExtractionOverwrite = OverwriteQuestion(DefaultButton::Second);
 const Message BuildOverwrite = OverwriteQuestion(DefaultButton::First);
@@ -57,7 +62,6 @@ TEST_P(QuestionTest, TakesTheAnswer) {
         EXPECT_TRUE(err.ends_with(c.errTail)) << err;
     }
     EXPECT_EQ(terminal.out.str(), "");
-    EXPECT_FALSE(terminal.host.FailureReported());
 }
 
 const std::string OverwriteNote = "kuzo-cli: standard input is not a terminal, so the answer is No "
@@ -153,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      Answer::Cancel,
                      "[Y/n/c] \nkuzo-cli: no answer was given, so the answer is Cancel\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kuzo::test::RowName());
 
 TEST(CliTerminalHost, ShowsAnUnansweredQuestionWholeOnStandardError) {
     Terminal terminal(false, "");
@@ -172,20 +176,32 @@ TEST(CliTerminalHost, LogLinesGoToStandardOutputOneLineEach) {
     EXPECT_EQ(terminal.out.str(), "FName from file: A\xE2\x90\x9B[0m\xE2\x90\x8D\xE2\x90\x8A"
                                   "B\nEnd\n");
     EXPECT_EQ(terminal.err.str(), "");
-    EXPECT_EQ(terminal.host.LastLogLine(), "End");
 }
 
 TEST(CliTerminalHost, TheFailureReportGoesToStandardError) {
     Terminal terminal(true, "y\n");
     const Message report{"Error #21 on Kuzo\r\ncannot open '/w/DATA\x1B.WAD' for writing: Is a "
                          "directory",
-                         Buttons::Ok, Icon::Error, DefaultButton::First, FailureTitle};
+                         Buttons::Ok,
+                         Icon::Error,
+                         DefaultButton::First,
+                         FailureTitle,
+                         MessageKind::FailureReport};
     EXPECT_EQ(terminal.host.ShowMessage(report), Answer::Ok);
     EXPECT_EQ(terminal.err.str(), "Something went wrong!\nError #21 on Kuzo\ncannot open "
                                   "'/w/DATA\xE2\x90\x9B.WAD' for writing: Is a directory\n");
     EXPECT_EQ(terminal.out.str(), "");
-    EXPECT_TRUE(terminal.host.FailureReported());
     EXPECT_EQ(terminal.in.tellg(), 0) << "a notice reads no answer";
+}
+
+// A question is told by its kind, not by its title: a retitled overwrite question still takes the
+// --overwrite answer.
+TEST(CliTerminalHost, TheKindOfTheQuestionChoosesThePresetAnswer) {
+    Message question = ExtractionOverwrite;
+    question.title = "Replace?";
+    Terminal terminal(false, "", {Answer::Yes, Answer::Cancel});
+    EXPECT_EQ(terminal.host.ShowMessage(question), Answer::Yes);
+    EXPECT_EQ(terminal.err.str(), "");
 }
 
 TEST(CliTerminalHost, ANoticeWithoutTitleShowsTheProgramsTitle) {
@@ -193,7 +209,6 @@ TEST(CliTerminalHost, ANoticeWithoutTitleShowsTheProgramsTitle) {
     const Message notice{"Hello", Buttons::Ok, Icon::None, DefaultButton::First, ""};
     EXPECT_EQ(terminal.host.ShowMessage(notice), Answer::Ok);
     EXPECT_EQ(terminal.err.str(), "Kuzo\nHello\n");
-    EXPECT_FALSE(terminal.host.FailureReported());
 }
 
 } // namespace

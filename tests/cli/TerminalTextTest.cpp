@@ -1,5 +1,7 @@
 #include "cli/TerminalText.h"
 
+#include "tests/support/Expectations.h"
+
 #include <gtest/gtest.h>
 
 namespace kuzo::cli {
@@ -48,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "2J"},
                       TextCase{"LatinLetterAfterC2Stays", "\xC2\xA0", "\xC2\xA0"},
                       TextCase{"TrailingC2Stays", "a\xC2", "a\xC2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kuzo::test::RowName());
 
 } // namespace
 } // namespace kuzo::cli

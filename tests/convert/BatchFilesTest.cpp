@@ -1,5 +1,6 @@
 #include "convert/BatchFiles.h"
 
+#include "tests/support/Expectations.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
 
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderRow{"Longest251Extended", stem247 + ".BIN", stem247 + ".BIN.EXT"},
                       FolderRow{"From252Shortened", stem247 + "n.BIN", stem247 + "n"},
                       FolderRow{"Longest255", std::string(255, 'x'), std::string(251, 'x')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName());
 
 TEST(BatchFiles, ScriptsByteForByte) {
     EXPECT_EQ(UnpackScript("DATA_ANDROID.WAD"),
@@ -69,8 +70,8 @@ TEST(BatchFiles, WritesBothScriptsReplacingOldOnesWithoutAsking) {
 
     EXPECT_EQ(host.Log(), std::vector<std::string>{"Batch files are created"});
     EXPECT_TRUE(host.Boxes().empty());
-    EXPECT_TRUE(state.handle2.IsOpen());
-    state.handle2.Close();
+    EXPECT_TRUE(state.output.IsOpen());
+    state.output.Close();
     EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.unpack.bat")),
               UnpackScript("DATA_ANDROID.WAD"));
     EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.pack.bat")),

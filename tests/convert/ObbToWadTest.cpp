@@ -1,5 +1,6 @@
 #include "convert/BatchFiles.h"
 #include "tests/support/ConversionTest.h"
+#include "tests/support/Expectations.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,9 +25,11 @@ protected:
         fields.name = name;
         fields.payload = payload;
         test::WriteFile(dir.Path("game.obb"), MakeObb(fields));
-        Extract(dir.Path("game.obb"));
+        outcome = Extract(dir.Path("game.obb"));
         return host.Log();
     }
+
+    Outcome outcome = Outcome::NotStarted;
 
     bool ScriptsExist(const std::string& name = wadName) const {
         return test::Exists(dir.Path(name + ".unpack.bat")) &&
@@ -34,7 +37,12 @@ protected:
     }
 
     Message ErrorBox(const std::string& text) const {
-        return {text, Buttons::Ok, Icon::Error, DefaultButton::First, "Something went wrong!"};
+        return {text,
+                Buttons::Ok,
+                Icon::Error,
+                DefaultButton::First,
+                "Something went wrong!",
+                MessageKind::FailureReport};
     }
 };
 
@@ -50,7 +58,11 @@ void PrintTo(const ExtractionRow& row, std::ostream* os) {
     *os << row.name;
 }
 
-class ExtractionLog : public Extraction, public ::testing::WithParamInterface<ExtractionRow> {};
+// Chunks of 1000 bytes: the chunk boundaries, not the chunk size, are what the rows show.
+class ExtractionLog : public Extraction, public ::testing::WithParamInterface<ExtractionRow> {
+protected:
+    ExtractionLog() { state.chunkSize = 1000; }
+};
 
 TEST_P(ExtractionLog, WritesTheDataAndTheScriptsOfAWad) {
     const ExtractionRow& row = GetParam();
@@ -59,9 +71,10 @@ TEST_P(ExtractionLog, WritesTheDataAndTheScriptsOfAWad) {
     const auto dataLen = static_cast<std::uint32_t>(row.dataLen);
 
     EXPECT_EQ(ExtractPayload(payload), Concat(HeaderLines(wadName, dataLen), row.lines));
+    EXPECT_EQ(outcome, Outcome::Completed);
     EXPECT_EQ(test::ReadFile(dir.Path(wadName)), payload);
     EXPECT_EQ(ScriptsExist(), row.scripts);
-    EXPECT_TRUE(HandlesClosed());
+    EXPECT_TRUE(FilesClosed());
     EXPECT_TRUE(StartDirRestored());
     EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
 }
@@ -69,14 +82,14 @@ TEST_P(ExtractionLog, WritesTheDataAndTheScriptsOfAWad) {
 INSTANTIATE_TEST_SUITE_P(
     Payloads, ExtractionLog,
     ::testing::Values(
-        ExtractionRow{"TwoChunkWad",
-                      20'000'000,
-                      true,
-                      {"WAD header detected", "10000000 Bytes left to copy",
-                       "Batch files are created", "End"},
-                      true},
+        ExtractionRow{
+            "TwoChunkWad",
+            2000,
+            true,
+            {"WAD header detected", "1000 Bytes left to copy", "Batch files are created", "End"},
+            true},
         ExtractionRow{"OneFullChunkWad",
-                      10'000'000,
+                      1000,
                       true,
                       {"WAD header detected", "Batch files are created", "End"},
                       true},
@@ -86,13 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {"WAD header detected", "Batch files are created", "End"},
                       true},
         ExtractionRow{"NotAWad",
-                      10'000'001,
+                      1001,
                       false,
                       {"WAD HEADER NOT DETECTED!", "1 Bytes left to copy", "End"},
                       false},
         ExtractionRow{"SignedButTooShort", 31, true, {"Data is too short to be WAD", "End"}, false},
         ExtractionRow{"NoData", 0, false, {"Data is too short to be WAD", "End"}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName());
 
 TEST_F(Extraction, TakesOnlyTheDataBlockAndTestsItsOwnFirstBytes) {
     ObbFields fields;
@@ -136,8 +149,9 @@ TEST_F(Extraction, OverwriteNoKeepsTheFileAndEndsWithoutRestoring) {
     host.QueueAnswer(Answer::No);
     const std::vector<std::string> log = ExtractPayload(test::WadBytes(100));
     EXPECT_EQ(log, Concat(HeaderLines(wadName, 100), {"File already exist...", "Exiting..."}));
+    EXPECT_EQ(outcome, Outcome::Declined);
     EXPECT_EQ(test::ReadFile(dir.Path(wadName)), Bytes(1000, 0xEE));
-    EXPECT_TRUE(HandlesClosed());
+    EXPECT_TRUE(FilesClosed());
     EXPECT_FALSE(StartDirRestored());
     EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
     EXPECT_FALSE(ScriptsExist());
@@ -149,10 +163,11 @@ TEST_F(Extraction, AFullDiskIsReportedOnceAndTheNextConversionRuns) {
     const std::vector<std::string> log = ExtractPayload(test::WadBytes(100));
 
     EXPECT_EQ(log, HeaderLines(wadName, 100));
+    EXPECT_EQ(outcome, Outcome::Failed);
     EXPECT_EQ(host.Boxes(),
               std::vector<Message>{ErrorBox("Error #28 on Kuzo\r\ncannot write '" +
                                             dir.Path(wadName) + "': No space left on device")});
-    EXPECT_TRUE(HandlesClosed());
+    EXPECT_TRUE(FilesClosed());
     EXPECT_FALSE(StartDirRestored());
     EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
 
@@ -170,64 +185,79 @@ TEST_F(Extraction, AFolderInTheWayIsAFailure) {
     EXPECT_EQ(host.Boxes(),
               std::vector<Message>{ErrorBox("Error #21 on Kuzo\r\ncannot open '" +
                                             dir.Path(wadName) + "' for writing: Is a directory")});
-    EXPECT_TRUE(HandlesClosed());
+    EXPECT_TRUE(FilesClosed());
 }
 
 TEST_F(Extraction, ASourceThatShrinksDuringTheCopyIsAFailureAndThePartStays) {
-    const Bytes payload = test::WadBytes(20'000'000);
+    state.chunkSize = 1000;
+    const Bytes payload = test::WadBytes(2000);
     ObbFields fields;
     fields.payload = payload;
     test::WriteFile(dir.Path("game.obb"), MakeObb(fields));
     test::WriteFile(dir.Path(wadName), Bytes{});
-    const std::int64_t cutAt = 40 + 15'000'000;
+    const std::int64_t cutAt = 40 + 1500;
     host.QueueAnswer(Answer::Yes,
                      [&] { ASSERT_EQ(::truncate(dir.Path("game.obb").c_str(), cutAt), 0); });
     host.QueueAnswer(Answer::Ok);
     Extract(dir.Path("game.obb"));
 
-    EXPECT_EQ(host.Log(), Concat(HeaderLines(wadName, 20'000'000),
+    EXPECT_EQ(host.Log(), Concat(HeaderLines(wadName, 2000),
                                  {"File already exist...", "Overwrite...", "WAD header detected",
-                                  "10000000 Bytes left to copy"}));
+                                  "1000 Bytes left to copy"}));
     ASSERT_EQ(host.Boxes().size(), 2u);
     EXPECT_EQ(host.Boxes()[1], ErrorBox("Error #5 on Kuzo\r\ncannot read '" + dir.Path("game.obb") +
-                                        "': got 5000000 of 10000000 bytes; the file changed "
+                                        "': got 500 of 1000 bytes; the file changed "
                                         "while it was read"));
-    EXPECT_EQ(test::ReadFile(dir.Path(wadName)).size(), 10'000'000u);
-    EXPECT_TRUE(HandlesClosed());
+    EXPECT_EQ(test::ReadFile(dir.Path(wadName)).size(), 1000u);
+    EXPECT_TRUE(FilesClosed());
 }
 
+struct SameFileRow {
+    const char* name;
+    const char* how;
+};
+
+void PrintTo(const SameFileRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ObbAsOutput : public Extraction, public ::testing::WithParamInterface<SameFileRow> {};
+
 // The obb may be named like the WAD that it holds, through a link too: it is never emptied.
-TEST_F(Extraction, TheObbItselfIsNeverTheOutput) {
+TEST_P(ObbAsOutput, IsNeverEmptied) {
+    const std::string how = GetParam().how;
     ObbFields fields;
     fields.payload = test::WadBytes(64);
     const Bytes obb = MakeObb(fields);
-    for (const std::string how : {"same name", "hard link", "symbolic link"}) {
-        test::TempDir inner;
-        std::string source = inner.Path(wadName);
-        test::WriteFile(how == "same name" ? source : inner.Path("game.obb"), obb);
-        if (how == "hard link") {
-            source = inner.Path("game.obb");
-            ASSERT_EQ(::link(source.c_str(), inner.Path(wadName).c_str()), 0);
-        } else if (how == "symbolic link") {
-            source = inner.Path("game.obb");
-            ASSERT_EQ(::symlink(source.c_str(), inner.Path(wadName).c_str()), 0);
-        }
-        host.Reset();
-        host.QueueAnswer(Answer::Yes);
-        host.QueueAnswer(Answer::Ok);
-        Extract(source);
-        ASSERT_EQ(host.Boxes().size(), 2u) << how;
-        EXPECT_EQ(host.Boxes()[1].text, "Error #16 on Kuzo\r\ncannot write '" +
-                                            inner.Path(wadName) + "': it is the source file '" +
-                                            source + "', which is being read")
-            << how;
-        EXPECT_EQ(test::ReadFile(source), obb) << how;
-        EXPECT_TRUE(HandlesClosed());
+    std::string source = dir.Path(wadName);
+    if (how == "same name") {
+        test::WriteFile(source, obb);
+    } else {
+        source = dir.Path("game.obb");
+        test::WriteFile(source, obb);
+        ASSERT_EQ(
+            (how == "hard link" ? ::link : ::symlink)(source.c_str(), dir.Path(wadName).c_str()),
+            0);
     }
+    host.QueueAnswer(Answer::Yes);
+    host.QueueAnswer(Answer::Ok);
+    EXPECT_EQ(Extract(source), Outcome::Failed);
+    ASSERT_EQ(host.Boxes().size(), 2u);
+    EXPECT_EQ(host.Boxes()[1].text, "Error #16 on Kuzo\r\ncannot write '" + dir.Path(wadName) +
+                                        "': it is the source file '" + source +
+                                        "', which is being read");
+    EXPECT_EQ(test::ReadFile(source), obb);
+    EXPECT_TRUE(FilesClosed());
 }
 
+INSTANTIATE_TEST_SUITE_P(Links, ObbAsOutput,
+                         ::testing::Values(SameFileRow{"SameName", "same name"},
+                                           SameFileRow{"HardLink", "hard link"},
+                                           SameFileRow{"SymbolicLink", "symbolic link"}),
+                         test::RowName());
+
 TEST_F(Extraction, EarlyExitsTouchNothing) {
-    Extract(dir.Path("missing.obb"));
+    EXPECT_EQ(Extract(dir.Path("missing.obb")), Outcome::Stopped);
     EXPECT_EQ(host.Calls(), (std::vector<test::HostCall>{
                                 test::ClearCall(), test::LogCall("File not found. Exiting...")}));
     EXPECT_FALSE(StartDirRestored());
@@ -235,11 +265,13 @@ TEST_F(Extraction, EarlyExitsTouchNothing) {
 
 TEST_F(Extraction, EachConversionStartsWithAnEmptyLog) {
     ExtractPayload(test::PatternBytes(10));
+    const std::size_t firstCalls = host.Calls().size();
     host.QueueAnswer(Answer::Yes);
     Extract(dir.Path("game.obb"));
-    const std::vector<std::string> second = host.Log();
-    EXPECT_EQ(second.front(), "Leading: 1");
-    EXPECT_EQ(second.back(), "End");
+    ASSERT_GT(host.Calls().size(), firstCalls);
+    EXPECT_EQ(host.Calls()[firstCalls], test::ClearCall());
+    EXPECT_EQ(host.Log(), Concat(HeaderLines(wadName, 10), {"File already exist...", "Overwrite...",
+                                                            "Data is too short to be WAD", "End"}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "formats/Edition.h"
 #include "tests/support/ConversionTest.h"
+#include "tests/support/Expectations.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -36,34 +37,50 @@ TEST_F(BuildTest, HeaderOfAKnownFullEditionWad) {
                     {0x28, 0, 0, 0, 0x40, 0xD2, 0xDF, 0x03, 0xFF, 0xFF, 0xFF, 0xFF});
     EXPECT_EQ(header, expected);
     EXPECT_EQ(Bytes(obb.begin() + 40, obb.begin() + 104), test::WadBytes(64));
-    EXPECT_TRUE(HandlesClosed());
+    EXPECT_TRUE(FilesClosed());
     EXPECT_TRUE(StartDirRestored());
     EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
 }
 
-// The obb goes to /dev/null through a link of its name, so that no test writes a gigabyte.
-TEST_F(BuildTest, SizeWarningsAtTheBoundsOfTheExpectedSize) {
-    const std::string small = "WARNING: WAD file size smaller than expected";
-    const std::string big = "WARNING: WAD size much bigger than expected";
-    const std::vector<std::pair<std::int64_t, std::vector<std::string>>> rows = {
-        {64'999'999, {"Copy done", "Rename the file to match your version!", small, "End"}},
-        {65'000'000, {"Copy done", "Rename the file to match your version!", "End"}},
-        {1'000'000'000, {"Copy done", "Rename the file to match your version!", "End"}},
-        {1'000'000'001, {"Copy done", "Rename the file to match your version!", big, "End"}},
-    };
-    ASSERT_EQ(::symlink("/dev/null", dir.Path(fullObb).c_str()), 0);
-    for (const auto& [size, lastLines] : rows) {
-        test::MakeSparseFile(dir.Path("DATA_ANDROID.WAD"), size, test::WadBytes(64));
-        host.Reset();
-        Build(dir.Path("DATA_ANDROID.WAD"));
-        const std::vector<std::string> log = host.Log();
-        ASSERT_GE(log.size(), lastLines.size());
-        EXPECT_EQ(std::vector<std::string>(
-                      log.end() - static_cast<std::ptrdiff_t>(lastLines.size()), log.end()),
-                  lastLines)
-            << size;
-    }
+struct SizeRow {
+    const char* name;
+    std::int64_t size;
+    std::vector<std::string> lastLines;
+};
+
+void PrintTo(const SizeRow& row, std::ostream* os) {
+    *os << row.name;
 }
+
+class SizeWarnings : public BuildTest, public ::testing::WithParamInterface<SizeRow> {};
+
+// The obb goes to /dev/null through a link of its name, so that no test writes a gigabyte.
+TEST_P(SizeWarnings, AtTheBoundsOfTheExpectedSize) {
+    const SizeRow& row = GetParam();
+    ASSERT_EQ(::symlink("/dev/null", dir.Path(fullObb).c_str()), 0);
+    test::MakeSparseFile(dir.Path("DATA_ANDROID.WAD"), row.size, test::WadBytes(64));
+    Build(dir.Path("DATA_ANDROID.WAD"));
+    const std::vector<std::string> log = host.Log();
+    ASSERT_GE(log.size(), row.lastLines.size());
+    EXPECT_EQ(std::vector<std::string>(
+                  log.end() - static_cast<std::ptrdiff_t>(row.lastLines.size()), log.end()),
+              row.lastLines);
+}
+
+const std::string renameLine = "Rename the file to match your version!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, SizeWarnings,
+    ::testing::Values(
+        SizeRow{"JustBelowTheSmallest",
+                64'999'999,
+                {"Copy done", renameLine, "WARNING: WAD file size smaller than expected", "End"}},
+        SizeRow{"TheSmallest", 65'000'000, {"Copy done", renameLine, "End"}},
+        SizeRow{"TheBiggest", 1'000'000'000, {"Copy done", renameLine, "End"}},
+        SizeRow{"JustAboveTheBiggest",
+                1'000'000'001,
+                {"Copy done", renameLine, "WARNING: WAD size much bigger than expected", "End"}}),
+    test::RowName());
 
 struct SmallRow {
     const char* name;
@@ -86,7 +103,7 @@ TEST_P(SmallSources, WritesHeaderAndData) {
     Build(dir.Path(row.title));
     EXPECT_EQ(host.Log(), row.lines);
     EXPECT_EQ(test::ReadFile(dir.Path(row.obbName)), test::ObbHolding(row.data, row.storedName));
-    EXPECT_TRUE(HandlesClosed());
+    EXPECT_TRUE(FilesClosed());
     EXPECT_TRUE(StartDirRestored());
 }
 
@@ -137,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Copy done", "DO NOT USE IN GAME!", "End"},
                  "non_wad_custom_file.obb",
                  "\xc3\xa9T\xc3\xa9.WAD"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::RowName());
 
 TEST_F(BuildTest, AnAnsweredEditionRenamesTheSelectionButCopiesTheChosenFile) {
     const Bytes data = test::WadBytes(100);
@@ -184,7 +201,7 @@ TEST_F(BuildTest, TheLargestSourcePassesTheSizeTest) {
     EXPECT_EQ(test::ReadText(dir.Path("non_wad_custom_file.obb")), "old");
     EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
     EXPECT_FALSE(StartDirRestored());
-    EXPECT_TRUE(HandlesClosed());
+    EXPECT_TRUE(FilesClosed());
 }
 
 TEST_F(BuildTest, OverwriteYesLeavesNoTail) {
@@ -197,113 +214,165 @@ TEST_F(BuildTest, OverwriteYesLeavesNoTail) {
     EXPECT_EQ(host.Log().back(), "End");
 }
 
-// A source that already bears its own obb name, also through a link, is never emptied.
-TEST_F(BuildTest, TheSourceItselfIsNeverTheOutput) {
-    const Bytes data = test::PatternBytes(50);
-    for (const std::string how : {"same name", "hard link", "symbolic link"}) {
-        test::TempDir inner;
-        const std::string obbPath = inner.Path("non_wad_custom_file.obb");
-        std::string source = obbPath;
-        if (how != "same name") {
-            source = inner.Path("x.bin");
-            test::WriteFile(source, data);
-            ASSERT_EQ((how == "hard link" ? ::link : ::symlink)(source.c_str(), obbPath.c_str()),
-                      0);
-        } else {
-            test::WriteFile(source, data);
-        }
-        host.Reset();
-        Build(source);
-        EXPECT_EQ(host.Log(),
-                  (std::vector<std::string>{"WAD HEADER NOT DETECTED!", "Non WAD",
-                                            "DO NOT USE IN GAME!", "non_wad_custom_file.obb",
-                                            "Output file is the source file. Exiting..."}))
-            << how;
-        EXPECT_EQ(test::ReadFile(source), data) << how;
-        EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
-        EXPECT_TRUE(host.Boxes().empty());
-    }
+struct SameFileRow {
+    const char* name;
+    const char* how;
+};
+
+void PrintTo(const SameFileRow& row, std::ostream* os) {
+    *os << row.name;
 }
 
-TEST_F(BuildTest, ASourceThatChangesSizeIsAFailure) {
-    for (const std::int64_t newSize : {std::int64_t{20}, std::int64_t{80}}) {
-        test::TempDir inner;
-        test::WriteFile(inner.Path("a.bin"), test::PatternBytes(50));
-        test::WriteFile(inner.Path("non_wad_custom_file.obb"), Bytes{});
-        host.Reset();
-        host.QueueAnswer(Answer::Yes,
-                         [&] { ASSERT_EQ(::truncate(inner.Path("a.bin").c_str(), newSize), 0); });
-        host.QueueAnswer(Answer::Ok);
-        Build(inner.Path("a.bin"));
-        ASSERT_EQ(host.Boxes().size(), 2u);
-        EXPECT_EQ(host.Boxes()[1].title, "Something went wrong!");
-        EXPECT_NE(host.Log().back(), "Copy done");
-        const std::string expected =
-            newSize < 50 ? "cannot read '" + inner.Path("a.bin") +
-                               "': got 20 of 50 bytes; the file changed while it was read"
-                         : "'" + inner.Path("a.bin") +
-                               "' changed its size from 50 bytes while it was copied";
-        EXPECT_EQ(host.Boxes()[1].text, "Error #5 on Kuzo\r\n" + expected);
-        EXPECT_TRUE(HandlesClosed());
+class BuildSourceAsOutput : public BuildTest, public ::testing::WithParamInterface<SameFileRow> {};
+
+// A source that already bears its own obb name, also through a link, is never emptied.
+TEST_P(BuildSourceAsOutput, IsRefusedBeforeTheQuestion) {
+    const std::string how = GetParam().how;
+    const Bytes data = test::PatternBytes(50);
+    const std::string obbPath = dir.Path("non_wad_custom_file.obb");
+    std::string source = obbPath;
+    if (how != "same name") {
+        source = dir.Path("x.bin");
+        test::WriteFile(source, data);
+        ASSERT_EQ((how == "hard link" ? ::link : ::symlink)(source.c_str(), obbPath.c_str()), 0);
+    } else {
+        test::WriteFile(source, data);
     }
+    EXPECT_EQ(Build(source), Outcome::Stopped);
+    EXPECT_EQ(host.Log(),
+              (std::vector<std::string>{"WAD HEADER NOT DETECTED!", "Non WAD",
+                                        "DO NOT USE IN GAME!", "non_wad_custom_file.obb",
+                                        "Output file is the source file. Exiting..."}));
+    EXPECT_EQ(test::ReadFile(source), data);
+    EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
+    EXPECT_TRUE(host.Boxes().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, BuildSourceAsOutput,
+                         ::testing::Values(SameFileRow{"SameName", "same name"},
+                                           SameFileRow{"HardLink", "hard link"},
+                                           SameFileRow{"SymbolicLink", "symbolic link"}),
+                         test::RowName());
+
+struct ChangeRow {
+    const char* name;
+    std::int64_t newSize;
+    std::string (*description)(const std::string& source);
+};
+
+void PrintTo(const ChangeRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ChangingSource : public BuildTest, public ::testing::WithParamInterface<ChangeRow> {};
+
+TEST_P(ChangingSource, IsAFailure) {
+    const ChangeRow& row = GetParam();
+    test::WriteFile(dir.Path("a.bin"), test::PatternBytes(50));
+    test::WriteFile(dir.Path("non_wad_custom_file.obb"), Bytes{});
+    host.QueueAnswer(Answer::Yes,
+                     [&] { ASSERT_EQ(::truncate(dir.Path("a.bin").c_str(), row.newSize), 0); });
+    host.QueueAnswer(Answer::Ok);
+    EXPECT_EQ(Build(dir.Path("a.bin")), Outcome::Failed);
+    ASSERT_EQ(host.Boxes().size(), 2u);
+    EXPECT_EQ(host.Boxes()[1].kind, MessageKind::FailureReport);
+    EXPECT_NE(host.Log().back(), "Copy done");
+    EXPECT_EQ(host.Boxes()[1].text, "Error #5 on Kuzo\r\n" + row.description(dir.Path("a.bin")));
+    EXPECT_TRUE(FilesClosed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ChangingSource,
+    ::testing::Values(
+        ChangeRow{"Shrinks", 20,
+                  [](const std::string& source) {
+                      return "cannot read '" + source +
+                             "': got 20 of 50 bytes; the file changed while it was read";
+                  }},
+        ChangeRow{"Grows", 80,
+                  [](const std::string& source) {
+                      return "'" + source + "' changed its size from 50 bytes while it was copied";
+                  }}),
+    test::RowName());
+
+struct RoundTripRow {
+    const char* name;
+    std::string title;
+    Bytes data;
+    std::optional<Answer> edition;
+    std::optional<Answer> rebuildEdition; // the stored name may still be unknown
+    std::string obbName;
+    std::string storedName;
+};
+
+void PrintTo(const RoundTripRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class RoundTrip : public BuildTest, public ::testing::WithParamInterface<RoundTripRow> {
+protected:
+    RoundTrip() { state.chunkSize = 1000; }
+};
 
 // Every obb that the build writes passes the extraction without a warning and gives the WAD back;
 // the WAD built again gives the same obb.
-TEST_F(BuildTest, RoundTrip) {
-    struct Source {
-        std::string title;
-        Bytes data;
-        std::optional<Answer> edition;
-        std::optional<Answer> rebuildEdition; // the stored name may still be unknown
-        std::string obbName;
-        std::string storedName;
-    };
-    const std::vector<Source> sources = {
-        {"DATA_ANDROID.WAD", test::WadBytes(20'000'001), {}, {}, fullObb, "DATA_ANDROID.WAD"},
-        {"mydata.wad", test::WadBytes(300), Answer::Yes, {}, fullObb, "DATA_ANDROID.WAD"},
-        {"other.wad", test::WadBytes(300), Answer::Cancel, Answer::Cancel,
-         "wad_with_unrecognized_name.obb", "OTHER.WAD"},
-        // A name that is not ASCII survives both ways byte for byte.
-        {"\xc3\xa9t\xc3\xa9.wad",
-         test::PatternBytes(7),
-         {},
-         {},
-         "non_wad_custom_file.obb",
-         "\xc3\xa9T\xc3\xa9.WAD"},
-        {"notes", test::PatternBytes(5), {}, {}, "non_wad_custom_file.obb", "NOTES"},
-        {"empty", {}, {}, {}, "non_wad_custom_file.obb", "EMPTY"},
-    };
-    for (const Source& source : sources) {
-        test::TempDir wads;
-        test::TempDir obbs;
-        test::WriteFile(wads.Path(source.title), source.data);
-        host.Reset();
-        if (source.edition) {
-            host.QueueAnswer(*source.edition);
-        }
-        Build(wads.Path(source.title));
-        ASSERT_EQ(host.Log().back(), "End") << source.title;
-        const Bytes firstObb = test::ReadFile(wads.Path(source.obbName));
-        ASSERT_EQ(::rename(wads.Path(source.obbName).c_str(), obbs.Path("x.obb").c_str()), 0);
-
-        host.Reset();
-        Extract(obbs.Path("x.obb"));
-        const std::vector<std::string> log = host.Log();
-        for (const std::string& line : log) {
-            EXPECT_EQ(line.find("Warning"), std::string::npos) << line;
-        }
-        EXPECT_EQ(log.back(), "End");
-        EXPECT_EQ(test::ReadFile(obbs.Path(source.storedName)), source.data) << source.title;
-
-        host.Reset();
-        if (source.rebuildEdition) {
-            host.QueueAnswer(*source.rebuildEdition);
-        }
-        Build(obbs.Path(source.storedName));
-        EXPECT_EQ(test::ReadFile(obbs.Path(source.obbName)), firstObb) << source.title;
+TEST_P(RoundTrip, GivesTheSameBytesBothWays) {
+    const RoundTripRow& row = GetParam();
+    test::TempDir obbs;
+    test::WriteFile(dir.Path(row.title), row.data);
+    if (row.edition) {
+        host.QueueAnswer(*row.edition);
     }
+    ASSERT_EQ(Build(dir.Path(row.title)), Outcome::Completed);
+    const Bytes firstObb = test::ReadFile(dir.Path(row.obbName));
+    ASSERT_EQ(::rename(dir.Path(row.obbName).c_str(), obbs.Path("x.obb").c_str()), 0);
+
+    host.Reset();
+    EXPECT_EQ(Extract(obbs.Path("x.obb")), Outcome::Completed);
+    for (const std::string& line : host.Log()) {
+        EXPECT_EQ(line.find("Warning"), std::string::npos) << line;
+    }
+    EXPECT_EQ(test::ReadFile(obbs.Path(row.storedName)), row.data);
+
+    host.Reset();
+    if (row.rebuildEdition) {
+        host.QueueAnswer(*row.rebuildEdition);
+    }
+    EXPECT_EQ(Build(obbs.Path(row.storedName)), Outcome::Completed);
+    EXPECT_EQ(test::ReadFile(obbs.Path(row.obbName)), firstObb);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, RoundTrip,
+    ::testing::Values(
+        RoundTripRow{"ThreeChunkWad",
+                     "DATA_ANDROID.WAD",
+                     test::WadBytes(2001),
+                     {},
+                     {},
+                     fullObb,
+                     "DATA_ANDROID.WAD"},
+        RoundTripRow{"RenamedByTheQuestion",
+                     "mydata.wad",
+                     test::WadBytes(300),
+                     Answer::Yes,
+                     {},
+                     fullObb,
+                     "DATA_ANDROID.WAD"},
+        RoundTripRow{"KeptNonStandard", "other.wad", test::WadBytes(300), Answer::Cancel,
+                     Answer::Cancel, "wad_with_unrecognized_name.obb", "OTHER.WAD"},
+        // A name that is not ASCII survives both ways byte for byte.
+        RoundTripRow{"NameNotAscii",
+                     "\xc3\xa9t\xc3\xa9.wad",
+                     test::PatternBytes(7),
+                     {},
+                     {},
+                     "non_wad_custom_file.obb",
+                     "\xc3\xa9T\xc3\xa9.WAD"},
+        RoundTripRow{
+            "NotAWad", "notes", test::PatternBytes(5), {}, {}, "non_wad_custom_file.obb", "NOTES"},
+        RoundTripRow{"Empty", "empty", {}, {}, {}, "non_wad_custom_file.obb", "EMPTY"}),
+    test::RowName());
 
 } // namespace
 } // namespace kuzo

@@ -2,6 +2,7 @@
 
 #include "core/ConversionEnd.h"
 #include "core/Failure.h"
+#include "tests/support/Expectations.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
 
@@ -20,26 +21,31 @@ using test::RecordingHost;
 class FailureReport : public ::testing::Test {
 protected:
     FailureReport() {
-        state.handle1.OpenForReading("/dev/null");
-        state.handle2.OpenForWriting("/dev/null");
+        state.source.OpenForReading("/dev/null");
+        state.output.OpenForWriting("/dev/null");
     }
 
     RecordingHost host;
     ConversionState state;
 };
 
-TEST_F(FailureReport, ShowsOneBoxAndClosesBothSlots) {
+TEST_F(FailureReport, ShowsOneBoxAndClosesBothFiles) {
     host.QueueAnswer(Answer::Ok);
-    RunReportingFailures(state, host, [&] {
+    const bool ranToItsEnd = RunReportingFailures(state, host, [&] {
         host.LogLine("before");
         throw Failure(28, "cannot write '/x': No space left on device");
     });
     const Message report{"Error #28 on Kuzo\r\ncannot write '/x': No space left on device",
-                         Buttons::Ok, Icon::Error, DefaultButton::First, "Something went wrong!"};
+                         Buttons::Ok,
+                         Icon::Error,
+                         DefaultButton::First,
+                         "Something went wrong!",
+                         MessageKind::FailureReport};
+    EXPECT_FALSE(ranToItsEnd);
     EXPECT_EQ(host.Calls(),
               (std::vector<HostCall>{LogCall("before"), BusyCall(false), BoxCall(report)}));
-    EXPECT_FALSE(state.handle1.IsOpen());
-    EXPECT_FALSE(state.handle2.IsOpen());
+    EXPECT_FALSE(state.source.IsOpen());
+    EXPECT_FALSE(state.output.IsOpen());
 }
 
 TEST_F(FailureReport, TheSourceOfAForeignFailureIsShown) {
@@ -49,25 +55,22 @@ TEST_F(FailureReport, TheSourceOfAForeignFailureIsShown) {
     EXPECT_EQ(host.Boxes()[0].text, "Error #-5 on Dialog\r\nbroken");
 }
 
-TEST_F(FailureReport, TheDialogsCancelIsDroppedSilently) {
-    RunReportingFailures(state, host, [] { throw Failure(CancelFailureNumber, "cancelled"); });
-    EXPECT_TRUE(host.Calls().empty());
-    EXPECT_TRUE(state.handle1.IsOpen());
-    EXPECT_TRUE(state.handle2.IsOpen());
-}
-
 TEST_F(FailureReport, ANormalRunReportsNothing) {
-    RunReportingFailures(state, host, [&] { host.LogLine("End"); });
+    EXPECT_TRUE(RunReportingFailures(state, host, [&] { host.LogLine("End"); }));
     EXPECT_EQ(host.Calls(), std::vector<HostCall>{LogCall("End")});
-    EXPECT_TRUE(state.handle1.IsOpen());
+    EXPECT_TRUE(state.source.IsOpen());
 }
 
-TEST_F(FailureReport, MemoryExhaustionIsReportedLikeAnyFailure) {
+TEST_F(FailureReport, MemoryExhaustionAndInternalErrorsAreReportedLikeAnyFailure) {
+    host.QueueAnswer(Answer::Ok);
     host.QueueAnswer(Answer::Ok);
     RunReportingFailures(state, host, [] { throw std::bad_alloc(); });
-    ASSERT_EQ(host.Boxes().size(), 1u);
+    RunReportingFailures(state, host, [] { throw std::logic_error("a broken invariant"); });
+    ASSERT_EQ(host.Boxes().size(), 2u);
     EXPECT_EQ(host.Boxes()[0].text, "Error #" + std::to_string(ENOMEM) +
                                         " on Kuzo\r\nnot enough memory for the conversion");
+    EXPECT_EQ(host.Boxes()[1].text, "Error #" + std::to_string(EFAULT) +
+                                        " on Kuzo\r\ninternal error: a broken invariant");
 }
 
 TEST(CommonEnd, LogsClosesReturnsAndClearsThePointerInOrder) {
@@ -77,27 +80,23 @@ TEST(CommonEnd, LogsClosesReturnsAndClearsThePointerInOrder) {
     RecordingHost host;
     ConversionState state;
     state.StartDir = start.Dir();
-    state.handle1.OpenForReading("/dev/null");
+    state.source.OpenForReading("/dev/null");
     ASSERT_EQ(::chdir(elsewhere.Dir().c_str()), 0);
 
     CommonEnd(state, host, "End");
 
     EXPECT_EQ(host.Calls(), (std::vector<HostCall>{LogCall("End"), BusyCall(false)}));
     EXPECT_EQ(test::CurrentDir() + "/", start.Dir());
-    EXPECT_FALSE(state.handle1.IsOpen());
+    EXPECT_FALSE(state.source.IsOpen());
     ASSERT_EQ(::chdir(original.c_str()), 0);
 }
 
 TEST(RestoreStartDir, AMissingStartDirIsAFailure) {
     ConversionState state;
     state.StartDir = "/nonexistent-kuzo-start";
-    try {
-        RestoreStartDir(state);
-        ADD_FAILURE() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.Description(), "cannot return to the start directory "
-                                   "'/nonexistent-kuzo-start': No such file or directory");
-    }
+    test::ExpectFailure([&] { RestoreStartDir(state); }, ENOENT,
+                        "cannot return to the start directory '/nonexistent-kuzo-start': No such "
+                        "file or directory");
 }
 
 TEST(SelectSource, SplitsThePathIntoFolderAndName) {
@@ -109,7 +108,7 @@ TEST(SelectSource, SplitsThePathIntoFolderAndName) {
     state.SelectSource(ObbToWadMode, "/top.obb");
     EXPECT_EQ(state.SourceDir[0], "/");
     EXPECT_EQ(state.SourceTitle[0], "top.obb");
-    EXPECT_TRUE(state.SourcePath[1] == "/data/games/Data_Android.wad");
+    EXPECT_EQ(state.SourcePath[1], "/data/games/Data_Android.wad");
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 #include "core/FieldCodec.h"
 
-#include "tests/support/RecordingHost.h"
+#include "tests/support/Expectations.h"
 
 #include <gtest/gtest.h>
 
 namespace kuzo {
 namespace {
-
-using test::RecordingHost;
 
 struct FieldRow {
     const char* name;
@@ -22,17 +20,12 @@ void PrintTo(const FieldRow& row, std::ostream* os) {
 
 class FieldCodec : public ::testing::TestWithParam<FieldRow> {};
 
-TEST_P(FieldCodec, DecodesWithDumpAndEncodesBack) {
+TEST_P(FieldCodec, DecodesDumpsAndEncodesBack) {
     const FieldRow& row = GetParam();
-    RecordingHost host;
     const auto& b = row.stored;
-    EXPECT_EQ(ConvToVal(b[0], b[1], b[2], b[3], true, host), row.value);
-    EXPECT_EQ(host.Log(), std::vector<std::string>{row.dump});
-
-    std::array<std::uint8_t, 4> BinBytes{9, 9, 9, 9};
-    const std::uint32_t value = row.value;
-    ConvToBin(value, BinBytes);
-    EXPECT_EQ(BinBytes, row.stored);
+    EXPECT_EQ(ConvToVal(b[0], b[1], b[2], b[3]), row.value);
+    EXPECT_EQ(HexDump(b[0], b[1], b[2], b[3]), row.dump);
+    EXPECT_EQ(ConvToBin(row.value), row.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,13 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldRow{"TopBit", {0, 0, 0, 0x80}, 2147483648u, "80 00 00 00"},
                       FieldRow{"MaxWadSize", {0xE8, 0xFE, 0xFF, 0xFF}, 4294967016u, "FF FF FE E8"},
                       FieldRow{"AllBits", {0xFF, 0xFF, 0xFF, 0xFF}, 4294967295u, "FF FF FF FF"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(FieldCodecDump, NothingIsLoggedWithoutShowHex) {
-    RecordingHost host;
-    EXPECT_EQ(ConvToVal(0x18, 0, 0, 0, false, host), 24u);
-    EXPECT_TRUE(host.Calls().empty());
-}
+    test::RowName());
 
 } // namespace
 } // namespace kuzo

@@ -1,7 +1,8 @@
 #include "core/FileSlot.h"
 
 #include "core/Failure.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/Expectations.h"
+#include "tests/support/ObbFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,42 +12,29 @@ namespace {
 using test::Bytes;
 using test::TempDir;
 
-Failure FailureOf(auto&& step) {
-    try {
-        step();
-    } catch (const Failure& f) {
-        return f;
-    }
-    ADD_FAILURE() << "no failure";
-    return Failure(0, "");
-}
+using test::ExpectFailure;
 
 // Each failure names what failed, the path and the system's reason.
 TEST(FileSlot, FailuresNameThePathAndTheReason) {
     TempDir dir;
     FileSlot slot;
 
-    Failure missing = FailureOf([&] { slot.OpenForReading(dir.Path("missing")); });
-    EXPECT_EQ(missing.Number(), ENOENT);
-    EXPECT_EQ(missing.Description(),
-              "cannot open '" + dir.Path("missing") + "' for reading: No such file or directory");
-    EXPECT_EQ(missing.Source(), "Kuzo");
-
-    Failure folder = FailureOf([&] { slot.OpenForWriting(dir.Dir()); });
-    EXPECT_EQ(folder.Description(), "cannot open '" + dir.Dir() + "' for writing: Is a directory");
+    ExpectFailure([&] { slot.OpenForReading(dir.Path("missing")); }, ENOENT,
+                  "cannot open '" + dir.Path("missing") +
+                      "' for reading: No such file or directory");
+    ExpectFailure([&] { slot.OpenForWriting(dir.Dir()); }, EISDIR,
+                  "cannot open '" + dir.Dir() + "' for writing: Is a directory");
 
     slot.OpenForWriting("/dev/full");
-    Failure full = FailureOf([&] { slot.WriteAll(std::string("x")); });
-    EXPECT_EQ(full.Number(), ENOSPC);
-    EXPECT_EQ(full.Description(), "cannot write '/dev/full': No space left on device");
+    ExpectFailure([&] { slot.WriteAll(std::string("x")); }, ENOSPC,
+                  "cannot write '/dev/full': No space left on device");
 
     test::WriteFile(dir.Path("short"), test::Bytes{1, 2});
     slot.OpenForReading(dir.Path("short"));
     std::array<std::uint8_t, 5> five{};
-    Failure shortRead = FailureOf([&] { slot.ReadExactly(five); });
-    EXPECT_EQ(shortRead.Description(), "cannot read '" + dir.Path("short") +
-                                           "': got 2 of 5 bytes; the file changed while it was "
-                                           "read");
+    ExpectFailure([&] { slot.ReadExactly(five); }, EIO,
+                  "cannot read '" + dir.Path("short") +
+                      "': got 2 of 5 bytes; the file changed while it was read");
 }
 
 TEST(FileSlot, ReadOrZeroFillsPastTheEnd) {
@@ -109,15 +97,15 @@ TEST(FileSlotCopyFrom, DevicesAndFailuresTakeTheBufferedPath) {
 
     from.OpenForReading(dir.Path("src"));
     to.OpenForWriting("/dev/full");
-    EXPECT_EQ(FailureOf([&] { to.CopyFrom(from, buffer); }).Description(),
-              "cannot write '/dev/full': No space left on device");
+    ExpectFailure([&] { to.CopyFrom(from, buffer); }, ENOSPC,
+                  "cannot write '/dev/full': No space left on device");
 
     from.OpenForReading(dir.Path("src"));
     to.OpenForWriting(dir.Path("dst"));
     Bytes eleven(11);
-    EXPECT_EQ(FailureOf([&] { to.CopyFrom(from, eleven); }).Description(),
-              "cannot read '" + dir.Path("src") +
-                  "': got 10 of 11 bytes; the file changed while it was read");
+    ExpectFailure([&] { to.CopyFrom(from, eleven); }, EIO,
+                  "cannot read '" + dir.Path("src") +
+                      "': got 10 of 11 bytes; the file changed while it was read");
     to.Close();
     EXPECT_TRUE(test::ReadFile(dir.Path("dst")).empty());
 }

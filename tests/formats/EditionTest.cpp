@@ -1,160 +1,30 @@
 #include "formats/Edition.h"
 
 #include "KuzoSettings.h"
-#include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace kuzo {
 namespace {
 
-using test::RecordingHost;
-
-const std::string fullObb = std::string("main.___.") + settings::FullPackageId + ".obb";
-const std::string freeObb = std::string("main.___.") + settings::FreePackageId + ".obb";
-
-struct EditionRow {
-    const char* name;
-    std::string title;
-    bool isWad;
-    std::optional<Answer> answer; // the edition question's answer, when it is asked
-    Edition edition;
-    std::vector<std::string> lines;
-    std::string titleAfter;
-};
-
-void PrintTo(const EditionRow& row, std::ostream* os) {
-    *os << row.name;
+TEST(EditionNames, AreTheExpansionFileNamesOfThePackageIds) {
+    EXPECT_EQ(FullEditionObbName(), std::string("main.___.") + settings::FullPackageId + ".obb");
+    EXPECT_EQ(FreeEditionObbName(), std::string("main.___.") + settings::FreePackageId + ".obb");
 }
 
-class SelectEditionTest : public ::testing::TestWithParam<EditionRow> {};
-
-TEST_P(SelectEditionTest, ChoosesTheObbNameAndRenamesOnlyOnYesOrNo) {
-    const EditionRow& row = GetParam();
-    RecordingHost host;
-    ConversionState state;
-    state.SelectSource(WadToObbMode, "/games/" + row.title);
-    if (row.answer) {
-        host.QueueAnswer(*row.answer);
-    }
-
-    const EditionChoice choice = SelectEdition(row.isWad, state, host);
-
-    EXPECT_EQ(choice.edition, row.edition);
-    EXPECT_EQ(choice.obbName, row.lines.back());
-    EXPECT_EQ(host.Log(), row.lines);
-    EXPECT_EQ(host.Boxes().size(), row.answer ? 1u : 0u);
-    EXPECT_EQ(state.SourceTitle[1], row.titleAfter);
-    EXPECT_EQ(state.SourcePath[1], "/games/" + row.titleAfter);
-    EXPECT_EQ(state.SourceDir[1], "/games/");
+TEST(KnownEdition, IgnoresLetterCaseAndNothingElse) {
+    EXPECT_EQ(KnownEdition("data_Android.wad"), Edition::FullPromo);
+    EXPECT_EQ(KnownEdition("DATA_ANDROID_FREE.WAD"), Edition::Free);
+    EXPECT_EQ(KnownEdition("DATA_ANDROID.WAD.bak"), std::nullopt);
+    EXPECT_EQ(KnownEdition(" DATA_ANDROID.WAD"), std::nullopt);
+    EXPECT_EQ(KnownEdition(""), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Editions, SelectEditionTest,
-    ::testing::Values(EditionRow{"NotAWad",
-                                 "DATA_ANDROID.WAD",
-                                 false,
-                                 {},
-                                 Edition::NonStandard,
-                                 {"Non WAD", "DO NOT USE IN GAME!", "non_wad_custom_file.obb"},
-                                 "DATA_ANDROID.WAD"},
-                      EditionRow{"KnownFullAnyCase",
-                                 "Data_Android.wad",
-                                 true,
-                                 {},
-                                 Edition::FullPromo,
-                                 {"FULL / PROMO version WAD file name", fullObb},
-                                 "Data_Android.wad"},
-                      EditionRow{"KnownFree",
-                                 "data_android_free.WAD",
-                                 true,
-                                 {},
-                                 Edition::Free,
-                                 {"FREE version WAD file name", freeObb},
-                                 "data_android_free.WAD"},
-                      EditionRow{
-                          "OtherNameYes",
-                          "mydata.wad",
-                          true,
-                          Answer::Yes,
-                          Edition::FullPromo,
-                          {"Set to FULL / PROMO...", "FULL / PROMO version WAD file name", fullObb},
-                          "DATA_ANDROID.WAD"},
-                      EditionRow{"OtherNameNo",
-                                 "mydata.wad",
-                                 true,
-                                 Answer::No,
-                                 Edition::Free,
-                                 {"Set to FREE...", "FREE version WAD file name", freeObb},
-                                 "DATA_ANDROID_FREE.WAD"},
-                      EditionRow{"OtherNameCancel",
-                                 "DATA_ANDROID_FREE.WAD.bak",
-                                 true,
-                                 Answer::Cancel,
-                                 Edition::NonStandard,
-                                 {"Unrecognized WAD file name", "DO NOT USE IN GAME!",
-                                  "wad_with_unrecognized_name.obb"},
-                                 "DATA_ANDROID_FREE.WAD.bak"},
-                      // A box closed without a button reaches the engine as Cancel.
-                      EditionRow{"OtherNameClosedBox",
-                                 "x",
-                                 true,
-                                 Answer::Cancel,
-                                 Edition::NonStandard,
-                                 {"Unrecognized WAD file name", "DO NOT USE IN GAME!",
-                                  "wad_with_unrecognized_name.obb"},
-                                 "x"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(EditionQuestion, SixLinesYesNoCancelWarningYesFirst) {
-    RecordingHost host;
-    ConversionState state;
-    state.SelectSource(WadToObbMode, "/games/mydata.wad");
-    host.QueueAnswer(Answer::Cancel);
-    SelectEdition(true, state, host);
-    ASSERT_EQ(host.Boxes().size(), 1u);
-    EXPECT_EQ(
-        host.Boxes()[0],
-        (Message{"WAD file name doesn't match known versions of Tarnwhistle for Android.\r\n"
-                 "To use with game, plese select option which match version which you want "
-                 "to use.\r\n\r\n"
-                 "Set for FULL / PROMO version? [yes]\r\n"
-                 "Set for FREE version [no]\r\n"
-                 "Keep non standard (DO NOT USE IN GAME!) [cancel]",
-                 Buttons::YesNoCancel, Icon::Warning, DefaultButton::First, "Set WAD file name"}));
-}
-
-TEST(PackageIds, TheFreeIdIsTheFullIdWithFreeAppended) {
-    EXPECT_EQ(std::string(settings::FreePackageId), std::string(settings::FullPackageId) + "free");
-    EXPECT_NE(std::string(settings::FullPackageId).find('.'), std::string::npos);
-    EXPECT_EQ(FullEditionObbName(), fullObb);
-    EXPECT_EQ(FreeEditionObbName(), freeObb);
-}
-
-TEST(ReportEditionEnd, WarnsOutsideTheExpectedSizes) {
-    struct Row {
-        Edition edition;
-        std::int64_t size;
-        std::vector<std::string> lines;
-    };
-    const std::string rename = "Rename the file to match your version!";
-    const std::string small = "WARNING: WAD file size smaller than expected";
-    const std::string big = "WARNING: WAD size much bigger than expected";
-    const std::vector<Row> rows = {
-        {Edition::FullPromo, 64'999'999, {rename, small}},
-        {Edition::FullPromo, 65'000'000, {rename}},
-        {Edition::Free, 1'000'000'000, {rename}},
-        {Edition::Free, 1'000'000'001, {rename, big}},
-        {Edition::Free, 0, {rename, small}},
-        {Edition::NonStandard, 0, {"DO NOT USE IN GAME!"}},
-        {Edition::NonStandard, 4'294'967'016, {"DO NOT USE IN GAME!"}},
-    };
-    for (const Row& row : rows) {
-        RecordingHost host;
-        ReportEditionEnd(row.edition, row.size, host);
-        EXPECT_EQ(host.Log(), row.lines) << row.size;
-    }
+TEST(JudgeWadSize, BothBoundsAreExpected) {
+    EXPECT_EQ(JudgeWadSize(64'999'999), WadSize::Smaller);
+    EXPECT_EQ(JudgeWadSize(65'000'000), WadSize::Expected);
+    EXPECT_EQ(JudgeWadSize(1'000'000'000), WadSize::Expected);
+    EXPECT_EQ(JudgeWadSize(1'000'000'001), WadSize::Bigger);
 }
 
 } // namespace

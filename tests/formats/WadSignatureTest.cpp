@@ -1,5 +1,7 @@
 #include "formats/WadSignature.h"
 
+#include "tests/support/Expectations.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -33,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SignatureRow{"Byte2Differs", {0x34, 0x12, 0x03, 0x02, 0x42, 0x02}, false},
                       SignatureRow{"Byte3Differs", {0x34, 0x12, 0x02, 0x00, 0x42, 0x02}, false},
                       SignatureRow{"FiveBytes", {0x34, 0x12, 0x02, 0x02, 0x42}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kuzo::test::RowName());
 
 } // namespace
 } // namespace kuzo

@@ -1,6 +1,7 @@
 // Feeds each input as an obb to the whole extraction, in a folder of its own, with a host that
 // answers every question with Yes. Besides the sanitizers it checks what must hold after any
-// extraction: both file slots are closed and the obb itself is unchanged.
+// extraction: no internal error reached the failure report, both files are closed and the obb
+// itself is unchanged.
 #include "convert/Dispatch.h"
 #include "core/ConversionState.h"
 #include "core/FileSystem.h"
@@ -21,6 +22,11 @@ public:
     void LogLine(const std::string&) override {}
     void ClearLog() override {}
     kuzo::Answer ShowMessage(const kuzo::Message& message) override {
+        // A file that cannot be written is an answer of the system; a broken invariant is a bug.
+        if (message.kind == kuzo::MessageKind::FailureReport &&
+            message.text.find("internal error") != std::string::npos) {
+            std::abort();
+        }
         return message.buttons == kuzo::Buttons::Ok ? kuzo::Answer::Ok : kuzo::Answer::Yes;
     }
     void SetBusy(bool) override {}
@@ -59,10 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // libFuzzer writes its corpus by relative paths: the extraction must return to where it was.
     static const std::string startDir = kuzo::CurrentDirectory();
     state.StartDir = startDir;
-    kuzo::RunConversionClick(state, host, kuzo::ObbToWadMode,
-                             [&] { state.SelectSource(kuzo::ObbToWadMode, obb.string()); });
+    kuzo::RunConversionClick(state, host, kuzo::ObbToWadMode, [&] {
+        state.SelectSource(kuzo::ObbToWadMode, obb.string());
+        return true;
+    });
 
-    if (state.handle1.IsOpen() || state.handle2.IsOpen() || Contents(obb) != input) {
+    if (state.source.IsOpen() || state.output.IsOpen() || Contents(obb) != input) {
         std::abort();
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

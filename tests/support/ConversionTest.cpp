@@ -16,18 +16,19 @@ ConversionTest::~ConversionTest() {
     EXPECT_EQ(::chdir(original_.c_str()), 0);
 }
 
-void ConversionTest::Click(ConvMode mode, const std::string& path) {
-    RunConversionClick(state, host, mode, [&] {
+Outcome ConversionTest::Click(ConvMode mode, const std::string& path) {
+    return RunConversionClick(state, host, mode, [&] {
         state.SelectSource(mode, path);
-        ASSERT_EQ(::chdir(dir.Dir().c_str()), 0);
+        EXPECT_EQ(::chdir(dir.Dir().c_str()), 0);
+        return true;
     });
 }
 
-void ConversionTest::Extract(const std::string& obbPath) {
-    Click(ObbToWadMode, obbPath);
+Outcome ConversionTest::Extract(const std::string& obbPath) {
+    return Click(ObbToWadMode, obbPath);
 }
-void ConversionTest::Build(const std::string& wadPath) {
-    Click(WadToObbMode, wadPath);
+Outcome ConversionTest::Build(const std::string& wadPath) {
+    return Click(WadToObbMode, wadPath);
 }
 
 bool ConversionTest::StartDirRestored() const {

@@ -3,7 +3,9 @@
 // returned to the start directory.
 #pragma once
 
+#include "convert/Outcome.h"
 #include "core/ConversionState.h"
+#include "tests/support/ObbFiles.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
 
@@ -19,11 +21,11 @@ protected:
     ~ConversionTest() override;
 
     // One click of a conversion button whose dialog chose the path.
-    void Extract(const std::string& obbPath);
-    void Build(const std::string& wadPath);
+    Outcome Extract(const std::string& obbPath);
+    Outcome Build(const std::string& wadPath);
 
     bool StartDirRestored() const;
-    bool HandlesClosed() const { return !state.handle1.IsOpen() && !state.handle2.IsOpen(); }
+    bool FilesClosed() const { return !state.source.IsOpen() && !state.output.IsOpen(); }
 
     TempDir dir;
     TempDir start;
@@ -31,7 +33,7 @@ protected:
     ConversionState state;
 
 private:
-    void Click(ConvMode mode, const std::string& path);
+    Outcome Click(ConvMode mode, const std::string& path);
     std::string original_;
 };
 

@@ -2,6 +2,7 @@
 // log line for line, the files written, Cancel, the failure box and the busy pointer.
 #include "formats/Edition.h"
 #include "tests/support/ConversionTest.h"
+#include "tests/support/Expectations.h"
 #include "tests/ui/WindowTest.h"
 
 #include <filesystem>
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   QStringLiteral("FName: caf\u00e9_.wad"), "Header len: 33",
                                   "Data len: 100", "FF FF FF FF"} +
                           WadEnd}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kuzo::test::RowName());
 
 TEST_F(GuiConversion, BuildWritesTheObbOfTheEditionAndLogsEveryLine) {
     const Bytes wad = WadBytes(64);

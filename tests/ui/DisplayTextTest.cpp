@@ -1,6 +1,7 @@
 // Engine byte texts as the window shows them.
 #include "ui/DisplayText.h"
 
+#include "tests/support/Expectations.h"
 #include "tests/ui/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{"CutSequenceIsLatin1", "\xE2\x82", U(u"\u00E2\u0082"), U(u"\u00E2\u0082")},
         TextRow{"LineSeparatorsShowAsNewline", "a\xE2\x80\xA8z\xE2\x80\xA9", U(u"a\u2424z\u2424"),
                 U(u"a\u2424z\u2424")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kuzo::test::RowName());
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // A double-click on a log line: nothing for an empty line, the browser for a line that starts with
 // "http://", and a box with the whole line for any other.
 #include "KuzoSettings.h"
+#include "tests/support/Expectations.h"
 #include "tests/ui/WindowTest.h"
 
 #include <QCoreApplication>
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      QString(300, u'w')},
                       DoubleClickRow{"MarkupAndControlBytes", "<b>caf\xE9</b>\x01", 0, Outcome::Box,
                                      QStringLiteral("<b>caf\u00e9</b>\u2401")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kuzo::test::RowName());
 
 using GuiLogDoubleClickArea = WindowTest;
 

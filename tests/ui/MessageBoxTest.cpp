@@ -1,5 +1,6 @@
 // Each message box of the conversions as the real QMessageBox shows it, and how it answers.
-#include "formats/Edition.h"
+#include "convert/EditionStep.h"
+#include "tests/support/Expectations.h"
 #include "tests/ui/WindowTest.h"
 
 namespace kuzo::ui::test {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                "Kuzo",
                Answer::Ok,
                Answer::Ok}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kuzo::test::RowName());
 
 } // namespace
 

@@ -1,5 +1,5 @@
 // OpenLink hands the address, unchanged, to the desktop's handler for it.
-#include "ui/modCommon.h"
+#include "ui/OpenLink.h"
 
 #include <QDesktopServices>
 #include <QObject>
@@ -24,7 +24,7 @@ public Q_SLOTS:
 TEST(GuiOpenLink, HandsTheAddressToTheDesktopsHandler) {
     BrowserStandIn browser;
     QDesktopServices::setUrlHandler("http", &browser, "Open");
-    modCommon::OpenLink("http://kuzo.example.org/tools?thread=1");
+    OpenLink("http://kuzo.example.org/tools?thread=1");
     QDesktopServices::unsetUrlHandler("http");
     EXPECT_EQ(browser.opened, QList<QUrl>{QUrl("http://kuzo.example.org/tools?thread=1")});
 }

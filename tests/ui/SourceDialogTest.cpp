@@ -1,5 +1,6 @@
 // The open-file dialog of each mode as the window sets it up: on the first click, after a choice,
 // and after a cancel.
+#include "tests/support/Expectations.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/WindowTest.h"
 
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeRow{"WadToObb", "cmdSelectFile1", "cmdSelectFile0",
                               "Tarnwhistle Android wad (*.WAD)|*.WAD|Any file (*.*)|*.*", "/*.WAD",
                               "/*.obb"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kuzo::test::RowName());
 
 } // namespace
 

@@ -1,4 +1,6 @@
 // The window as it opens: caption, size, the controls' places and captions, keys and focus.
+#include "KuzoSettings.h"
+#include "tests/support/Expectations.h"
 #include "tests/ui/WindowTest.h"
 
 #include <QApplication>
@@ -16,7 +18,7 @@ TEST(GuiWindowCaption, IsTheTitleUntilTheLoadAddsTheVersion) {
     frmKuzo window;
     EXPECT_EQ(window.windowTitle(), "Kuzo");
     window.Form_Load();
-    EXPECT_EQ(window.windowTitle(), "Kuzo v.0.0.2");
+    EXPECT_EQ(window.windowTitle(), QString("Kuzo v.") + settings::Version);
 }
 
 TEST(GuiWindowLoad, ReportsAStartDirectoryThatCannotBeReadAndStillShowsAbout) {
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonRow{"cmdSelectFile0", {16, 16, 89, 25}, "&obb->WAD...", Qt::Key_O, true},
         ButtonRow{"cmdSelectFile1", {16, 48, 89, 25}, "&WAD->obb...", Qt::Key_W, true},
         ButtonRow{"cmdHelp", {16, 80, 89, 25}, "&About", Qt::Key_A, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kuzo::test::RowName());
 
 TEST_F(GuiWindowLayout, LogFillsTheRightSideAsAPlainUnsortedSingleSelectionList) {
     QListWidget* log = Log();

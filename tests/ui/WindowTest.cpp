@@ -60,7 +60,7 @@ QStringList AboutLog() {
             "It also adding batch files for Torvik Quorl tools",
             settings::ToolsThreadUrl,
             "",
-            "Kuzo v.0.0.2 (2015)",
+            QString("Kuzo v.") + settings::Version + " (" + settings::VersionYear + ")",
             settings::HomePageUrl,
             "",
             "Use at your own risk!"};

@@ -3,7 +3,7 @@
 // by a ModalScript.
 #pragma once
 
-#include "tests/support/TempDir.h"
+#include "tests/support/ObbFiles.h"
 #include "tests/ui/ModalScript.h"
 #include "ui/frmKuzo.h"
 

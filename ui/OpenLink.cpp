@@ -1,13 +1,13 @@
-#include "ui/modCommon.h"
+#include "ui/OpenLink.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
-namespace kuzo::ui::modCommon {
+namespace kuzo::ui {
 
 void OpenLink(const QString& address) {
     // Strict parsing: an address that is not a valid URL is not repaired into a different one.
     QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
 }
 
-} // namespace kuzo::ui::modCommon
+} // namespace kuzo::ui

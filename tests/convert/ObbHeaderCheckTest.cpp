@@ -1,6 +1,7 @@
-#include "formats/ObbHeaderReader.h"
+#include "convert/ObbHeaderCheck.h"
 
 #include "tests/support/ConversionTest.h"
+#include "tests/support/Expectations.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -113,132 +114,108 @@ std::vector<HeaderRow> Rows() {
     };
 }
 
-class HeaderReader : public test::ConversionTest, public ::testing::WithParamInterface<HeaderRow> {
+class HeaderCheck : public test::ConversionTest {
 protected:
-    std::optional<OpenedObb> Read(const std::string& path) {
+    std::optional<ObbHeader> Check(const std::string& path) {
         state.SelectSource(ObbToWadMode, path);
         EXPECT_EQ(::chdir(dir.Dir().c_str()), 0);
-        return ReadObbHeader(state, host);
+        return CheckObbHeader(state, host);
     }
 };
 
-TEST_P(HeaderReader, LogsEveryFieldAndStopsAtTheFirstFault) {
+class HeaderRows : public HeaderCheck, public ::testing::WithParamInterface<HeaderRow> {};
+
+TEST_P(HeaderRows, LogsEveryFieldAndStopsAtTheFirstFault) {
     const HeaderRow& row = GetParam();
     test::WriteFile(dir.Path("in.obb"), row.file);
-    const std::optional<OpenedObb> obb = Read(dir.Path("in.obb"));
+    const std::optional<ObbHeader> obb = Check(dir.Path("in.obb"));
 
     EXPECT_EQ(host.Log(), row.lines);
     switch (row.exit) {
     case Exit::Early:
         EXPECT_TRUE(host.BusyChanges().empty());
         EXPECT_FALSE(StartDirRestored());
-        EXPECT_TRUE(HandlesClosed());
+        EXPECT_TRUE(FilesClosed());
         EXPECT_FALSE(obb);
         break;
     case Exit::CommonEnd:
         EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
         EXPECT_TRUE(StartDirRestored());
-        EXPECT_TRUE(HandlesClosed());
+        EXPECT_TRUE(FilesClosed());
         EXPECT_FALSE(obb);
         break;
     case Exit::Passes: {
         ASSERT_TRUE(obb);
         EXPECT_EQ(host.BusyChanges(), std::vector<bool>{true});
         EXPECT_FALSE(StartDirRestored());
-        EXPECT_EQ(obb->size, static_cast<std::int64_t>(row.file.size()));
-        // Handle 1 stands at the first payload byte.
+        // The source stands at the first payload byte.
         std::array<std::uint8_t, 1> next{};
-        state.handle1.ReadOrZero(next);
-        EXPECT_EQ(next[0], obb->header.DataLen == 0 ? 0 : 0xAA);
+        state.source.ReadOrZero(next);
+        EXPECT_EQ(next[0], obb->DataLen == 0 ? 0 : 0xAA);
         break;
     }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Containers, HeaderReader, ::testing::ValuesIn(Rows()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Containers, HeaderRows, ::testing::ValuesIn(Rows()), test::RowName());
 
-TEST_F(HeaderReader, SourcesThatCannotBeAContainer) {
-    struct Case {
-        std::string path;
-        std::vector<std::string> lines;
-    };
-    test::MakeSparseFile(dir.Path("huge.obb"), 4294967296LL);
-    const std::vector<Case> cases = {
-        {"", {"Select input file first!"}},
-        {dir.Path("missing.obb"), {"File not found. Exiting..."}},
-        {dir.Dir(), {"File not found. Exiting..."}},
-        {dir.Path("huge.obb"),
-         {"File is too big. Expected max 4294967295 Bytes, got 4294967296", "Exiting..."}},
-    };
-    for (const Case& c : cases) {
-        host.Reset();
-        EXPECT_FALSE(Read(c.path));
-        EXPECT_EQ(host.Log(), c.lines) << c.path;
-        EXPECT_TRUE(host.BusyChanges().empty());
-        EXPECT_TRUE(HandlesClosed());
-    }
-}
-
-TEST_F(HeaderReader, KeepsTheFieldsAndTheCleanedName) {
-    test::WriteFile(dir.Path("in.obb"), MakeObb(With([](ObbFields& f) { f.name = "da:ta.wad"; })));
-    const std::optional<OpenedObb> obb = Read(dir.Path("in.obb"));
-    ASSERT_TRUE(obb);
-    EXPECT_EQ(obb->header.FName, "da_ta.wad");
-    EXPECT_EQ(obb->header.FNameLen, 9u);
-    EXPECT_EQ(obb->header.HeaderLen, 33u);
-    EXPECT_EQ(obb->header.DataLen, 40u);
-    EXPECT_EQ(obb->header.EndMarker, 0xFFFFFFFFu);
-}
-
-struct NameRow {
+// A source that cannot be a container: its path is in the folder of the test.
+struct SourceRow {
     const char* name;
-    std::string raw;
-    std::string clean;
-    std::vector<std::string> replacedBytes; // in order
+    std::string file; // empty: no path at all
+    std::vector<std::string> lines;
 };
 
-void PrintTo(const NameRow& row, std::ostream* os) {
+void PrintTo(const SourceRow& row, std::ostream* os) {
     *os << row.name;
 }
 
-class NameCleaning : public ::testing::TestWithParam<NameRow> {};
+class UnusableSources : public HeaderCheck, public ::testing::WithParamInterface<SourceRow> {};
 
-TEST_P(NameCleaning, ReplacesWhatAFileNameCannotHold) {
-    const NameRow& row = GetParam();
-    test::RecordingHost host;
-    EXPECT_EQ(CleanStoredName(row.raw, host), row.clean);
-    std::vector<std::string> expected;
-    for (const std::string& b : row.replacedBytes) {
-        expected.push_back("Non allowed character (" + b + ") in file name");
-        expected.push_back("Replaced with underscore...");
-    }
-    if (row.raw != row.clean) {
-        expected.push_back("FName from file: " + row.raw);
-    }
-    expected.push_back("FName: " + row.clean);
-    EXPECT_EQ(host.Log(), expected);
+TEST_P(UnusableSources, StopBeforeAnythingIsOpened) {
+    const SourceRow& row = GetParam();
+    test::MakeSparseFile(dir.Path("huge.obb"), 4294967296LL);
+    EXPECT_FALSE(Check(row.file.empty() ? "" : dir.Path(row.file)));
+    EXPECT_EQ(host.Log(), row.lines);
+    EXPECT_TRUE(host.BusyChanges().empty());
+    EXPECT_TRUE(FilesClosed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, NameCleaning,
-    ::testing::Values(NameRow{"Unchanged", "DATA_ANDROID.WAD", "DATA_ANDROID.WAD", {}},
-                      NameRow{"LowerCaseStays", "data_android.wad", "data_android.wad", {}},
-                      NameRow{"ColonFifth", "DATA:ANDROID.WAD", "DATA_ANDROID.WAD", {"58"}},
-                      NameRow{"LeadingSpaceTrailingDot", " name.", "_name_", {"32", "46"}},
-                      NameRow{"InnerDotsAndSpacesStay", ".my data.v2.wad", ".my data.v2.wad", {}},
-                      NameRow{"OnlyLastTrailingDot", "a..", "a._", {"46"}},
-                      NameRow{"SingleDot", ".", "_", {"46"}},
-                      NameRow{"SingleSpace", " ", "_", {"32"}},
-                      NameRow{"ZeroByte", std::string("a\0b", 3), "a_b", {"0"}},
-                      NameRow{"ControlBytes", "\x1f\x01x", "__x", {"31", "1"}},
-                      NameRow{"Reserved",
-                              "\"*/:<>?\\|",
-                              "_________",
-                              {"34", "42", "47", "58", "60", "62", "63", "92", "124"}},
-                      NameRow{
-                          "HighBytesAndDeletePass", "\x7f\x80\xff.wad", "\x7f\x80\xff.wad", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Sources, UnusableSources,
+    ::testing::Values(SourceRow{"NoneChosen", "", {"Select input file first!"}},
+                      SourceRow{"Missing", "missing.obb", {"File not found. Exiting..."}},
+                      SourceRow{"AFolder", ".", {"File not found. Exiting..."}},
+                      SourceRow{"TooBig",
+                                "huge.obb",
+                                {"File is too big. Expected max 4294967295 Bytes, got 4294967296",
+                                 "Exiting..."}}),
+    test::RowName());
+
+TEST_F(HeaderCheck, KeepsTheFieldsAndTheCleanedName) {
+    test::WriteFile(dir.Path("in.obb"), MakeObb(With([](ObbFields& f) { f.name = "da:ta.wad"; })));
+    const std::optional<ObbHeader> obb = Check(dir.Path("in.obb"));
+    ASSERT_TRUE(obb);
+    EXPECT_EQ(obb->FName, "da_ta.wad");
+    EXPECT_EQ(obb->FNameLen, 9u);
+    EXPECT_EQ(obb->HeaderLen, 33u);
+    EXPECT_EQ(obb->DataLen, 40u);
+    EXPECT_EQ(obb->EndMarker, 0xFFFFFFFFu);
+}
+
+// The lines of the cleaning come between the name's length and the cleaned name.
+TEST_F(HeaderCheck, LogsEachReplacedByteThenTheStoredAndTheCleanedName) {
+    test::WriteFile(dir.Path("in.obb"), MakeObb(With([](ObbFields& f) { f.name = " a:"; })));
+    Check(dir.Path("in.obb"));
+    const std::vector<std::string> log = host.Log();
+    ASSERT_GE(log.size(), 11u);
+    EXPECT_EQ(std::vector<std::string>(log.begin() + 2, log.begin() + 10),
+              (std::vector<std::string>{"FName len: 3", "Non allowed character (32) in file name",
+                                        "Replaced with underscore...",
+                                        "Non allowed character (58) in file name",
+                                        "Replaced with underscore...",
+                                        "FName from file:  a:", "FName: _a_", "Header len: 27"}));
+}
 
 } // namespace
 } // namespace kuzo

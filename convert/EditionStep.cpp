@@ -1,0 +1,91 @@
+#include "convert/EditionStep.h"
+
+namespace kuzo {
+
+namespace {
+
+// Renames the mode-1 selection to an edition's WAD name, so that the build stores that name and
+// the next dialog offers it.
+void RenameSelection(ConversionState& state, const std::string& wadName) {
+    state.SourceTitle[WadToObbMode] = wadName;
+    state.SourcePath[WadToObbMode] = state.SourceDir[WadToObbMode] + wadName;
+}
+
+EditionChoice NonStandard(Host& host, const char* line, const char* obbName) {
+    host.LogLine(line);
+    return {Edition::NonStandard, obbName};
+}
+
+// The edition of a known name, logged; the name is then the selection's name.
+EditionChoice Known(Edition edition, Host& host) {
+    if (edition == Edition::FullPromo) {
+        host.LogLine("FULL / PROMO version WAD file name");
+        return {edition, FullEditionObbName()};
+    }
+    host.LogLine("FREE version WAD file name");
+    return {edition, FreeEditionObbName()};
+}
+
+EditionChoice ChooseForWad(ConversionState& state, Host& host) {
+    for (;;) {
+        if (const std::optional<Edition> known = KnownEdition(state.SourceTitle[WadToObbMode])) {
+            return Known(*known, host);
+        }
+        const Answer answer = host.ShowMessage(EditionQuestion());
+        if (answer == Answer::Yes) {
+            host.LogLine("Set to FULL / PROMO...");
+            RenameSelection(state, FullWadName);
+        } else if (answer == Answer::No) {
+            host.LogLine("Set to FREE...");
+            RenameSelection(state, FreeWadName);
+        } else {
+            return NonStandard(host, "Unrecognized WAD file name", UnrecognizedWadObbName);
+        }
+    }
+}
+
+} // namespace
+
+Message EditionQuestion() {
+    return {"WAD file name doesn't match known versions of Tarnwhistle for Android.\r\n"
+            "To use with game, plese select option which match version which you want to use.\r\n"
+            "\r\n"
+            "Set for FULL / PROMO version? [yes]\r\n"
+            "Set for FREE version [no]\r\n"
+            "Keep non standard (DO NOT USE IN GAME!) [cancel]",
+            Buttons::YesNoCancel,
+            Icon::Warning,
+            DefaultButton::First,
+            EditionQuestionTitle,
+            MessageKind::EditionQuestion};
+}
+
+EditionChoice SelectEdition(bool isWad, ConversionState& state, Host& host) {
+    const EditionChoice choice =
+        isWad ? ChooseForWad(state, host) : NonStandard(host, "Non WAD", NonWadObbName);
+    if (choice.edition == Edition::NonStandard) {
+        host.LogLine("DO NOT USE IN GAME!");
+    }
+    host.LogLine(choice.obbName);
+    return choice;
+}
+
+void ReportEditionEnd(Edition edition, std::int64_t size, Host& host) {
+    if (edition == Edition::NonStandard) {
+        host.LogLine("DO NOT USE IN GAME!");
+        return;
+    }
+    host.LogLine("Rename the file to match your version!");
+    switch (JudgeWadSize(size)) {
+    case WadSize::Smaller:
+        host.LogLine("WARNING: WAD file size smaller than expected");
+        break;
+    case WadSize::Bigger:
+        host.LogLine("WARNING: WAD size much bigger than expected");
+        break;
+    case WadSize::Expected:
+        break;
+    }
+}
+
+} // namespace kuzo

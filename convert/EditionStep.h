@@ -1,0 +1,32 @@
+// The edition step of a build: the edition of the WAD from its name, asked of the user when the
+// name is unknown, and the lines that close a build.
+#pragma once
+
+#include "core/ConversionState.h"
+#include "core/Host.h"
+#include "formats/Edition.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kuzo {
+
+struct EditionChoice {
+    Edition edition = Edition::NonStandard;
+    std::string obbName;
+};
+
+inline constexpr char EditionQuestionTitle[] = "Set WAD file name";
+
+// The question asked for a WAD whose name is neither of the two known ones.
+Message EditionQuestion();
+
+// Chooses the edition of the mode-1 source from its name, asking when the name is unknown. Yes and
+// No rename the selection (SourceTitle and SourcePath of mode 1) to the edition's WAD name; no file
+// on disk changes its name.
+EditionChoice SelectEdition(bool isWad, ConversionState& state, Host& host);
+
+// The lines that close a build: the rename hint and a size warning, or the non-standard warning.
+void ReportEditionEnd(Edition edition, std::int64_t size, Host& host);
+
+} // namespace kuzo
