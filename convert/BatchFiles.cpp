@@ -3,6 +3,8 @@
 #include "convert/OutputFile.h"
 #include "core/Text.h"
 
+#include <utility>
+
 namespace kuzo {
 
 namespace {
@@ -48,11 +50,14 @@ std::string PackScript(const std::string& FName) {
 
 void WriteBatchFiles(ConversionState& state, Host& host, const std::string& FName,
                      const std::string& dir) {
-    OpenFreshOutput(state, dir + FName + ".unpack.bat");
-    state.output.WriteAll(UnpackScript(FName));
-    state.output.Close();
-    OpenFreshOutput(state, dir + FName + ".pack.bat");
-    state.output.WriteAll(PackScript(FName));
+    for (const auto& [suffix, script] : {std::pair{".unpack.bat", UnpackScript(FName)},
+                                         std::pair{".pack.bat", PackScript(FName)}}) {
+        OpenFreshOutput(state, dir + FName + suffix, script.size());
+        state.output.File().WriteAll(script);
+        // Replaced without a question, but never written into: the old script stays whole until
+        // the new one is complete.
+        state.output.Commit(true);
+    }
     host.LogLine("Batch files are created");
 }
 

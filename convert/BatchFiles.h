@@ -17,8 +17,8 @@ std::string FolderName(const std::string& FName);
 std::string UnpackScript(const std::string& FName);
 std::string PackScript(const std::string& FName);
 
-// Writes <dir><FName>.unpack.bat and <dir><FName>.pack.bat through the output slot, replacing older
-// scripts without asking; the output stays open on the pack script.
+// Writes <dir><FName>.unpack.bat and <dir><FName>.pack.bat, one after the other, replacing older
+// scripts without asking.
 void WriteBatchFiles(ConversionState& state, Host& host, const std::string& FName,
                      const std::string& dir);
 

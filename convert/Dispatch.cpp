@@ -1,6 +1,7 @@
 #include "convert/Dispatch.h"
 
 #include "convert/ObbToWad.h"
+#include "convert/Stopping.h"
 #include "convert/WadToObb.h"
 #include "core/FailureReport.h"
 
@@ -14,7 +15,14 @@ Outcome RunConversionClick(ConversionState& state, Host& host, ConvMode mode,
             return;
         }
         host.ClearLog();
-        outcome = mode == ObbToWadMode ? ObbToWad(state, host) : WadToObb(state, host);
+        try {
+            outcome = mode == ObbToWadMode ? ObbToWad(state, host) : WadToObb(state, host);
+        } catch (const Interruption&) {
+            state.source.Close();
+            state.output.Discard();
+            host.SetBusy(false);
+            outcome = Outcome::Interrupted;
+        }
     });
     return ranToItsEnd ? outcome : Outcome::Failed;
 }

@@ -24,11 +24,13 @@ Outcome ObbToWad(ConversionState& state, Host& host) {
     const std::string& dir = state.SourceDir[ObbToWadMode];
     const std::string outputPath = dir + header->FName;
 
-    if (!ConfirmOverwrite(outputPath, header->FName, DefaultButton::Second, host)) {
+    const Overwrite decision =
+        ConfirmOverwrite(outputPath, header->FName, DefaultButton::Second, host);
+    if (decision == Overwrite::Declined) {
         state.source.Close();
         return Outcome::Declined;
     }
-    OpenFreshOutput(state, outputPath);
+    OpenFreshOutput(state, outputPath, header->DataLen);
 
     WadTest WadFlag = WadTest::Pending;
     FirstChunkCheck testSignature;
@@ -42,9 +44,13 @@ Outcome ObbToWad(ConversionState& state, Host& host) {
             host.LogLine(SignatureLine(found));
         };
     }
-    CopyChunks(state, host, header->DataLen, testSignature);
+    CopyChunks(state.source, state.output.File(), host, header->DataLen, state.chunkSize,
+               testSignature);
+    if (!CommitOutput(state, host, decision, header->FName, DefaultButton::Second)) {
+        state.source.Close();
+        return Outcome::Declined;
+    }
     if (WadFlag == WadTest::Wad) {
-        state.output.Close();
         WriteBatchFiles(state, host, header->FName, dir);
     }
     CommonEnd(state, host, EndLine);

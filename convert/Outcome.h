@@ -9,6 +9,7 @@ enum class Outcome {
     Completed,  // the conversion ended with "End"
     Stopped,    // a check of the source stopped it
     Declined,   // the user declined a question, so nothing was written
+    Interrupted, // the user stopped it; its unfinished output was discarded
     Failed,     // a step failed and the failure report was shown
 };
 

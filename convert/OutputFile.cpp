@@ -1,5 +1,6 @@
 #include "convert/OutputFile.h"
 
+#include "convert/Stopping.h"
 #include "core/Failure.h"
 #include "core/FileSystem.h"
 
@@ -9,50 +10,63 @@
 
 namespace kuzo {
 
-bool ConfirmOverwrite(const std::string& path, const std::string& shownName,
-                      DefaultButton defaultButton, Host& host) {
-    if (GetFileSize(path) <= -1) {
-        return true;
+Overwrite ConfirmOverwrite(const std::string& path, const std::string& shownName,
+                           DefaultButton defaultButton, Host& host) {
+    if (!NameIsTaken(path)) {
+        return Overwrite::NothingThere;
     }
     host.LogLine("File already exist...");
     host.SetBusy(false);
-    const Answer answer = host.ShowMessage({shownName + "\r\n\r\nFile already exist, overwrite?",
-                                            Buttons::YesNo, Icon::Question, defaultButton,
-                                            OverwriteTitle, MessageKind::OverwriteQuestion});
+    const Answer answer =
+        host.ShowMessage({shownName + "\r\n\r\nFile already exist, overwrite?", Buttons::YesNo,
+                          Icon::Question, defaultButton, OverwriteTitle,
+                          MessageKind::OverwriteQuestion});
+    StopIfAsked(host);
     // A box closed without an answer keeps the file as well.
     if (answer != Answer::Yes) {
         host.LogLine("Exiting...");
-        return false;
+        return Overwrite::Declined;
     }
     host.LogLine("Overwrite...");
     host.SetBusy(true);
-    return true;
+    return Overwrite::Agreed;
 }
 
-void OpenFreshOutput(ConversionState& state, const std::string& path) {
-    state.output.OpenForWriting(path);
-    if (state.source.IsOpen() && state.output.IsSameFileAs(state.source)) {
-        const std::string source = state.source.Path();
-        state.output.Close();
-        throw Failure(EBUSY, "cannot write '" + path + "': it is the source file '" + source +
-                                 "', which is being read");
+void OpenFreshOutput(ConversionState& state, const std::string& path, std::uint64_t bytes) {
+    if (state.source.IsOpen() && state.source.IsFileAt(path)) {
+        throw Failure(EBUSY, "cannot write '" + path + "': it is the source file '" +
+                                 state.source.Path() + "', which is being read");
     }
-    state.output.Truncate();
+    state.output.Begin(path, bytes);
 }
 
-void CopyChunks(ConversionState& state, Host& host, std::uint32_t count,
-                const FirstChunkCheck& check) {
+bool CommitOutput(ConversionState& state, Host& host, Overwrite decision,
+                  const std::string& shownName, DefaultButton defaultButton) {
+    StopIfAsked(host);
+    if (state.output.Commit(decision == Overwrite::Agreed)) {
+        return true;
+    }
+    if (ConfirmOverwrite(state.output.Target(), shownName, defaultButton, host) ==
+        Overwrite::Declined) {
+        state.output.Discard();
+        return false;
+    }
+    return state.output.Commit(true);
+}
+
+void CopyChunks(FileSlot& from, FileSlot& to, Host& host, std::uint32_t count,
+                std::uint32_t chunkSize, const FirstChunkCheck& check) {
     if (count == 0) {
         return;
     }
-    // Left uninitialised: its pages cost memory only where a chunk passes through it, which is the
-    // checked first chunk and whatever the kernel cannot copy.
-    const std::uint32_t chunkSize = state.chunkSize;
+    // Left uninitialised: its pages cost memory only where a chunk passes through it, which is
+    // whatever the kernel cannot copy.
     const std::size_t bufferSize = std::min(count, chunkSize);
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize);
     std::uint32_t remaining = count;
     bool first = true;
     for (;;) {
+        StopIfAsked(host);
         std::size_t chunk = chunkSize;
         if (remaining > chunkSize) {
             remaining -= chunkSize;
@@ -61,12 +75,9 @@ void CopyChunks(ConversionState& state, Host& host, std::uint32_t count,
             remaining = 0;
         }
         const std::span bytes(buffer.get(), chunk);
+        to.CopyFrom(from, bytes);
         if (first && check) {
-            state.source.ReadExactly(bytes);
-            state.output.WriteAll(bytes);
             check(bytes);
-        } else {
-            state.output.CopyFrom(state.source, bytes);
         }
         first = false;
         if (remaining == 0) {

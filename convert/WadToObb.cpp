@@ -48,13 +48,12 @@ bool ReadSignature(ConversionState& state, const std::string& path, std::int64_t
 }
 
 // The stored name is logged between the fields before it and the rest of the header.
-void WriteHeader(ConversionState& state, Host& host, std::uint32_t dataLen) {
-    const std::string storedName = ToUpperAscii(state.SourceTitle[WadToObbMode]);
+void WriteHeader(FileSlot& obb, Host& host, const std::string& storedName, std::uint32_t dataLen) {
     const std::string header = ObbHeaderBytes(storedName, dataLen);
     const std::string_view bytes(header);
-    state.output.WriteAll(bytes.substr(0, ObbLeadingFieldsBytes));
+    obb.WriteAll(bytes.substr(0, ObbLeadingFieldsBytes));
     host.LogLine("->" + storedName + "<-");
-    state.output.WriteAll(bytes.substr(ObbLeadingFieldsBytes));
+    obb.WriteAll(bytes.substr(ObbLeadingFieldsBytes));
 }
 
 // A source that grew while it was copied would leave its tail out of the obb.
@@ -84,22 +83,27 @@ Outcome WadToObb(ConversionState& state, Host& host) {
         host.SetBusy(false);
         return Outcome::Stopped;
     }
-    if (!ConfirmOverwrite(outputPath, choice.obbName, DefaultButton::First, host)) {
+    const Overwrite decision =
+        ConfirmOverwrite(outputPath, choice.obbName, DefaultButton::First, host);
+    if (decision == Overwrite::Declined) {
         return Outcome::Declined;
     }
-    OpenFreshOutput(state, outputPath);
     const auto dataLen = static_cast<std::uint32_t>(size);
-    WriteHeader(state, host, dataLen);
+    const std::string storedName = ToUpperAscii(state.SourceTitle[WadToObbMode]);
+    OpenFreshOutput(state, outputPath, ObbFixedHeaderBytes + storedName.size() + dataLen);
+    WriteHeader(state.output.File(), host, storedName, dataLen);
 
     host.LogLine(std::to_string(size) + " Bytes to copy");
     if (size != 0) {
         state.source.OpenForReading(sourcePath);
-        CopyChunks(state, host, dataLen);
+        CopyChunks(state.source, state.output.File(), host, dataLen, state.chunkSize);
         CheckSizeUnchanged(state.source, size);
         state.source.Close();
         host.LogLine("Copy done");
     }
-    state.output.Close();
+    if (!CommitOutput(state, host, decision, choice.obbName, DefaultButton::First)) {
+        return Outcome::Declined;
+    }
     ReportEditionEnd(choice.edition, size, host);
     CommonEnd(state, host, EndLine);
     return Outcome::Completed;

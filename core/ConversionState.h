@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/FileSlot.h"
+#include "core/StagedOutput.h"
 
 #include <array>
 #include <cstdint>
@@ -23,8 +24,8 @@ struct ConversionState {
     std::array<std::string, 2> SourceTitle;
     std::array<std::string, 2> SourcePath;
 
-    FileSlot source; // the file that the running conversion reads
-    FileSlot output; // the file that it writes: the WAD or the obb, then each batch script
+    FileSlot source;     // the file that the running conversion reads
+    StagedOutput output; // the file that it writes: the WAD or the obb, then each batch script
 
     // Tests lower it to cross chunk boundaries with small files.
     std::uint32_t chunkSize = CopyChunkSize;

@@ -1,6 +1,7 @@
-// One of the two open files of a running conversion: closed, or open on one file through a POSIX
-// descriptor. Every read and write moves exactly the bytes asked for or throws a Failure that names
-// the path and the system's reason; nothing is padded or dropped silently.
+// An open file of a running conversion: closed, or open on one file through the system's own
+// handle (a POSIX descriptor or a Win32 handle). Every read and write moves exactly the bytes asked
+// for or throws a Failure that names the path and the system's reason; nothing is padded or
+// dropped silently.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,10 @@
 #include <string_view>
 
 namespace kuzo {
+
+// A descriptor on POSIX, a HANDLE on Windows; -1 is neither.
+using NativeFile = std::intptr_t;
+inline constexpr NativeFile NoNativeFile = -1;
 
 class FileSlot {
 public:
@@ -19,16 +24,19 @@ public:
 
     // Each Open closes whatever the slot held before.
     void OpenForReading(const std::string& path);
-    // Opens for reading and writing, creating a missing file; an existing file keeps its bytes
-    // until Truncate, so that the caller can check what it opened before anything is lost.
+    // Opens an existing file or device for writing, creating a missing file, without emptying it.
     void OpenForWriting(const std::string& path);
-    // Empties a regular file; devices such as /dev/null have no length to cut.
-    void Truncate();
+    // Takes over a file that the caller opened; the slot closes it.
+    void Adopt(NativeFile file, const std::string& path);
     // Closing a closed slot does nothing.
     void Close() noexcept;
+    // Closes and reports a failure of the close itself, which can be the first sign that the
+    // file's last bytes could not be written.
+    void CloseChecked();
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return file_ != NoNativeFile; }
     const std::string& Path() const { return path_; }
+    NativeFile Native() const { return file_; }
 
     void ReadExactly(std::span<std::uint8_t> bytes);
     // Reads what the file still holds and fills the rest with zero bytes: the obb header reader
@@ -36,22 +44,20 @@ public:
     void ReadOrZero(std::span<std::uint8_t> bytes);
     void WriteAll(std::span<const std::uint8_t> bytes);
     void WriteAll(std::string_view bytes);
-    // Moves buffer.size() bytes from the source's position to this slot's. Between two regular
-    // files the kernel moves them without copying them out to the process; the rest, as for a
-    // device, passes through the buffer. It fails as ReadExactly and WriteAll do.
+    // Moves buffer.size() bytes from the source's position to this slot's. Where the system can,
+    // the bytes move inside the kernel without passing through the buffer. It fails as
+    // ReadExactly and WriteAll do.
     void CopyFrom(FileSlot& source, std::span<std::uint8_t> buffer);
 
-    // Whether both slots are open on the same file (same device and inode), whatever the paths.
-    bool IsSameFileAs(const FileSlot& other) const;
+    // Whether the path names the file that this slot has open (same file, through links too).
+    bool IsFileAt(const std::string& path) const;
     // The file's length now, or -1 when it is not a regular file.
     std::int64_t CurrentSize() const;
 
 private:
     std::size_t ReadSome(std::span<std::uint8_t> bytes);
-    // Whether the slot is on a regular file that holds count more bytes after its position.
-    bool Holds(std::size_t count) const;
 
-    int fd_ = -1;
+    NativeFile file_ = NoNativeFile;
     std::string path_;
 };
 

@@ -38,6 +38,9 @@ public:
     // A box closed without a button answers Cancel.
     virtual Answer ShowMessage(const Message& message) = 0;
     virtual void SetBusy(bool busy) = 0;
+    // Whether the user asked to stop the running conversion (Ctrl-C, Esc, closing the window); the
+    // conversion looks between its steps and then stops, keeping every file as it was.
+    virtual bool StopRequested() { return false; }
 };
 
 } // namespace kuzo

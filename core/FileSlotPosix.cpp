@@ -26,55 +26,74 @@ int OpenRetrying(const std::string& path, int flags) {
                            std::to_string(wanted) + " bytes; the file changed while it was read");
 }
 
+// Whether the descriptor is on a regular file that holds count more bytes after its position.
+bool Holds(int fd, std::size_t count) {
+    struct stat info {};
+    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    return position >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_size - position >= static_cast<off_t>(count);
+}
+
+bool IsRegular(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 void FileSlot::OpenForReading(const std::string& path) {
     Close();
-    fd_ = OpenRetrying(path, O_RDONLY);
-    if (fd_ < 0) {
+    const int fd = OpenRetrying(path, O_RDONLY);
+    if (fd < 0) {
         const int error = errno;
         ThrowSystemFailure(error, "cannot open '" + path + "' for reading");
     }
-    path_ = path;
+    Adopt(fd, path);
 }
 
 void FileSlot::OpenForWriting(const std::string& path) {
     Close();
-    fd_ = OpenRetrying(path, O_RDWR | O_CREAT);
-    if (fd_ < 0) {
+    const int fd = OpenRetrying(path, O_RDWR | O_CREAT);
+    if (fd < 0) {
         const int error = errno;
         ThrowSystemFailure(error, "cannot open '" + path + "' for writing");
     }
+    Adopt(fd, path);
+}
+
+void FileSlot::Adopt(NativeFile file, const std::string& path) {
+    Close();
+    file_ = file;
     path_ = path;
 }
 
-void FileSlot::Truncate() {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-        const int error = errno;
-        ThrowSystemFailure(error, "cannot examine '" + path_ + "'");
-    }
-    // An empty file is left alone: on ext4 cutting a file to length 0 marks its data to be flushed
-    // when it is closed, which kept a new 1 GiB output waiting up to 0.7 s in close.
-    if (S_ISREG(info.st_mode) && info.st_size > 0 && ::ftruncate(fd_, 0) != 0) {
-        const int error = errno;
-        ThrowSystemFailure(error, "cannot empty '" + path_ + "'");
+void FileSlot::Close() noexcept {
+    if (IsOpen()) {
+        // Not retried on EINTR: the descriptor is gone either way on Linux.
+        ::close(static_cast<int>(file_));
+        file_ = NoNativeFile;
+        path_.clear();
     }
 }
 
-void FileSlot::Close() noexcept {
-    if (fd_ >= 0) {
-        // Not retried on EINTR: the descriptor is gone either way on Linux.
-        ::close(fd_);
-        fd_ = -1;
-        path_.clear();
+void FileSlot::CloseChecked() {
+    if (!IsOpen()) {
+        return;
+    }
+    const std::string path = path_;
+    const int fd = static_cast<int>(file_);
+    file_ = NoNativeFile;
+    path_.clear();
+    if (::close(fd) != 0 && errno != EINTR) {
+        const int error = errno;
+        ThrowSystemFailure(error, "cannot write '" + path + "'");
     }
 }
 
 std::size_t FileSlot::ReadSome(std::span<std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = ::read(fd_, bytes.data() + done, bytes.size() - done);
+        const ssize_t got = ::read(static_cast<int>(file_), bytes.data() + done, bytes.size() - done);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -105,7 +124,7 @@ void FileSlot::ReadOrZero(std::span<std::uint8_t> bytes) {
 void FileSlot::WriteAll(std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        const ssize_t put = ::write(static_cast<int>(file_), bytes.data() + done, bytes.size() - done);
         if (put < 0) {
             if (errno == EINTR) {
                 continue;
@@ -127,8 +146,10 @@ void FileSlot::WriteAll(std::string_view bytes) {
 void FileSlot::CopyFrom(FileSlot& source, std::span<std::uint8_t> buffer) {
     // Only a chunk that the source holds in full goes through the kernel: a source that ends early
     // then leaves nothing of the chunk written, as on the buffered path, which reads first.
-    const std::size_t moved = CurrentSize() >= 0 && source.Holds(buffer.size())
-                                  ? SpliceBetween(source.fd_, fd_, buffer.size(), source.path_)
+    const int from = static_cast<int>(source.file_);
+    const int to = static_cast<int>(file_);
+    const std::size_t moved = IsRegular(to) && Holds(from, buffer.size())
+                                  ? SpliceBetween(from, to, buffer.size(), source.path_)
                                   : 0;
     const std::span rest = buffer.subspan(moved);
     const std::size_t got = source.ReadSome(rest);
@@ -138,24 +159,17 @@ void FileSlot::CopyFrom(FileSlot& source, std::span<std::uint8_t> buffer) {
     WriteAll(rest);
 }
 
-bool FileSlot::Holds(std::size_t count) const {
-    const off_t position = ::lseek(fd_, 0, SEEK_CUR);
-    return position >= 0 && CurrentSize() - position >= static_cast<std::int64_t>(count);
-}
-
-bool FileSlot::IsSameFileAs(const FileSlot& other) const {
+bool FileSlot::IsFileAt(const std::string& path) const {
     struct stat mine {};
     struct stat theirs {};
-    if (!IsOpen() || !other.IsOpen() || ::fstat(fd_, &mine) != 0 ||
-        ::fstat(other.fd_, &theirs) != 0) {
-        return false;
-    }
-    return mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+    return IsOpen() && ::fstat(static_cast<int>(file_), &mine) == 0 &&
+           ::stat(path.c_str(), &theirs) == 0 && mine.st_dev == theirs.st_dev &&
+           mine.st_ino == theirs.st_ino;
 }
 
 std::int64_t FileSlot::CurrentSize() const {
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(static_cast<int>(file_), &info) != 0 || !S_ISREG(info.st_mode)) {
         return -1;
     }
     return info.st_size;

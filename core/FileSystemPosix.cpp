@@ -24,6 +24,16 @@ bool IsSameFile(const std::string& first, const std::string& second) noexcept {
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool NameIsTaken(const std::string& path) noexcept {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool IsFolder(const std::string& path) noexcept {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string CurrentDirectory() {
     std::vector<char> buffer(256);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -34,6 +44,13 @@ std::string CurrentDirectory() {
         buffer.resize(buffer.size() * 2);
     }
     return buffer.data();
+}
+
+void ReturnToDirectory(const std::string& startDir) {
+    if (::chdir(startDir.c_str()) != 0) {
+        const int error = errno;
+        ThrowSystemFailure(error, "cannot return to the start directory '" + startDir + "'");
+    }
 }
 
 } // namespace kuzo
