@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "core/Paths.h"
+
 #include <optional>
 
 namespace kuzo::cli {
@@ -150,10 +152,11 @@ Request ParseArguments(const std::vector<std::string>& args) {
 }
 
 std::string AbsoluteSourcePath(const std::string& file, const std::string& currentDir) {
-    if (file.starts_with('/')) {
+    if (IsAbsolutePath(file)) {
         return file;
     }
-    return currentDir.ends_with('/') ? currentDir + file : currentDir + "/" + file;
+    return FileNameStart(currentDir) == currentDir.size() ? currentDir + file
+                                                          : currentDir + PathSeparator + file;
 }
 
 } // namespace kuzo::cli

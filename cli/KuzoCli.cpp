@@ -5,6 +5,7 @@
 #include "cli/Usage.h"
 #include "convert/Dispatch.h"
 #include "core/FileSystem.h"
+#include "core/Paths.h"
 
 #include <ostream>
 
@@ -12,12 +13,25 @@ namespace kuzo::cli {
 
 namespace {
 
+// Which output the stop left alone: an older file under its name is whole, a new one was never
+// given the name.
+std::string InterruptedNote(const std::string& unfinished) {
+    if (unfinished.empty()) {
+        return "Interrupted: nothing was written\n";
+    }
+    const std::string name = "'" + ForTerminal(unfinished.substr(FileNameStart(unfinished))) + "'";
+    return "Interrupted: " + name +
+           (NameIsTaken(unfinished) ? " was left as it was\n" : " was not written\n");
+}
+
 ExitStatus StatusOf(Outcome outcome) {
     switch (outcome) {
     case Outcome::Completed:
         return ExitStatus::Completed;
     case Outcome::Failed:
         return ExitStatus::FailureReported;
+    case Outcome::Interrupted:
+        return ExitStatus::Interrupted;
     case Outcome::NotStarted:
     case Outcome::Stopped:
     case Outcome::Declined:
@@ -35,7 +49,11 @@ ExitStatus Convert(const ConvertRequest& request, TerminalStreams terminal) {
         state.SelectSource(request.mode, AbsoluteSourcePath(request.file, state.StartDir));
         return true;
     };
-    return StatusOf(RunConversionClick(state, host, request.mode, chooseSource));
+    const Outcome outcome = RunConversionClick(state, host, request.mode, chooseSource);
+    if (outcome == Outcome::Interrupted) {
+        terminal.err << InterruptedNote(state.output.Target()) << std::flush;
+    }
+    return StatusOf(outcome);
 }
 
 ExitStatus Run(const std::vector<std::string>& args, TerminalStreams terminal) {
@@ -52,6 +70,10 @@ ExitStatus Run(const std::vector<std::string>& args, TerminalStreams terminal) {
 }
 
 } // namespace
+
+int ExitCode(ExitStatus status, int signal) {
+    return status == ExitStatus::Interrupted ? 128 + signal : static_cast<int>(status);
+}
 
 ExitStatus RunKuzoCli(const std::vector<std::string>& args, TerminalStreams terminal) {
     const ExitStatus status = Run(args, terminal);

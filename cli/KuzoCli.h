@@ -14,9 +14,14 @@ enum class ExitStatus : int {
     Stopped = 1,         // it stopped at a check or at a declined question
     UsageError = 2,      // the arguments were wrong; nothing was converted
     FailureReported = 3, // a step failed and the failure report was shown
+    Interrupted = 128,   // a stop signal ended it; the exit code adds the signal's number
 };
 
 // args are the arguments after the program's name.
 ExitStatus RunKuzoCli(const std::vector<std::string>& args, TerminalStreams terminal);
+
+// The process's exit code: the status, and for an interruption 128 plus the signal's number, as a
+// shell reports a program that the signal ended.
+int ExitCode(ExitStatus status, int signal);
 
 } // namespace kuzo::cli

@@ -145,6 +145,10 @@ Answer TerminalHost::ShowMessage(const Message& message) {
     return answer;
 }
 
+bool TerminalHost::StopRequested() {
+    return streams_.stopSignal && streams_.stopSignal() != 0;
+}
+
 void TerminalHost::ShowBox(const Message& message) {
     streams_.err << ForTerminal(message.title.empty() ? settings::AppTitle : message.title) << '\n';
     for (const std::string& line : MessageLines(message.text)) {
@@ -160,6 +164,10 @@ Answer TerminalHost::AskOnTerminal(const Message& message) {
         streams_.err << Prompt(offered, byDefault) << std::flush;
         std::string reply;
         if (!std::getline(streams_.in, reply)) {
+            if (StopRequested()) {
+                streams_.err << '\n' << std::flush;
+                return AnswerThatChangesNothing(message.buttons);
+            }
             const Answer answer = AnswerThatChangesNothing(message.buttons);
             streams_.err << "\nkuzo-cli: no answer was given, so the answer is " << NameOf(answer)
                          << '\n'

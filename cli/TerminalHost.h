@@ -6,6 +6,7 @@
 #include "cli/PresetAnswers.h"
 #include "core/Host.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -17,6 +18,8 @@ struct TerminalStreams {
     bool inIsTerminal;
     std::ostream& out;
     std::ostream& err;
+    // The number of the stop signal that arrived, 0 while none did; none ever, when empty.
+    std::function<int()> stopSignal{};
 };
 
 class TerminalHost : public Host {
@@ -28,6 +31,7 @@ public:
     void ClearLog() override {}
     void SetBusy(bool) override {}
     Answer ShowMessage(const Message& message) override;
+    bool StopRequested() override;
 
 private:
     void ShowBox(const Message& message);

@@ -1,6 +1,7 @@
 // kuzo-cli: the conversions from the command line, with the terminal as their host.
 #include "cli/KuzoCli.h"
 #include "cli/StandardDescriptors.h"
+#include "cli/StopSignals.h"
 
 #include <exception>
 #include <iostream>
@@ -12,10 +13,13 @@ int main(int argc, char** argv) {
         std::cerr << "kuzo-cli: cannot open /dev/null\n";
         return static_cast<int>(ExitStatus::FailureReported);
     }
+    kuzo::cli::CatchStopSignals();
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
-        return static_cast<int>(kuzo::cli::RunKuzoCli(
-            args, {std::cin, ::isatty(STDIN_FILENO) == 1, std::cout, std::cerr}));
+        const ExitStatus status = kuzo::cli::RunKuzoCli(
+            args, {std::cin, ::isatty(STDIN_FILENO) == 1, std::cout, std::cerr,
+                   kuzo::cli::StopSignal});
+        return kuzo::cli::ExitCode(status, kuzo::cli::StopSignal());
     } catch (const std::exception& unexpected) {
         std::cerr << "kuzo-cli: " << unexpected.what() << '\n';
         return static_cast<int>(ExitStatus::FailureReported);
