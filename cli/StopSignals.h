@@ -1,5 +1,6 @@
-// The ways a terminal stops a program (Ctrl-C, a closed terminal, a kill), turned into a stop of the
-// running conversion, so that its unfinished output is discarded and every file stays as it was.
+// The ways a terminal stops a program (Ctrl-C, a closed terminal, a kill), turned into a stop of
+// the running conversion, so that its unfinished output is discarded and every file stays as it
+// was.
 #pragma once
 
 namespace kuzo::cli {

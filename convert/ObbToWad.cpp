@@ -38,11 +38,11 @@ Outcome ObbToWad(ConversionState& state, Host& host) {
         WadFlag = WadTest::NotWad;
         host.LogLine(TooShortForWadLine);
     } else {
-        testSignature = [&](std::span<const std::uint8_t> firstChunk) {
-            const bool found = WadSignature(firstChunk);
-            WadFlag = found ? WadTest::Wad : WadTest::NotWad;
-            host.LogLine(SignatureLine(found));
-        };
+        testSignature = {WadSignatureBytes, [&](std::span<const std::uint8_t> head) {
+                             const bool found = WadSignature(head);
+                             WadFlag = found ? WadTest::Wad : WadTest::NotWad;
+                             host.LogLine(SignatureLine(found));
+                         }};
     }
     CopyChunks(state.source, state.output.File(), host, header->DataLen, state.chunkSize,
                testSignature);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <vector>
 
 namespace kuzo {
 
@@ -17,10 +18,9 @@ Overwrite ConfirmOverwrite(const std::string& path, const std::string& shownName
     }
     host.LogLine("File already exist...");
     host.SetBusy(false);
-    const Answer answer =
-        host.ShowMessage({shownName + "\r\n\r\nFile already exist, overwrite?", Buttons::YesNo,
-                          Icon::Question, defaultButton, OverwriteTitle,
-                          MessageKind::OverwriteQuestion});
+    const Answer answer = host.ShowMessage({shownName + "\r\n\r\nFile already exist, overwrite?",
+                                            Buttons::YesNo, Icon::Question, defaultButton,
+                                            OverwriteTitle, MessageKind::OverwriteQuestion});
     StopIfAsked(host);
     // A box closed without an answer keeps the file as well.
     if (answer != Answer::Yes) {
@@ -59,12 +59,13 @@ void CopyChunks(FileSlot& from, FileSlot& to, Host& host, std::uint32_t count,
     if (count == 0) {
         return;
     }
-    // Left uninitialised: its pages cost memory only where a chunk passes through it, which is
-    // whatever the kernel cannot copy.
+    // Left uninitialised: its pages cost memory only where bytes pass through it, which is the
+    // head that the check sees and whatever the kernel cannot copy.
     const std::size_t bufferSize = std::min(count, chunkSize);
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize);
     std::uint32_t remaining = count;
     bool first = true;
+    std::vector<std::uint8_t> head;
     for (;;) {
         StopIfAsked(host);
         std::size_t chunk = chunkSize;
@@ -74,10 +75,16 @@ void CopyChunks(FileSlot& from, FileSlot& to, Host& host, std::uint32_t count,
             chunk = remaining;
             remaining = 0;
         }
-        const std::span bytes(buffer.get(), chunk);
+        std::span bytes(buffer.get(), chunk);
+        if (first && check.run) {
+            head.resize(std::min(chunk, check.bytes));
+            from.ReadExactly(head);
+            to.WriteAll(head);
+            bytes = bytes.subspan(head.size());
+        }
         to.CopyFrom(from, bytes);
-        if (first && check) {
-            check(bytes);
+        if (first && check.run) {
+            check.run(head);
         }
         first = false;
         if (remaining == 0) {

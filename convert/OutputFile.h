@@ -37,8 +37,12 @@ void OpenFreshOutput(ConversionState& state, const std::string& path, std::uint6
 bool CommitOutput(ConversionState& state, Host& host, Overwrite decision,
                   const std::string& shownName, DefaultButton defaultButton);
 
-// Sees the first chunk after it has been written.
-using FirstChunkCheck = std::function<void(std::span<const std::uint8_t>)>;
+// Sees the first bytes of the first chunk once the whole chunk has been written: at most `bytes`
+// of them, so that the rest of the chunk need not pass through memory.
+struct FirstChunkCheck {
+    std::size_t bytes = 0;
+    std::function<void(std::span<const std::uint8_t>)> run;
+};
 
 // Copies count bytes from one file to the other in chunks of chunkSize bytes, holding at most one
 // chunk in memory, and stops between chunks when the user asks. A source that ends early is a

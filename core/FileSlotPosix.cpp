@@ -1,6 +1,5 @@
-#include "core/FileSlot.h"
-
 #include "core/Failure.h"
+#include "core/FileSlot.h"
 #include "core/KernelCopy.h"
 
 #include <algorithm>
@@ -93,7 +92,8 @@ void FileSlot::CloseChecked() {
 std::size_t FileSlot::ReadSome(std::span<std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = ::read(static_cast<int>(file_), bytes.data() + done, bytes.size() - done);
+        const ssize_t got =
+            ::read(static_cast<int>(file_), bytes.data() + done, bytes.size() - done);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -124,7 +124,8 @@ void FileSlot::ReadOrZero(std::span<std::uint8_t> bytes) {
 void FileSlot::WriteAll(std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::write(static_cast<int>(file_), bytes.data() + done, bytes.size() - done);
+        const ssize_t put =
+            ::write(static_cast<int>(file_), bytes.data() + done, bytes.size() - done);
         if (put < 0) {
             if (errno == EINTR) {
                 continue;

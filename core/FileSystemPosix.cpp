@@ -1,6 +1,5 @@
-#include "core/FileSystem.h"
-
 #include "core/Failure.h"
+#include "core/FileSystem.h"
 
 #include <cerrno>
 #include <sys/stat.h>

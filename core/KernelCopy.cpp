@@ -11,7 +11,6 @@ namespace kuzo {
 
 namespace {
 
-#ifdef __linux__
 // The pipe through which splice moves a chunk inside the kernel. Each step moves at most what the
 // pipe holds, so it is made as large as an unprivileged process may: with the default 64 KiB (as
 // copy_file_range uses inside) a 1 GiB copy took a third more CPU time than cp, with 1 MiB as much.
@@ -59,36 +58,32 @@ private:
     std::size_t capacity_ = 0;
 };
 
-// One splice step, retried when a signal interrupts it; 0 or less where it cannot go on.
-ssize_t SpliceStep(int from, int to, std::size_t count) {
+} // namespace
+
+ssize_t SystemSplice(int from, int to, std::size_t count) {
     ssize_t moved;
     do {
         moved = ::splice(from, nullptr, to, nullptr, count, 0);
     } while (moved < 0 && errno == EINTR);
     return moved;
 }
-#endif
 
-} // namespace
-
-std::size_t SpliceBetween([[maybe_unused]] int from, [[maybe_unused]] int to,
-                          [[maybe_unused]] std::size_t count,
-                          [[maybe_unused]] const std::string& sourcePath) {
+std::size_t SpliceBetween(int from, int to, std::size_t count, const std::string& sourcePath,
+                          SpliceCall splice) {
     std::size_t moved = 0;
-#ifdef __linux__
     const SplicePipe pipe;
     const off_t start = ::lseek(to, 0, SEEK_CUR);
     while (pipe.IsUsable() && start >= 0 && moved < count) {
         const std::size_t step =
             std::min(count - moved, pipe.StepBytes(start + static_cast<off_t>(moved)));
-        const ssize_t taken = SpliceStep(from, pipe.WriteEnd(), step);
+        const ssize_t taken = splice(from, pipe.WriteEnd(), step);
         if (taken <= 0) {
             break;
         }
         moved += static_cast<std::size_t>(taken);
         auto inPipe = static_cast<std::size_t>(taken);
         while (inPipe > 0) {
-            const ssize_t put = SpliceStep(pipe.ReadEnd(), to, inPipe);
+            const ssize_t put = splice(pipe.ReadEnd(), to, inPipe);
             if (put <= 0) {
                 break;
             }
@@ -105,7 +100,6 @@ std::size_t SpliceBetween([[maybe_unused]] int from, [[maybe_unused]] int to,
             break;
         }
     }
-#endif
     return moved;
 }
 

@@ -1,8 +1,7 @@
-#include "core/StagedOutput.h"
-
 #include "core/Failure.h"
 #include "core/FileSystem.h"
 #include "core/Paths.h"
+#include "core/StagedOutput.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -5,6 +5,7 @@
 #include "formats/Edition.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/Expectations.h"
+#include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
 #include "tests/support/RecordingHost.h"
 
@@ -150,9 +151,9 @@ TEST_F(CliProcess, AFolderInTheOutputsPlaceIsReportedOnStandardError) {
                               dir.Path(WadName) + "' for writing: Is a directory\n");
 }
 
-// The kernel copies the chunks; a file system that stops taking bytes midway must still get the
-// bytes in order up to where it stopped, and the failure must be reported.
-TEST_F(CliProcess, AFileThatCannotGrowFurtherIsReportedWithWhatWasWritten) {
+// The kernel copies the chunks; a file that cannot grow further midway is reported, and nothing of
+// the unfinished obb stays behind.
+TEST_F(CliProcess, AFileThatCannotGrowFurtherIsReportedAndLeavesNothing) {
     const Bytes wad = test::WadBytes(2 * TwoChunks);
     test::WriteFile(dir.Path(WadName), wad);
     constexpr std::int64_t limit = 15'000'000;
@@ -163,9 +164,7 @@ TEST_F(CliProcess, AFileThatCannotGrowFurtherIsReportedWithWhatWasWritten) {
     EXPECT_TRUE(result.err.starts_with("Something went wrong!\nError #27 on Kuzo\ncannot write '" +
                                        dir.Path(FullEditionObbName()) + "': File too large\n"))
         << result.err;
-    const Bytes obb = test::ObbHolding(wad, WadName);
-    EXPECT_EQ(test::ReadFile(dir.Path(FullEditionObbName())),
-              Bytes(obb.begin(), obb.begin() + limit));
+    EXPECT_EQ(test::Listing(dir.Dir()), std::vector<std::string>{WadName});
 }
 
 // A caller may start it with standard output closed: the obb could then take descriptor 1 and

@@ -70,8 +70,7 @@ TEST(BatchFiles, WritesBothScriptsReplacingOldOnesWithoutAsking) {
 
     EXPECT_EQ(host.Log(), std::vector<std::string>{"Batch files are created"});
     EXPECT_TRUE(host.Boxes().empty());
-    EXPECT_TRUE(state.output.IsOpen());
-    state.output.Close();
+    EXPECT_FALSE(state.output.IsOpen());
     EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.unpack.bat")),
               UnpackScript("DATA_ANDROID.WAD"));
     EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.pack.bat")),

@@ -1,8 +1,12 @@
 #include "convert/BatchFiles.h"
+#include "core/FileSystem.h"
 #include "tests/support/ConversionTest.h"
 #include "tests/support/Expectations.h"
+#include "tests/support/FolderListing.h"
+#include "tests/support/MountedFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kuzo {
@@ -157,25 +161,60 @@ TEST_F(Extraction, OverwriteNoKeepsTheFileAndEndsWithoutRestoring) {
     EXPECT_FALSE(ScriptsExist());
 }
 
-TEST_F(Extraction, AFullDiskIsReportedOnceAndTheNextConversionRuns) {
-    ASSERT_EQ(::symlink("/dev/full", dir.Path(wadName).c_str()), 0);
+// A disk that cannot hold the WAD is refused before anything is written; the old WAD stays.
+TEST_F(Extraction, TooLittleSpaceIsReportedOnceAndTheNextConversionRuns) {
+    test::MountedFolder disk(2 << 20);
+    KUZO_SKIP_UNLESS_MOUNTED(disk);
+    test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(1'500'000)));
+    test::WriteFile(disk.Path(wadName), std::string("old"));
+    const std::int64_t free = disk.FreeBytes();
+    host.QueueAnswer(Answer::Yes);
     host.QueueAnswer(Answer::Ok);
-    const std::vector<std::string> log = ExtractPayload(test::WadBytes(100));
 
-    EXPECT_EQ(log, HeaderLines(wadName, 100));
-    EXPECT_EQ(outcome, Outcome::Failed);
-    EXPECT_EQ(host.Boxes(),
-              std::vector<Message>{ErrorBox("Error #28 on Kuzo\r\ncannot write '" +
-                                            dir.Path(wadName) + "': No space left on device")});
+    EXPECT_EQ(Extract(disk.Path("game.obb")), Outcome::Failed);
+    EXPECT_EQ(host.Boxes().back(),
+              ErrorBox("Error #28 on Kuzo\r\nnot enough space in '" + disk.Dir() +
+                       "': 1500000 bytes needed, " + std::to_string(free) + " free"));
+    EXPECT_EQ(host.Log(),
+              Concat(HeaderLines(wadName, 1'500'000), {"File already exist...", "Overwrite..."}));
+    EXPECT_EQ(test::ReadText(disk.Path(wadName)), "old");
+    EXPECT_EQ(test::Listing(disk.Dir()),
+              (std::vector<std::string>{"DATA_ANDROID.WAD", "game.obb"}));
     EXPECT_TRUE(FilesClosed());
-    EXPECT_FALSE(StartDirRestored());
-    EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false, true, false}));
 
-    ASSERT_EQ(::unlink(dir.Path(wadName).c_str()), 0);
+    ASSERT_EQ(::unlink(disk.Path(wadName).c_str()), 0);
+    test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(100)));
     host.Reset();
-    Extract(dir.Path("game.obb"));
-    EXPECT_EQ(host.Log().back(), "End");
-    EXPECT_EQ(test::ReadFile(dir.Path(wadName)), test::WadBytes(100));
+    EXPECT_EQ(Extract(disk.Path("game.obb")), Outcome::Completed);
+    EXPECT_EQ(test::ReadFile(disk.Path(wadName)), test::WadBytes(100));
+}
+
+// The disk fills up while the WAD is copied: the report comes once, the old WAD is whole, and the
+// unfinished WAD gives its space back.
+TEST_F(Extraction, ADiskThatFillsDuringTheCopyKeepsTheOldFileAndGetsItsSpaceBack) {
+    test::MountedFolder disk(2 << 20);
+    KUZO_SKIP_UNLESS_MOUNTED(disk);
+    state.chunkSize = 100'000;
+    test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(500'000)));
+    test::WriteFile(disk.Path(wadName), std::string("old"));
+    const std::int64_t freeBefore = disk.FreeBytes();
+    host.QueueAnswer(Answer::Yes);
+    host.QueueAnswer(Answer::Ok);
+    host.OnLine("WAD header detected", [&] {
+        test::WriteFile(disk.Path("filler"), Bytes(static_cast<std::size_t>(disk.FreeBytes()), 1));
+    });
+
+    EXPECT_EQ(Extract(disk.Path("game.obb")), Outcome::Failed);
+    ASSERT_EQ(host.Boxes().size(), 2u);
+    EXPECT_TRUE(host.Boxes()[1].text.starts_with("Error #28 on Kuzo\r\ncannot write '" +
+                                                 disk.Path(wadName) + "'"))
+        << host.Boxes()[1].text;
+    EXPECT_EQ(test::ReadText(disk.Path(wadName)), "old");
+    EXPECT_EQ(test::Listing(disk.Dir()),
+              (std::vector<std::string>{"DATA_ANDROID.WAD", "filler", "game.obb"}));
+    ASSERT_EQ(::unlink(disk.Path("filler").c_str()), 0);
+    EXPECT_EQ(disk.FreeBytes(), freeBefore);
 }
 
 TEST_F(Extraction, AFolderInTheWayIsAFailure) {
@@ -188,13 +227,11 @@ TEST_F(Extraction, AFolderInTheWayIsAFailure) {
     EXPECT_TRUE(FilesClosed());
 }
 
-TEST_F(Extraction, ASourceThatShrinksDuringTheCopyIsAFailureAndThePartStays) {
+TEST_F(Extraction, ASourceThatShrinksDuringTheCopyIsAFailureAndTheOldFileStays) {
     state.chunkSize = 1000;
     const Bytes payload = test::WadBytes(2000);
-    ObbFields fields;
-    fields.payload = payload;
-    test::WriteFile(dir.Path("game.obb"), MakeObb(fields));
-    test::WriteFile(dir.Path(wadName), Bytes{});
+    test::WriteFile(dir.Path("game.obb"), test::ObbHolding(payload));
+    test::WriteFile(dir.Path(wadName), std::string("old"));
     const std::int64_t cutAt = 40 + 1500;
     host.QueueAnswer(Answer::Yes,
                      [&] { ASSERT_EQ(::truncate(dir.Path("game.obb").c_str(), cutAt), 0); });
@@ -208,8 +245,95 @@ TEST_F(Extraction, ASourceThatShrinksDuringTheCopyIsAFailureAndThePartStays) {
     EXPECT_EQ(host.Boxes()[1], ErrorBox("Error #5 on Kuzo\r\ncannot read '" + dir.Path("game.obb") +
                                         "': got 500 of 1000 bytes; the file changed "
                                         "while it was read"));
-    EXPECT_EQ(test::ReadFile(dir.Path(wadName)).size(), 1000u);
+    EXPECT_EQ(test::ReadText(dir.Path(wadName)), "old");
+    EXPECT_EQ(test::Listing(dir.Dir()), (std::vector<std::string>{wadName, "game.obb"}));
     EXPECT_TRUE(FilesClosed());
+}
+
+struct NodeRow {
+    const char* name;
+    void (*make)(const std::string& path, const std::string& elsewhere);
+};
+
+void PrintTo(const NodeRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class NodeAtTheWadsName : public Extraction, public ::testing::WithParamInterface<NodeRow> {
+protected:
+    NodeAtTheWadsName() {
+        test::WriteFile(elsewhere.Path("target"), std::string("elsewhere"));
+        GetParam().make(dir.Path(wadName), elsewhere.Path("target"));
+    }
+
+    test::TempDir elsewhere;
+};
+
+// A link or a pipe at the WAD's name is asked about like a file. Declined, it stays as it was;
+// agreed, it is replaced by the WAD itself: nothing is written through it and no pipe is opened.
+TEST_P(NodeAtTheWadsName, IsAskedAboutAndNeverWrittenThrough) {
+    host.QueueAnswer(Answer::No);
+    ExtractPayload(test::WadBytes(100));
+    EXPECT_EQ(outcome, Outcome::Declined);
+    EXPECT_TRUE(NameIsTaken(dir.Path(wadName)));
+
+    host.Reset();
+    host.QueueAnswer(Answer::Yes);
+    EXPECT_EQ(Extract(dir.Path("game.obb")), Outcome::Completed);
+    struct stat info {};
+    ASSERT_EQ(::lstat(dir.Path(wadName).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(test::ReadFile(dir.Path(wadName)), test::WadBytes(100));
+    EXPECT_EQ(test::ReadText(elsewhere.Path("target")), "elsewhere");
+    EXPECT_EQ(test::Listing(elsewhere.Dir()), std::vector<std::string>{"target"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, NodeAtTheWadsName,
+    ::testing::Values(NodeRow{"SymbolicLink",
+                              [](const std::string& path, const std::string& target) {
+                                  ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+                              }},
+                      NodeRow{"DanglingLink",
+                              [](const std::string& path, const std::string& target) {
+                                  ASSERT_EQ(::symlink((target + ".missing").c_str(), path.c_str()),
+                                            0);
+                              }},
+                      NodeRow{"Fifo",
+                              [](const std::string& path, const std::string&) {
+                                  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                              }}),
+    test::RowName());
+
+// No WAD stood there at first; another program wrote one while the copy ran. The question comes
+// before the new WAD takes the name, and No keeps the other program's file.
+TEST_F(Extraction, AWadThatAppearsDuringTheCopyIsAskedAboutBeforeItIsReplaced) {
+    host.OnLine("WAD header detected",
+                [&] { test::WriteFile(dir.Path(wadName), std::string("theirs")); });
+    host.QueueAnswer(Answer::No);
+    const std::vector<std::string> log = ExtractPayload(test::WadBytes(100));
+    EXPECT_EQ(outcome, Outcome::Declined);
+    EXPECT_EQ(log, Concat(HeaderLines(wadName, 100),
+                          {"WAD header detected", "File already exist...", "Exiting..."}));
+    EXPECT_EQ(test::ReadText(dir.Path(wadName)), "theirs");
+    EXPECT_EQ(test::Listing(dir.Dir()), (std::vector<std::string>{wadName, "game.obb"}));
+    EXPECT_FALSE(ScriptsExist());
+    EXPECT_TRUE(FilesClosed());
+}
+
+// A stop asked for during the copy: the old WAD stays, nothing of the new one is left.
+TEST_F(Extraction, AStopDuringTheCopyKeepsTheOldWad) {
+    state.chunkSize = 1000;
+    test::WriteFile(dir.Path(wadName), std::string("old"));
+    host.QueueAnswer(Answer::Yes);
+    host.OnLine("1000 Bytes left to copy", [&] { host.stopRequested = true; });
+    ExtractPayload(test::WadBytes(2000));
+    EXPECT_EQ(outcome, Outcome::Interrupted);
+    EXPECT_EQ(test::ReadText(dir.Path(wadName)), "old");
+    EXPECT_EQ(test::Listing(dir.Dir()), (std::vector<std::string>{wadName, "game.obb"}));
+    EXPECT_TRUE(FilesClosed());
+    EXPECT_EQ(host.BusyChanges().back(), false);
+    EXPECT_TRUE(host.Boxes().size() == 1u) << "the question only, no failure report";
 }
 
 struct SameFileRow {

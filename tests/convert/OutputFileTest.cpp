@@ -1,12 +1,15 @@
 #include "convert/OutputFile.h"
 
+#include "convert/Stopping.h"
 #include "core/Failure.h"
 #include "core/FileSystem.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/ObbFiles.h"
 #include "tests/support/RecordingHost.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kuzo {
@@ -32,7 +35,12 @@ Message OverwriteQuestion(const std::string& name, DefaultButton defaultButton) 
 TEST(ConfirmOverwrite, NoFileNoQuestion) {
     TempDir dir;
     RecordingHost host;
-    EXPECT_TRUE(ConfirmOverwrite(dir.Path("new.wad"), "new.wad", DefaultButton::Second, host));
+    EXPECT_EQ(ConfirmOverwrite(dir.Path("new.wad"), "new.wad", DefaultButton::Second, host),
+              Overwrite::NothingThere);
+    // A folder is no file to replace; writing there fails later with its own report.
+    ASSERT_EQ(::mkdir(dir.Path("folder").c_str(), 0755), 0);
+    EXPECT_EQ(ConfirmOverwrite(dir.Path("folder"), "folder", DefaultButton::Second, host),
+              Overwrite::NothingThere);
     EXPECT_TRUE(host.Calls().empty());
 }
 
@@ -40,7 +48,7 @@ struct AnswerRow {
     const char* name;
     Answer answer;
     DefaultButton defaultButton;
-    bool goesOn;
+    Overwrite decision;
 };
 
 void PrintTo(const AnswerRow& row, std::ostream* os) {
@@ -56,10 +64,10 @@ TEST_P(OverwriteAnswers, AnEmptyFileCountsAsExistingAndOnlyYesGoesOn) {
     RecordingHost host;
     host.QueueAnswer(row.answer);
     EXPECT_EQ(ConfirmOverwrite(dir.Path("old.wad"), "old.wad", row.defaultButton, host),
-              row.goesOn);
+              row.decision);
     std::vector<HostCall> expected = {LogCall("File already exist..."), BusyCall(false),
                                       BoxCall(OverwriteQuestion("old.wad", row.defaultButton))};
-    if (row.goesOn) {
+    if (row.decision == Overwrite::Agreed) {
         expected.insert(expected.end(), {LogCall("Overwrite..."), BusyCall(true)});
     } else {
         expected.push_back(LogCall("Exiting..."));
@@ -70,24 +78,103 @@ TEST_P(OverwriteAnswers, AnEmptyFileCountsAsExistingAndOnlyYesGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, OverwriteAnswers,
-    ::testing::Values(AnswerRow{"No", Answer::No, DefaultButton::Second, false},
-                      AnswerRow{"ClosedBox", Answer::Cancel, DefaultButton::Second, false},
-                      AnswerRow{"Yes", Answer::Yes, DefaultButton::First, true}),
+    ::testing::Values(AnswerRow{"No", Answer::No, DefaultButton::Second, Overwrite::Declined},
+                      AnswerRow{"ClosedBox", Answer::Cancel, DefaultButton::Second,
+                                Overwrite::Declined},
+                      AnswerRow{"Yes", Answer::Yes, DefaultButton::First, Overwrite::Agreed}),
     test::RowName());
 
-TEST(OpenFreshOutput, EmptiesALongerFileAndCreatesAMissingOne) {
+struct NodeRow {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+
+void PrintTo(const NodeRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class NodeAtTheName : public ::testing::TestWithParam<NodeRow> {};
+
+// A link, even one that leads nowhere, or a pipe under the name is asked about like a file, and
+// declining keeps it as it is.
+TEST_P(NodeAtTheName, CountsAsAnExistingFile) {
+    TempDir dir;
+    GetParam().make(dir.Path("x.wad"));
+    RecordingHost host;
+    host.QueueAnswer(Answer::No);
+    EXPECT_EQ(ConfirmOverwrite(dir.Path("x.wad"), "x.wad", DefaultButton::Second, host),
+              Overwrite::Declined);
+    EXPECT_EQ(host.Boxes().size(), 1u);
+    EXPECT_TRUE(NameIsTaken(dir.Path("x.wad")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, NodeAtTheName,
+                         ::testing::Values(NodeRow{"DanglingLink",
+                                                   [](const std::string& path) {
+                                                       ASSERT_EQ(::symlink("/nonexistent/kuzo",
+                                                                           path.c_str()),
+                                                                 0);
+                                                   }},
+                                           NodeRow{"Fifo",
+                                                   [](const std::string& path) {
+                                                       ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                                                   }}),
+                         test::RowName());
+
+TEST(CommitOutput, ReplacesALongerFileWholeOnceTheUserAgreed) {
     TempDir dir;
     ConversionState state;
+    RecordingHost host;
     test::WriteFile(dir.Path("old"), Bytes(100, 1));
-    OpenFreshOutput(state, dir.Path("old"));
-    state.output.WriteAll(std::string("abc"));
-    state.output.Close();
+    OpenFreshOutput(state, dir.Path("old"), 3);
+    state.output.File().WriteAll(std::string("abc"));
+    EXPECT_EQ(test::ReadFile(dir.Path("old")), Bytes(100, 1));
+    EXPECT_TRUE(CommitOutput(state, host, Overwrite::Agreed, "old", DefaultButton::Second));
     EXPECT_EQ(test::ReadText(dir.Path("old")), "abc");
-
-    OpenFreshOutput(state, dir.Path("new"));
-    state.output.Close();
-    EXPECT_EQ(GetFileSize(dir.Path("new")), 0);
+    EXPECT_TRUE(host.Calls().empty());
 }
+
+struct LateRow {
+    const char* name;
+    Answer answer;
+    std::string finally; // what stands under the name afterwards
+};
+
+void PrintTo(const LateRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class FileThatAppearedMeanwhile : public ::testing::TestWithParam<LateRow> {};
+
+// Nothing stood under the name when the conversion looked; another program put a file there
+// before the output was complete. The question comes now, and the answer decides.
+TEST_P(FileThatAppearedMeanwhile, IsAskedAboutAtTheCommit) {
+    TempDir dir;
+    ConversionState state;
+    RecordingHost host;
+    OpenFreshOutput(state, dir.Path("x.wad"), 4);
+    state.output.File().WriteAll(std::string("mine"));
+    test::WriteFile(dir.Path("x.wad"), std::string("theirs"));
+    host.QueueAnswer(GetParam().answer);
+
+    const bool committed =
+        CommitOutput(state, host, Overwrite::NothingThere, "x.wad", DefaultButton::Second);
+
+    EXPECT_EQ(committed, GetParam().answer == Answer::Yes);
+    EXPECT_EQ(host.Log().front(), "File already exist...");
+    EXPECT_EQ(host.Boxes(),
+              std::vector<Message>{OverwriteQuestion("x.wad", DefaultButton::Second)});
+    EXPECT_EQ(test::ReadText(dir.Path("x.wad")), GetParam().finally);
+    EXPECT_FALSE(state.output.IsOpen());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FileThatAppearedMeanwhile,
+                         ::testing::Values(LateRow{"Yes", Answer::Yes, "mine"},
+                                           LateRow{"No", Answer::No, "theirs"}),
+                         test::RowName());
 
 struct SourceNameRow {
     const char* name;
@@ -109,7 +196,7 @@ TEST_P(OutputOntoTheSource, IsNeverEmptied) {
     ConversionState state;
     state.source.OpenForReading(dir.Path("a.obb"));
     const std::string output = dir.Path(GetParam().path);
-    test::ExpectFailure([&] { OpenFreshOutput(state, output); }, EBUSY,
+    test::ExpectFailure([&] { OpenFreshOutput(state, output, 1); }, EBUSY,
                         "cannot write '" + output + "': it is the source file '" +
                             dir.Path("a.obb") + "', which is being read");
     EXPECT_FALSE(state.output.IsOpen());
@@ -127,18 +214,20 @@ protected:
     // Copies count bytes of a sparse source into /dev/null and returns the progress lines.
     std::vector<std::string> ProgressLines(std::uint32_t count) {
         test::MakeSparseFile(dir.Path("src"), count);
-        state.source.OpenForReading(dir.Path("src"));
-        state.output.OpenForWriting("/dev/null");
-        CopyChunks(state, host, count);
+        from.OpenForReading(dir.Path("src"));
+        to.OpenForWriting("/dev/null");
+        CopyChunks(from, to, host, count, chunkSize);
         // Everything was read: the source is at its end.
         std::array<std::uint8_t, 1> next{};
-        EXPECT_THROW(state.source.ReadExactly(next), Failure);
+        EXPECT_THROW(from.ReadExactly(next), Failure);
         return host.Log();
     }
 
     TempDir dir;
     RecordingHost host;
-    ConversionState state;
+    FileSlot from;
+    FileSlot to;
+    std::uint32_t chunkSize = CopyChunkSize;
 };
 
 struct ChunkRow {
@@ -155,7 +244,7 @@ class ChunkCounts : public CopyChunksTest, public ::testing::WithParamInterface<
 
 // Chunks of 10 bytes: the rule is the same at any chunk size.
 TEST_P(ChunkCounts, ProgressLinesFollowEveryChunkButTheLast) {
-    state.chunkSize = 10;
+    chunkSize = 10;
     EXPECT_EQ(ProgressLines(GetParam().count), GetParam().lines);
 }
 
@@ -179,29 +268,29 @@ TEST_F(CopyChunksTest, TheLargestCountTakes430ChunksOfTenMillionBytes) {
 }
 
 TEST_F(CopyChunksTest, ZeroCopiesNothingAndRunsNoCheck) {
-    state.source.OpenForReading("/dev/null");
-    state.output.OpenForWriting("/dev/full");
+    from.OpenForReading("/dev/null");
+    to.OpenForWriting("/dev/full");
     bool checked = false;
-    CopyChunks(state, host, 0, [&](auto) { checked = true; });
+    CopyChunks(from, to, host, 0, chunkSize, {6, [&](auto) { checked = true; }});
     EXPECT_FALSE(checked);
     EXPECT_TRUE(host.Calls().empty());
 }
 
 TEST_F(CopyChunksTest, MovesTheBytesAcrossChunksAndChecksTheFirstChunkOnce) {
-    state.chunkSize = 1000;
     const Bytes source = test::PatternBytes(2503);
     test::WriteFile(dir.Path("src"), source);
-    state.source.OpenForReading(dir.Path("src"));
-    OpenFreshOutput(state, dir.Path("dst"));
-    std::vector<std::size_t> checkedSizes;
-    CopyChunks(state, host, 2502, [&](std::span<const std::uint8_t> chunk) {
-        checkedSizes.push_back(chunk.size());
-        // The chunk is already on disk when it is checked.
-        EXPECT_EQ(test::ReadFile(dir.Path("dst")).size(), chunk.size());
-        host.LogLine("checked");
-    });
-    state.output.Close();
-    EXPECT_EQ(checkedSizes, std::vector<std::size_t>{1000});
+    from.OpenForReading(dir.Path("src"));
+    to.OpenForWriting(dir.Path("dst"));
+    std::vector<Bytes> checked;
+    CopyChunks(from, to, host, 2502, 1000, {6, [&](std::span<const std::uint8_t> head) {
+                                                checked.emplace_back(head.begin(), head.end());
+                                                // The whole chunk is written when it is checked.
+                                                EXPECT_EQ(test::ReadFile(dir.Path("dst")).size(),
+                                                          1000u);
+                                                host.LogLine("checked");
+                                            }});
+    to.Close();
+    EXPECT_EQ(checked, std::vector<Bytes>{Bytes(source.begin(), source.begin() + 6)});
     EXPECT_EQ(host.Log(), (std::vector<std::string>{"checked", "1502 Bytes left to copy",
                                                     "502 Bytes left to copy"}));
     EXPECT_EQ(test::ReadFile(dir.Path("dst")), Bytes(source.begin(), source.end() - 1));
@@ -209,11 +298,21 @@ TEST_F(CopyChunksTest, MovesTheBytesAcrossChunksAndChecksTheFirstChunkOnce) {
 
 TEST_F(CopyChunksTest, ASourceThatEndsEarlyIsAFailure) {
     test::WriteFile(dir.Path("src"), Bytes(10, 1));
-    state.source.OpenForReading(dir.Path("src"));
-    state.output.OpenForWriting("/dev/null");
-    test::ExpectFailure([&] { CopyChunks(state, host, 11); }, EIO,
+    from.OpenForReading(dir.Path("src"));
+    to.OpenForWriting("/dev/null");
+    test::ExpectFailure([&] { CopyChunks(from, to, host, 11, chunkSize); }, EIO,
                         "cannot read '" + dir.Path("src") +
                             "': got 10 of 11 bytes; the file changed while it was read");
+}
+
+TEST_F(CopyChunksTest, AStopBetweenChunksLeavesTheRestUncopied) {
+    test::WriteFile(dir.Path("src"), test::PatternBytes(30));
+    from.OpenForReading(dir.Path("src"));
+    to.OpenForWriting(dir.Path("dst"));
+    host.OnLine("20 Bytes left to copy", [&] { host.stopRequested = true; });
+    EXPECT_THROW(CopyChunks(from, to, host, 30, 10), Interruption);
+    to.Close();
+    EXPECT_EQ(test::ReadFile(dir.Path("dst")).size(), 10u);
 }
 
 } // namespace

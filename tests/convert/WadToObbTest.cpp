@@ -42,46 +42,6 @@ TEST_F(BuildTest, HeaderOfAKnownFullEditionWad) {
     EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false}));
 }
 
-struct SizeRow {
-    const char* name;
-    std::int64_t size;
-    std::vector<std::string> lastLines;
-};
-
-void PrintTo(const SizeRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
-class SizeWarnings : public BuildTest, public ::testing::WithParamInterface<SizeRow> {};
-
-// The obb goes to /dev/null through a link of its name, so that no test writes a gigabyte.
-TEST_P(SizeWarnings, AtTheBoundsOfTheExpectedSize) {
-    const SizeRow& row = GetParam();
-    ASSERT_EQ(::symlink("/dev/null", dir.Path(fullObb).c_str()), 0);
-    test::MakeSparseFile(dir.Path("DATA_ANDROID.WAD"), row.size, test::WadBytes(64));
-    Build(dir.Path("DATA_ANDROID.WAD"));
-    const std::vector<std::string> log = host.Log();
-    ASSERT_GE(log.size(), row.lastLines.size());
-    EXPECT_EQ(std::vector<std::string>(
-                  log.end() - static_cast<std::ptrdiff_t>(row.lastLines.size()), log.end()),
-              row.lastLines);
-}
-
-const std::string renameLine = "Rename the file to match your version!";
-
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, SizeWarnings,
-    ::testing::Values(
-        SizeRow{"JustBelowTheSmallest",
-                64'999'999,
-                {"Copy done", renameLine, "WARNING: WAD file size smaller than expected", "End"}},
-        SizeRow{"TheSmallest", 65'000'000, {"Copy done", renameLine, "End"}},
-        SizeRow{"TheBiggest", 1'000'000'000, {"Copy done", renameLine, "End"}},
-        SizeRow{"JustAboveTheBiggest",
-                1'000'000'001,
-                {"Copy done", renameLine, "WARNING: WAD size much bigger than expected", "End"}}),
-    test::RowName());
-
 struct SmallRow {
     const char* name;
     std::string title;

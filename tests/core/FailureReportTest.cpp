@@ -22,9 +22,10 @@ class FailureReport : public ::testing::Test {
 protected:
     FailureReport() {
         state.source.OpenForReading("/dev/null");
-        state.output.OpenForWriting("/dev/null");
+        state.output.Begin(dir.Path("out.wad"), 0);
     }
 
+    test::TempDir dir;
     RecordingHost host;
     ConversionState state;
 };
@@ -46,6 +47,7 @@ TEST_F(FailureReport, ShowsOneBoxAndClosesBothFiles) {
               (std::vector<HostCall>{LogCall("before"), BusyCall(false), BoxCall(report)}));
     EXPECT_FALSE(state.source.IsOpen());
     EXPECT_FALSE(state.output.IsOpen());
+    EXPECT_FALSE(test::Exists(dir.Path("out.wad")));
 }
 
 TEST_F(FailureReport, TheSourceOfAForeignFailureIsShown) {

@@ -3,6 +3,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kuzo {
@@ -39,6 +40,22 @@ TEST(IsSameFile, SeesThroughHardAndSymbolicLinks) {
     EXPECT_TRUE(IsSameFile(dir.Path("soft"), dir.Path("a")));
     EXPECT_FALSE(IsSameFile(dir.Path("a"), dir.Path("b")));
     EXPECT_FALSE(IsSameFile(dir.Path("a"), dir.Path("missing")));
+}
+
+TEST(NameIsTaken, ByAnythingButAFolder) {
+    TempDir dir;
+    test::WriteFile(dir.Path("file"), test::Bytes{});
+    ASSERT_EQ(::symlink(dir.Path("missing").c_str(), dir.Path("dangling").c_str()), 0);
+    ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::mkdir(dir.Path("folder").c_str(), 0755), 0);
+
+    EXPECT_TRUE(NameIsTaken(dir.Path("file")));
+    EXPECT_TRUE(NameIsTaken(dir.Path("dangling")));
+    EXPECT_TRUE(NameIsTaken(dir.Path("fifo")));
+    EXPECT_FALSE(NameIsTaken(dir.Path("folder")));
+    EXPECT_TRUE(IsFolder(dir.Path("folder")));
+    EXPECT_FALSE(NameIsTaken(dir.Path("missing")));
+    EXPECT_FALSE(IsFolder(dir.Path("missing")));
 }
 
 } // namespace

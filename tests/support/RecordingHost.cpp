@@ -21,8 +21,17 @@ void RecordingHost::QueueAnswer(Answer answer, std::function<void()> whileOpen) 
     answers_.push_back({answer, std::move(whileOpen)});
 }
 
+void RecordingHost::OnLine(std::string line, std::function<void()> action) {
+    onLine_.emplace_back(std::move(line), std::move(action));
+}
+
 void RecordingHost::LogLine(const std::string& text) {
     calls_.push_back(LogCall(text));
+    for (auto& [line, action] : onLine_) {
+        if (action && line == text) {
+            std::exchange(action, {})();
+        }
+    }
 }
 
 void RecordingHost::ClearLog() {
@@ -82,6 +91,8 @@ std::vector<bool> RecordingHost::BusyChanges() const {
 void RecordingHost::Reset() {
     calls_.clear();
     answers_.clear();
+    onLine_.clear();
+    stopRequested = false;
 }
 
 } // namespace kuzo::test

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kuzo::test {
@@ -30,11 +31,17 @@ class RecordingHost : public Host {
 public:
     // The next box gets this answer; the action runs first, while the box is "open".
     void QueueAnswer(Answer answer, std::function<void()> whileOpen = {});
+    // The action runs once, right after this line is logged: the test's way into the middle of a
+    // conversion, where a fault or a stop can happen.
+    void OnLine(std::string line, std::function<void()> action);
+    // What StopRequested answers.
+    bool stopRequested = false;
 
     void LogLine(const std::string& text) override;
     void ClearLog() override;
     Answer ShowMessage(const Message& message) override;
     void SetBusy(bool busy) override;
+    bool StopRequested() override { return stopRequested; }
 
     const std::vector<HostCall>& Calls() const { return calls_; }
     // The log as the window would show it: the lines since the last ClearLog.
@@ -51,6 +58,7 @@ private:
     };
     std::vector<HostCall> calls_;
     std::deque<ScriptedAnswer> answers_;
+    std::vector<std::pair<std::string, std::function<void()>>> onLine_;
 };
 
 } // namespace kuzo::test
