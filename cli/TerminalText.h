@@ -8,8 +8,9 @@
 namespace kuzo::cli {
 
 // The text with each control byte (0 to 31, and 127) replaced by its Unicode control picture, and
-// each C1 control in UTF-8 (U+0080 to U+009F, which terminals act on too and which has no picture)
-// by U+FFFD, so that one log line stays one line and no name can start an escape sequence.
+// each C1 control (in UTF-8, or as a byte 0x80 to 0x9F that is not part of UTF-8) and each
+// bidirectional control shown as "<U+009B>", so that one log line stays one line, no name can
+// start an escape sequence, and none can reorder the text after it.
 std::string ForTerminal(std::string_view text);
 
 } // namespace kuzo::cli

@@ -1,6 +1,7 @@
 // Byte-string helpers shared by the engine and the front ends.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,22 @@ constexpr char32_t ControlPicture(unsigned char byte) {
     }
     return byte == 0x7F ? U'\u2421' : 0;
 }
+
+// The first character of a byte text as a front end shows it: a well-formed UTF-8 sequence (no
+// overlong forms, no surrogates, nothing above U+10FFFF) as its code point, any other byte as its
+// Latin-1 character, so that every byte string can be shown and no byte is lost.
+struct ShownChar {
+    char32_t code = 0;
+    std::size_t bytes = 0; // how many bytes of the text it takes
+};
+ShownChar FirstShownChar(std::string_view bytes);
+
+// The characters that a terminal or a text layout acts on and that have no picture: the C1
+// controls (U+0080 to U+009F) and the bidirectional embeddings, overrides and isolates (U+202A to
+// U+202E, U+2066 to U+2069), which could reorder or hide what follows them in a line.
+bool IsHiddenControl(char32_t code);
+
+// How such a character is shown instead: "<U+202E>".
+std::string HiddenControlTag(char32_t code);
 
 } // namespace kuzo

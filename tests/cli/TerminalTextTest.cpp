@@ -33,7 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "e.wad",
                                "Gr\xC3\xBC\xC3\x9F"
                                "e.wad"},
-                      TextCase{"OtherBytesStay", "caf\xE9 \x9B", "caf\xE9 \x9B"},
+                      TextCase{"OtherBytesStay", "caf\xE9 \xFF", "caf\xE9 \xFF"},
+                      TextCase{"RawC1BytesAreShown",
+                               "\x9B"
+                               "2J\x9D"
+                               "0;x\x9C",
+                               "<U+009B>2J<U+009D>0;x<U+009C>"},
                       TextCase{"EscapeBecomesItsPicture", "\x1B[2J", "\xE2\x90\x9B[2J"},
                       TextCase{"LineBreaksBecomePictures", "a\r\nb",
                                "a\xE2\x90\x8D\xE2\x90\x8A"
@@ -43,11 +48,15 @@ INSTANTIATE_TEST_SUITE_P(
                                "b"},
                       TextCase{"UnitSeparatorBecomesItsPicture", "\x1F", "\xE2\x90\x9F"},
                       TextCase{"DeleteBecomesItsPicture", "\x7F", "\xE2\x90\xA1"},
-                      TextCase{"C1ControlInUtf8BecomesReplacement",
+                      TextCase{"C1ControlInUtf8IsShown",
                                "a\xC2\x9B"
                                "2J",
-                               "a\xEF\xBF\xBD"
-                               "2J"},
+                               "a<U+009B>2J"},
+                      TextCase{"BidirectionalControlsAreShown",
+                               "x\xE2\x80\xAE"
+                               "daw.exe\xE2\x81\xA6y\xE2\x81\xA9",
+                               "x<U+202E>daw.exe<U+2066>y<U+2069>"},
+                      TextCase{"OtherFormattingStays", "a\xE2\x80\x8Bb", "a\xE2\x80\x8Bb"},
                       TextCase{"LatinLetterAfterC2Stays", "\xC2\xA0", "\xC2\xA0"},
                       TextCase{"TrailingC2Stays", "a\xC2", "a\xC2"}),
     kuzo::test::RowName());

@@ -46,9 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{"Latin1", "caf\xE9", U(u"caf\u00E9"), U(u"caf\u00E9")},
         TextRow{"Utf8ThenLatin1", "\xC3\xA9\xE9", U(u"\u00E9\u00E9"), U(u"\u00E9\u00E9")},
         TextRow{"OverlongIsLatin1", "\xC0\xAF", U(u"\u00C0\u00AF"), U(u"\u00C0\u00AF")},
-        TextRow{"SurrogateIsLatin1", "\xED\xA0\x80", U(u"\u00ED\u00A0\u0080"),
-                U(u"\u00ED\u00A0\u0080")},
-        TextRow{"CutSequenceIsLatin1", "\xE2\x82", U(u"\u00E2\u0082"), U(u"\u00E2\u0082")},
+        TextRow{"SurrogateIsLatin1", "\xED\xA0\x81", U(u"\u00ED\u00A0<U+0081>"),
+                U(u"\u00ED\u00A0<U+0081>")},
+        TextRow{"CutSequenceIsLatin1", "\xE2\x82", U(u"\u00E2<U+0082>"), U(u"\u00E2<U+0082>")},
+        TextRow{"C1AndBidirectionalControlsAreShown",
+                "\x9B\xC2\x85"
+                "a\xE2\x80\xAE"
+                "b",
+                "<U+009B><U+0085>a<U+202E>b", "<U+009B><U+0085>a<U+202E>b"},
         TextRow{"LineSeparatorsShowAsNewline", "a\xE2\x80\xA8z\xE2\x80\xA9", U(u"a\u2424z\u2424"),
                 U(u"a\u2424z\u2424")}),
     kuzo::test::RowName());
