@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -67,9 +68,14 @@ private:
     int slave_ = -1;
 };
 
-} // namespace
+// A started kuzo-cli, and the terminal that it reads, which must live as long as it runs.
+struct Child {
+    pid_t pid = -1;
+    std::unique_ptr<PseudoTerminal> terminal;
+};
 
-CliResult RunCli(const CliRun& run) {
+// Starts kuzo-cli with the given descriptors as its standard output and error (-1: closed).
+Child Spawn(const CliRun& run, int out, int err) {
     std::vector<std::string> args{KUZO_CLI_PATH};
     args.insert(args.end(), run.args.begin(), run.args.end());
     std::vector<char*> argv;
@@ -78,8 +84,6 @@ CliResult RunCli(const CliRun& run) {
     }
     argv.push_back(nullptr);
 
-    const CapturedStream out = NewCapture();
-    const CapturedStream err = NewCapture();
     std::unique_ptr<PseudoTerminal> terminal;
     if (run.onTerminal) {
         terminal = std::make_unique<PseudoTerminal>(run.typed);
@@ -90,11 +94,10 @@ CliResult RunCli(const CliRun& run) {
     if (child == 0) {
         // Only async-signal-safe calls from here to exec.
         if ((!run.workingDir.empty() && ::chdir(run.workingDir.c_str()) != 0) ||
-            ::dup2(input, STDIN_FILENO) < 0 || ::dup2(::fileno(err.get()), STDERR_FILENO) < 0) {
+            ::dup2(input, STDIN_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) {
             ::_exit(127);
         }
-        if (run.stdoutClosed ? ::close(STDOUT_FILENO) != 0
-                             : ::dup2(::fileno(out.get()), STDOUT_FILENO) < 0) {
+        if (out < 0 ? ::close(STDOUT_FILENO) != 0 : ::dup2(out, STDOUT_FILENO) < 0) {
             ::_exit(127);
         }
         if (run.fileSizeLimit >= 0) {
@@ -113,16 +116,117 @@ CliResult RunCli(const CliRun& run) {
     if (child < 0) {
         throw std::runtime_error("cannot start kuzo-cli");
     }
+    return {child, std::move(terminal)};
+}
+
+// The exit status, or 128 plus the number of the signal that ended it, as a shell reports it.
+int WaitFor(pid_t child) {
     int wstatus = 0;
     while (::waitpid(child, &wstatus, 0) < 0) {
         if (errno != EINTR) {
             throw std::runtime_error("cannot wait for kuzo-cli");
         }
     }
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+} // namespace
+
+CliResult RunCli(const CliRun& run) {
+    const CapturedStream out = NewCapture();
+    const CapturedStream err = NewCapture();
+    int broken[2] = {-1, -1};
+    if (run.stdoutBroken && (::pipe2(broken, O_CLOEXEC) != 0 || ::close(broken[0]) != 0)) {
+        throw std::runtime_error("cannot make a broken pipe");
+    }
+    const int outFd = run.stdoutClosed ? -1 : run.stdoutBroken ? broken[1] : ::fileno(out.get());
+    const Child child = Spawn(run, outFd, ::fileno(err.get()));
+    if (run.stdoutBroken) {
+        ::close(broken[1]);
+    }
     CliResult result;
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    result.status = WaitFor(child.pid);
     result.out = ReadCapture(out.get());
     result.err = ReadCapture(err.get());
+    return result;
+}
+
+RunningCli::RunningCli(const CliRun& run) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot make a pipe for the output");
+    }
+    char errPath[] = "/tmp/kuzo-cli-err-XXXXXX";
+    const int err = ::mkstemp(errPath);
+    if (err < 0) {
+        throw std::runtime_error("cannot create a file for the errors");
+    }
+    errPath_ = errPath;
+    pid_ = Spawn(run, pipeEnds[1], err).pid;
+    ::close(pipeEnds[1]);
+    ::close(err);
+    out_ = pipeEnds[0];
+}
+
+RunningCli::~RunningCli() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        WaitFor(pid_);
+    }
+    if (out_ >= 0) {
+        ::close(out_);
+    }
+    ::unlink(errPath_.c_str());
+}
+
+bool RunningCli::ReadMore() {
+    pollfd ready{out_, POLLIN, 0};
+    if (::poll(&ready, 1, 60'000) <= 0) {
+        return false;
+    }
+    char chunk[4096];
+    const ssize_t got = ::read(out_, chunk, sizeof chunk);
+    if (got <= 0) {
+        return false;
+    }
+    outText_.append(chunk, static_cast<std::size_t>(got));
+    return true;
+}
+
+bool RunningCli::WaitForLine(const std::string& prefix) {
+    for (;;) {
+        for (std::size_t start = 0; start < outText_.size();) {
+            const std::size_t end = outText_.find('\n', start);
+            if (end == std::string::npos) {
+                break;
+            }
+            if (outText_.compare(start, prefix.size(), prefix) == 0) {
+                return true;
+            }
+            start = end + 1;
+        }
+        if (!ReadMore()) {
+            return false;
+        }
+    }
+}
+
+void RunningCli::Signal(int signal) {
+    ::kill(pid_, signal);
+}
+
+CliResult RunningCli::Finish() {
+    while (ReadMore()) {
+    }
+    CliResult result;
+    result.status = WaitFor(pid_);
+    pid_ = -1;
+    result.out = outText_;
+    std::FILE* err = std::fopen(errPath_.c_str(), "rb");
+    if (err != nullptr) {
+        result.err = ReadCapture(err);
+        std::fclose(err);
+    }
     return result;
 }
 

@@ -14,6 +14,7 @@ struct CliRun {
     bool onTerminal = false;
     std::string typed{};
     bool stdoutClosed = false;
+    bool stdoutBroken = false;       // a pipe whose reading end is closed, as after `| head -2`
     std::int64_t fileSizeLimit = -1; // RLIMIT_FSIZE in bytes; -1: none
 };
 
@@ -24,5 +25,31 @@ struct CliResult {
 };
 
 CliResult RunCli(const CliRun& run);
+
+// A kuzo-cli that runs while the test watches its standard output, to stop it midway.
+class RunningCli {
+public:
+    explicit RunningCli(const CliRun& run);
+    RunningCli(const RunningCli&) = delete;
+    RunningCli& operator=(const RunningCli&) = delete;
+    // Kills a child that is still running, so that no test leaves one behind.
+    ~RunningCli();
+
+    // Without a terminal: the run's onTerminal is not taken here.
+    // Reads standard output up to a line that starts with prefix; false when the output ends
+    // first, or after a minute without it.
+    bool WaitForLine(const std::string& prefix);
+    void Signal(int signal);
+    // Waits for the end; `out` holds all of standard output.
+    CliResult Finish();
+
+private:
+    bool ReadMore();
+
+    int pid_ = -1;
+    int out_ = -1;
+    std::string outText_;
+    std::string errPath_;
+};
 
 } // namespace kuzo::test
