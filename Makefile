@@ -84,10 +84,13 @@ fuzz: deps
 	    -DCMAKE_CXX_COMPILER=clang++ -DKUZO_BUILD_GUI=OFF -DKUZO_BUILD_TESTS=OFF \
 	    -DKUZO_BUILD_FUZZER=ON \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_obb_to_wad
-	rm -rf $(FUZZ_DIR)/corpus && cp -r tests/fuzz/corpus $(FUZZ_DIR)/corpus
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_obb_to_wad fuzz_wad_to_obb
+	rm -rf $(FUZZ_DIR)/corpus $(FUZZ_DIR)/corpus-build
+	cp -r tests/fuzz/corpus tests/fuzz/corpus-build $(FUZZ_DIR)/
 	$(FUZZ_DIR)/tests/fuzz/fuzz_obb_to_wad -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=$(CURDIR)/$(FUZZ_DIR)/ $(CURDIR)/$(FUZZ_DIR)/corpus
+	$(FUZZ_DIR)/tests/fuzz/fuzz_wad_to_obb -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(CURDIR)/$(FUZZ_DIR)/ $(CURDIR)/$(FUZZ_DIR)/corpus-build
 
 bench: deps bench-deps
 	cmake -S . -B $(BENCH_DIR_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKUZO_BUILD_GUI=OFF \
