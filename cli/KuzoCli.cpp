@@ -19,9 +19,10 @@ std::string InterruptedNote(const std::string& unfinished) {
     if (unfinished.empty()) {
         return "Interrupted: nothing was written\n";
     }
-    const std::string name = "'" + ForTerminal(unfinished.substr(FileNameStart(unfinished))) + "'";
-    return "Interrupted: " + name +
-           (NameIsTaken(unfinished) ? " was left as it was\n" : " was not written\n");
+    std::string note = "Interrupted: '";
+    note += ForTerminal(unfinished.substr(FileNameStart(unfinished)));
+    note += NameIsTaken(unfinished) ? "' was left as it was\n" : "' was not written\n";
+    return note;
 }
 
 ExitStatus StatusOf(Outcome outcome) {
