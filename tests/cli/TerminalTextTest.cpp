@@ -56,7 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "x\xE2\x80\xAE"
                                "daw.exe\xE2\x81\xA6y\xE2\x81\xA9",
                                "x<U+202E>daw.exe<U+2066>y<U+2069>"},
-                      TextCase{"OtherFormattingStays", "a\xE2\x80\x8Bb", "a\xE2\x80\x8Bb"},
+                      TextCase{"OtherFormattingStays",
+                               "a\xE2\x80\x8B"
+                               "b",
+                               "a\xE2\x80\x8B"
+                               "b"},
                       TextCase{"LatinLetterAfterC2Stays", "\xC2\xA0", "\xC2\xA0"},
                       TextCase{"TrailingC2Stays", "a\xC2", "a\xC2"}),
     kuzo::test::RowName());
