@@ -86,4 +86,24 @@ std::string HiddenControlTag(char32_t code) {
     return tag;
 }
 
+std::u32string ShownLine(std::string_view bytes) {
+    std::u32string shown;
+    shown.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const ShownChar next = FirstShownChar(bytes);
+        if (const char32_t picture = ControlPicture(static_cast<unsigned char>(bytes.front()))) {
+            shown += picture;
+        } else if (IsHiddenControl(next.code)) {
+            const std::string tag = HiddenControlTag(next.code);
+            shown.append(tag.begin(), tag.end());
+        } else if (next.code == U'\u2028' || next.code == U'\u2029') {
+            shown += U'\u2424';
+        } else {
+            shown += next.code;
+        }
+        bytes.remove_prefix(next.bytes);
+    }
+    return shown;
+}
+
 } // namespace kuzo

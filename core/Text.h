@@ -40,4 +40,9 @@ bool IsHiddenControl(char32_t code);
 // How such a character is shown instead: "<U+202E>".
 std::string HiddenControlTag(char32_t code);
 
+// A byte text as a window shows it, as one line: each character as FirstShownChar reads it, a
+// control byte as its picture, a hidden control as its tag, and the line and paragraph separators
+// (U+2028, U+2029), at which text layouts break lines, as the picture of the newline.
+std::u32string ShownLine(std::string_view bytes);
+
 } // namespace kuzo
