@@ -87,6 +87,7 @@ void CopyChunks(FileSlot& from, FileSlot& to, Host& host, std::uint32_t count,
             check.run(head);
         }
         first = false;
+        host.ReportProgress(count - remaining, count);
         if (remaining == 0) {
             return;
         }

@@ -2,6 +2,7 @@
 // a test's recording host. Nothing in the engine reaches a user any other way.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace kuzo {
@@ -41,6 +42,8 @@ public:
     // Whether the user asked to stop the running conversion (Ctrl-C, Esc, closing the window); the
     // conversion looks between its steps and then stops, keeping every file as it was.
     virtual bool StopRequested() { return false; }
+    // How far the copy of the data has come, after each chunk: copied of total bytes.
+    virtual void ReportProgress(std::uint64_t /*copied*/, std::uint64_t /*total*/) {}
 };
 
 } // namespace kuzo
