@@ -2,11 +2,22 @@
 
 #include "core/Paths.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kuzo::cli {
 
 namespace {
+
+enum class Command { Extract, Build, Check };
+
+struct CommandName {
+    const char* name;
+    Command command;
+};
+
+constexpr CommandName Commands[] = {
+    {"extract", Command::Extract}, {"build", Command::Build}, {"check", Command::Check}};
 
 struct EditionValue {
     const char* value;
@@ -37,8 +48,9 @@ bool IsOption(const std::string& arg) {
 // "--edition VALUE") or ends the reading with a request that is not a conversion.
 class ArgumentReader {
 public:
-    ArgumentReader(const std::vector<std::string>& args, ConvMode mode) : args_(args) {
-        request_.mode = mode;
+    ArgumentReader(const std::vector<std::string>& args, const CommandName& command)
+        : args_(args), command_(command) {
+        request_.mode = command.command == Command::Build ? WadToObbMode : ObbToWadMode;
     }
 
     Request Read() {
@@ -54,6 +66,12 @@ public:
         }
         if (files_.empty()) {
             return UsageError{"no FILE given"};
+        }
+        if (command_.command == Command::Check) {
+            if (std::find(files_.begin(), files_.end(), std::string()) != files_.end()) {
+                return UsageError{"a FILE given is empty"};
+            }
+            return CheckRequest{files_};
         }
         if (files_.size() > 1) {
             return UsageError{"more than one FILE given: " + Quoted(files_[0]) + " and " +
@@ -75,6 +93,9 @@ private:
             return VersionRequest{};
         }
         if (arg == "--overwrite" || arg == "--no-overwrite") {
+            if (command_.command == Command::Check) {
+                return DoesNotTake(arg);
+            }
             return SetAnswer(request_.answers.overwrite, overwriteSetBy_,
                              arg == "--overwrite" ? Answer::Yes : Answer::No, arg);
         }
@@ -85,8 +106,8 @@ private:
     }
 
     std::optional<Request> ReadEdition(const std::string& arg) {
-        if (request_.mode != WadToObbMode) {
-            return UsageError{"extract does not take " + std::string(EditionOption)};
+        if (command_.command != Command::Build) {
+            return DoesNotTake(EditionOption);
         }
         std::string value;
         if (arg == EditionOption) {
@@ -106,6 +127,11 @@ private:
         return UsageError{"--edition takes full, free or keep, not " + Quoted(value)};
     }
 
+    // Only a conversion takes answers, and only the build has the edition question.
+    std::optional<Request> DoesNotTake(const std::string& option) const {
+        return UsageError{std::string(command_.name) + " does not take " + option};
+    }
+
     // Repeating an answer is harmless; answering one question both ways is a mistake to point out.
     static std::optional<Request> SetAnswer(std::optional<Answer>& slot, std::string& setBy,
                                             Answer answer, const std::string& option) {
@@ -118,6 +144,7 @@ private:
     }
 
     const std::vector<std::string>& args_;
+    const CommandName& command_;
     std::size_t next_ = 1;
     bool optionsEnded_ = false;
     std::vector<std::string> files_;
@@ -139,14 +166,13 @@ Request ParseArguments(const std::vector<std::string>& args) {
     if (command == "--version") {
         return VersionRequest{};
     }
-    if (command == "extract") {
-        return ArgumentReader(args, ObbToWadMode).Read();
-    }
-    if (command == "build") {
-        return ArgumentReader(args, WadToObbMode).Read();
+    for (const CommandName& known : Commands) {
+        if (command == known.name) {
+            return ArgumentReader(args, known).Read();
+        }
     }
     if (IsOption(command)) {
-        return UsageError{"a command must come first: extract or build"};
+        return UsageError{"a command must come first: extract, build or check"};
     }
     return UsageError{"unknown command " + Quoted(command)};
 }

@@ -1,5 +1,5 @@
-// The arguments of kuzo-cli: a conversion with its preset answers and its file, help, the version,
-// or a usage error.
+// The arguments of kuzo-cli: a conversion with its preset answers and its file, a check of files,
+// help, the version, or a usage error.
 #pragma once
 
 #include "cli/PresetAnswers.h"
@@ -19,6 +19,13 @@ struct ConvertRequest {
     bool operator==(const ConvertRequest&) const = default;
 };
 
+// The files to check, in the order given.
+struct CheckRequest {
+    std::vector<std::string> files;
+
+    bool operator==(const CheckRequest&) const = default;
+};
+
 struct HelpRequest {
     bool operator==(const HelpRequest&) const = default;
 };
@@ -34,7 +41,7 @@ struct UsageError {
     bool operator==(const UsageError&) const = default;
 };
 
-using Request = std::variant<ConvertRequest, HelpRequest, VersionRequest, UsageError>;
+using Request = std::variant<ConvertRequest, CheckRequest, HelpRequest, VersionRequest, UsageError>;
 
 // The arguments after the program's name, read left to right: --help or --version ends the reading
 // where it stands, and "--" makes every later argument a FILE.

@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "cli/TerminalText.h"
 #include "cli/Usage.h"
+#include "convert/Check.h"
 #include "convert/Dispatch.h"
 #include "core/FileSystem.h"
 #include "core/Paths.h"
@@ -57,10 +58,34 @@ ExitStatus Convert(const ConvertRequest& request, TerminalStreams terminal) {
     return StatusOf(outcome);
 }
 
+// Each file is checked as the conversion that its name calls for would see it; with several, a
+// line names each file before its own lines.
+ExitStatus Check(const CheckRequest& request, TerminalStreams terminal) {
+    bool allClean = true;
+    for (const std::string& file : request.files) {
+        if (request.files.size() > 1) {
+            terminal.out << "== " << ForTerminal(file) << '\n';
+        }
+        ConversionState state;
+        // No question is ever asked: a check stops where a conversion would ask.
+        TerminalHost host(terminal, PresetAnswers{});
+        const ConvMode mode = ModeForName(file);
+        const CheckResult result = RunCheck(state, host, mode, [&] {
+            state.StartDir = CurrentDirectory();
+            state.SelectSource(mode, AbsoluteSourcePath(file, state.StartDir));
+        });
+        allClean = allClean && result == CheckResult::Clean;
+    }
+    return allClean ? ExitStatus::Completed : ExitStatus::Stopped;
+}
+
 ExitStatus Run(const std::vector<std::string>& args, TerminalStreams terminal) {
     const Request request = ParseArguments(args);
     if (const auto* convert = std::get_if<ConvertRequest>(&request)) {
         return Convert(*convert, terminal);
+    }
+    if (const auto* check = std::get_if<CheckRequest>(&request)) {
+        return Check(*check, terminal);
     }
     if (const auto* error = std::get_if<UsageError>(&request)) {
         terminal.err << "kuzo-cli: " << ForTerminal(error->message) << '\n' << UsageText();

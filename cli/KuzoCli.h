@@ -10,8 +10,10 @@
 namespace kuzo::cli {
 
 enum class ExitStatus : int {
-    Completed = 0,       // the conversion ended with "End", or help or the version was shown
-    Stopped = 1,         // it stopped at a check or at a declined question
+    Completed = 0,       // the conversion ended with "End", every checked file would convert
+                         // without a warning, or help or the version was shown
+    Stopped = 1,         // it stopped at a check or at a declined question, or a checked file
+                         // would warn, stop or fail
     UsageError = 2,      // the arguments were wrong; nothing was converted
     FailureReported = 3, // a step failed and the failure report was shown
     Interrupted = 128,   // a stop signal ended it; the exit code adds the signal's number

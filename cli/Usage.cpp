@@ -8,6 +8,7 @@ std::string UsageText() {
     return "Usage:\n"
            "  kuzo-cli extract [--overwrite | --no-overwrite] FILE\n"
            "  kuzo-cli build   [--overwrite | --no-overwrite] [--edition=full|free|keep] FILE\n"
+           "  kuzo-cli check   FILE...\n"
            "  kuzo-cli --help | -h\n"
            "  kuzo-cli --version\n";
 }
@@ -17,6 +18,8 @@ std::string HelpText() {
            "\n"
            "extract  writes the WAD stored in the obb FILE next to it\n"
            "build    writes an obb holding the WAD FILE next to it\n"
+           "check    reads each FILE (an obb by its name, otherwise a WAD) and tells whether it\n"
+           "         would convert without a warning; nothing is written\n"
            "A question that no option answers is asked on the terminal.\n"
            "\n"
            "Options:\n"

@@ -4,6 +4,7 @@
 #include "convert/Stopping.h"
 #include "convert/WadToObb.h"
 #include "core/FailureReport.h"
+#include "core/Text.h"
 
 namespace kuzo {
 
@@ -25,6 +26,10 @@ Outcome RunConversionClick(ConversionState& state, Host& host, ConvMode mode,
         }
     });
     return ranToItsEnd ? outcome : Outcome::Failed;
+}
+
+ConvMode ModeForName(const std::string& name) {
+    return ToUpperAscii(name).ends_with(".OBB") ? ObbToWadMode : WadToObbMode;
 }
 
 } // namespace kuzo

@@ -7,6 +7,7 @@
 #include "core/Host.h"
 
 #include <functional>
+#include <string>
 
 namespace kuzo {
 
@@ -15,5 +16,10 @@ namespace kuzo {
 // choice itself is reported like one of the conversion.
 Outcome RunConversionClick(ConversionState& state, Host& host, ConvMode mode,
                            const std::function<bool()>& chooseSource);
+
+// The conversion that a file's name calls for when no button chose it (a file given to a program,
+// dropped on the window, or checked): extraction for a name that ends in ".obb" in any letter case,
+// the build for any other.
+ConvMode ModeForName(const std::string& name);
 
 } // namespace kuzo

@@ -26,10 +26,14 @@ EditionChoice Known(Edition edition, Host& host) {
     return {edition, FreeEditionObbName()};
 }
 
-EditionChoice ChooseForWad(ConversionState& state, Host& host) {
+// Nothing, with nothing logged, when the name is unknown and the question may not be asked.
+std::optional<EditionChoice> ChooseForWad(ConversionState& state, Host& host, bool mayAsk) {
     for (;;) {
         if (const std::optional<Edition> known = KnownEdition(state.SourceTitle[WadToObbMode])) {
             return Known(*known, host);
+        }
+        if (!mayAsk) {
+            return std::nullopt;
         }
         const Answer answer = host.ShowMessage(EditionQuestion());
         if (answer == Answer::Yes) {
@@ -42,6 +46,20 @@ EditionChoice ChooseForWad(ConversionState& state, Host& host) {
             return NonStandard(host, "Unrecognized WAD file name", UnrecognizedWadObbName);
         }
     }
+}
+
+std::optional<EditionChoice> ChooseEdition(bool isWad, ConversionState& state, Host& host,
+                                           bool mayAsk) {
+    const std::optional<EditionChoice> choice =
+        isWad ? ChooseForWad(state, host, mayAsk) : NonStandard(host, "Non WAD", NonWadObbName);
+    if (!choice) {
+        return std::nullopt;
+    }
+    if (choice->edition == Edition::NonStandard) {
+        host.LogLine("DO NOT USE IN GAME!");
+    }
+    host.LogLine(choice->obbName);
+    return choice;
 }
 
 } // namespace
@@ -61,13 +79,12 @@ Message EditionQuestion() {
 }
 
 EditionChoice SelectEdition(bool isWad, ConversionState& state, Host& host) {
-    const EditionChoice choice =
-        isWad ? ChooseForWad(state, host) : NonStandard(host, "Non WAD", NonWadObbName);
-    if (choice.edition == Edition::NonStandard) {
-        host.LogLine("DO NOT USE IN GAME!");
-    }
-    host.LogLine(choice.obbName);
-    return choice;
+    // Asked, the user always ends on an edition.
+    return *ChooseEdition(isWad, state, host, true);
+}
+
+std::optional<EditionChoice> EditionWithoutAsking(bool isWad, ConversionState& state, Host& host) {
+    return ChooseEdition(isWad, state, host, false);
 }
 
 void ReportEditionEnd(Edition edition, std::int64_t size, Host& host) {
@@ -76,16 +93,24 @@ void ReportEditionEnd(Edition edition, std::int64_t size, Host& host) {
         return;
     }
     host.LogLine("Rename the file to match your version!");
+    ReportSizeWarning(edition, size, host);
+}
+
+bool ReportSizeWarning(Edition edition, std::int64_t size, Host& host) {
+    if (edition == Edition::NonStandard) {
+        return false;
+    }
     switch (JudgeWadSize(size)) {
     case WadSize::Smaller:
         host.LogLine("WARNING: WAD file size smaller than expected");
-        break;
+        return true;
     case WadSize::Bigger:
         host.LogLine("WARNING: WAD size much bigger than expected");
-        break;
+        return true;
     case WadSize::Expected:
         break;
     }
+    return false;
 }
 
 } // namespace kuzo

@@ -7,6 +7,7 @@
 #include "formats/Edition.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kuzo {
@@ -26,7 +27,14 @@ Message EditionQuestion();
 // on disk changes its name.
 EditionChoice SelectEdition(bool isWad, ConversionState& state, Host& host);
 
+// The same choice and lines without the question: nothing, and nothing logged, for a WAD whose name
+// would lead to it. The selection is never renamed.
+std::optional<EditionChoice> EditionWithoutAsking(bool isWad, ConversionState& state, Host& host);
+
 // The lines that close a build: the rename hint and a size warning, or the non-standard warning.
 void ReportEditionEnd(Edition edition, std::int64_t size, Host& host);
+
+// The size warning of that end alone, which only a known edition gets; true when it warned.
+bool ReportSizeWarning(Edition edition, std::int64_t size, Host& host);
 
 } // namespace kuzo

@@ -16,10 +16,7 @@
 
 namespace kuzo {
 
-namespace {
-
-// Fails the checks that come before anything is opened; logs why and returns false.
-bool SourceIsUsable(const std::string& path, std::int64_t size, Host& host) {
+bool WadSourceIsUsable(const std::string& path, std::int64_t size, Host& host) {
     if (path.empty()) {
         host.LogLine("Select input file first!");
     } else if (size == -1) {
@@ -33,7 +30,8 @@ bool SourceIsUsable(const std::string& path, std::int64_t size, Host& host) {
     return false;
 }
 
-bool ReadSignature(ConversionState& state, const std::string& path, std::int64_t size, Host& host) {
+bool ReadWadSignature(ConversionState& state, const std::string& path, std::int64_t size,
+                      Host& host) {
     if (size < MinWadLength) {
         host.LogLine(TooShortForWadLine);
         return false;
@@ -46,6 +44,8 @@ bool ReadSignature(ConversionState& state, const std::string& path, std::int64_t
     host.LogLine(SignatureLine(found));
     return found;
 }
+
+namespace {
 
 // The stored name is logged between the fields before it and the rest of the header.
 void WriteHeader(FileSlot& obb, Host& host, const std::string& storedName, std::uint32_t dataLen) {
@@ -70,11 +70,11 @@ Outcome WadToObb(ConversionState& state, Host& host) {
     // Kept apart: the edition step may rename the selection, but the data is the chosen file's.
     const std::string sourcePath = state.SourcePath[WadToObbMode];
     const std::int64_t size = GetFileSize(sourcePath);
-    if (!SourceIsUsable(sourcePath, size, host)) {
+    if (!WadSourceIsUsable(sourcePath, size, host)) {
         return Outcome::Stopped;
     }
     host.SetBusy(true);
-    const bool isWad = ReadSignature(state, sourcePath, size, host);
+    const bool isWad = ReadWadSignature(state, sourcePath, size, host);
     const EditionChoice choice = SelectEdition(isWad, state, host);
 
     const std::string outputPath = state.SourceDir[WadToObbMode] + choice.obbName;

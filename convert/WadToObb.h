@@ -6,6 +6,7 @@
 #include "core/Host.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kuzo {
 
@@ -14,5 +15,13 @@ namespace kuzo {
 inline constexpr std::int64_t MaxWadSize = 4294967295LL - 255 - 24;
 
 Outcome WadToObb(ConversionState& state, Host& host);
+
+// The build's first two steps, which the check of a WAD runs too. The checks that come before
+// anything is opened: false, with the reason logged, for a source that cannot be built.
+bool WadSourceIsUsable(const std::string& path, std::int64_t size, Host& host);
+// Reads the first bytes of the source, closes it again and logs the signature line; whether the
+// source is a WAD.
+bool ReadWadSignature(ConversionState& state, const std::string& path, std::int64_t size,
+                      Host& host);
 
 } // namespace kuzo

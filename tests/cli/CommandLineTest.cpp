@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UnknownCommand", {"unpack", "a"}, Usage("unknown command 'unpack'")},
         ParseCase{"OptionBeforeTheCommand",
                   {"--overwrite", "extract", "a"},
-                  Usage("a command must come first: extract or build")},
+                  Usage("a command must come first: extract, build or check")},
         ParseCase{"UnknownOption", {"extract", "--force", "a"}, Usage("unknown option '--force'")},
         ParseCase{"ExtractTakesNoEdition",
                   {"extract", "--edition=full", "a"},

@@ -18,8 +18,8 @@ struct ObbFields {
     std::int64_t headerLenOverride = -1; // -1: 24 + the name's length
     std::int64_t dataLenOverride = -1;   // -1: the payload's length
     std::uint32_t endMarker = 0xFFFFFFFF;
-    Bytes payload;
-    Bytes trailing; // bytes after the payload
+    Bytes payload{};
+    Bytes trailing{}; // bytes after the payload
 };
 Bytes MakeObb(const ObbFields& fields);
 // A sound obb that holds the payload under the stored name, as the build writes it.

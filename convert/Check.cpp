@@ -1,0 +1,104 @@
+#include "convert/Check.h"
+
+#include "convert/EditionStep.h"
+#include "convert/ObbHeaderCheck.h"
+#include "convert/SignatureLines.h"
+#include "convert/WadToObb.h"
+#include "core/ConversionEnd.h"
+#include "core/FailureReport.h"
+#include "core/FileSystem.h"
+#include "formats/WadSignature.h"
+
+#include <array>
+#include <optional>
+
+namespace kuzo {
+
+namespace {
+
+// The check's own last lines, one per result.
+struct LastLines {
+    const char* clean;
+    const char* warnings;
+    const char* stopped;
+};
+
+constexpr LastLines ObbLastLines{"Check: extracts without a warning",
+                                 "Check: extracts with warnings", "Check: would not extract"};
+constexpr LastLines WadLastLines{"Check: builds without a warning", "Check: builds with warnings",
+                                 "Check: would not build"};
+
+constexpr char AsksForEditionLine[] = "Check: a build asks for the edition of this name";
+
+CheckResult Stopped(Host& host, const LastLines& lines) {
+    host.LogLine(lines.stopped);
+    return CheckResult::WouldNotConvert;
+}
+
+// A source that passed: the last line through the conversions' common end, which closes the source,
+// returns to StartDir and clears the busy pointer.
+CheckResult Passed(ConversionState& state, Host& host, const LastLines& lines, bool warned) {
+    CommonEnd(state, host, warned ? lines.warnings : lines.clean);
+    return warned ? CheckResult::Warnings : CheckResult::Clean;
+}
+
+// The extraction's signature line for the data at the source's position; whether it is a WAD. The
+// extraction tests the head of its first chunk, which is these bytes.
+bool ReadDataSignature(FileSlot& source, std::uint32_t dataLen, Host& host) {
+    if (dataLen < MinWadLength) {
+        host.LogLine(TooShortForWadLine);
+        return false;
+    }
+    std::array<std::uint8_t, WadSignatureBytes> head{};
+    source.ReadExactly(head);
+    const bool found = WadSignature(head);
+    host.LogLine(SignatureLine(found));
+    return found;
+}
+
+} // namespace
+
+CheckResult CheckObb(ConversionState& state, Host& host) {
+    const std::optional<ObbHeader> header = CheckObbHeader(state, host);
+    if (!header) {
+        return Stopped(host, ObbLastLines);
+    }
+    // The header check logs these two warnings and goes on; the values it read tell them again.
+    const bool dataAfterBlock =
+        state.source.CurrentSize() - std::int64_t{header->HeaderLen} > header->DataLen;
+    const bool oddEndMarker = header->EndMarker != ObbEndMarker;
+    const bool isWad = ReadDataSignature(state.source, header->DataLen, host);
+    return Passed(state, host, ObbLastLines, dataAfterBlock || oddEndMarker || !isWad);
+}
+
+CheckResult CheckWad(ConversionState& state, Host& host) {
+    const std::string path = state.SourcePath[WadToObbMode];
+    const std::int64_t size = GetFileSize(path);
+    if (!WadSourceIsUsable(path, size, host)) {
+        return Stopped(host, WadLastLines);
+    }
+    host.SetBusy(true);
+    const bool isWad = ReadWadSignature(state, path, size, host);
+    const std::optional<EditionChoice> choice = EditionWithoutAsking(isWad, state, host);
+    bool warned = true;
+    if (!choice) {
+        host.LogLine(AsksForEditionLine);
+    } else {
+        // A non-standard obb is one that the game cannot use.
+        const bool sizeWarning = ReportSizeWarning(choice->edition, size, host);
+        warned = choice->edition == Edition::NonStandard || sizeWarning;
+    }
+    return Passed(state, host, WadLastLines, warned);
+}
+
+CheckResult RunCheck(ConversionState& state, Host& host, ConvMode mode,
+                     const std::function<void()>& chooseSource) {
+    CheckResult result = CheckResult::Failed;
+    const bool ranToItsEnd = RunReportingFailures(state, host, [&] {
+        chooseSource();
+        result = mode == ObbToWadMode ? CheckObb(state, host) : CheckWad(state, host);
+    });
+    return ranToItsEnd ? result : CheckResult::Failed;
+}
+
+} // namespace kuzo

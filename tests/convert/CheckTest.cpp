@@ -1,0 +1,96 @@
+// The check's verdict for each kind of source: what would make its conversion warn or stop.
+#include "convert/Check.h"
+#include "convert/WadToObb.h"
+#include "formats/Edition.h"
+#include "tests/support/Expectations.h"
+#include "tests/support/FolderListing.h"
+#include "tests/support/ObbFiles.h"
+#include "tests/support/RecordingHost.h"
+
+#include <gtest/gtest.h>
+
+namespace kuzo {
+namespace {
+
+struct CheckRow {
+    const char* name;
+    const char* fileName;
+    // Writes the source at the path.
+    void (*write)(const std::string& path);
+    CheckResult expected;
+};
+
+void PrintTo(const CheckRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+void WriteObb(const std::string& path, const test::ObbFields& fields) {
+    test::WriteFile(path, test::MakeObb(fields));
+}
+
+const test::Bytes Wad = test::WadBytes(4096);
+
+class CheckTest : public ::testing::TestWithParam<CheckRow> {};
+
+TEST_P(CheckTest, JudgesTheSourceWithoutWritingAnything) {
+    const CheckRow& row = GetParam();
+    test::TempDir dir;
+    const std::string path = dir.Path(row.fileName);
+    row.write(path);
+    ConversionState state;
+    test::RecordingHost host;
+    state.StartDir = dir.Dir();
+    const ConvMode mode = row.fileName == std::string("game.obb") ? ObbToWadMode : WadToObbMode;
+
+    EXPECT_EQ(RunCheck(state, host, mode, [&] { state.SelectSource(mode, path); }), row.expected);
+    EXPECT_EQ(test::Listing(dir.Dir()), std::vector<std::string>{row.fileName});
+    const std::vector<bool> busy = host.BusyChanges();
+    EXPECT_TRUE(busy.empty() || !busy.back()) << "the busy pointer stayed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CheckTest,
+    ::testing::Values(
+        CheckRow{"SoundObb", "game.obb",
+                 [](const std::string& path) { WriteObb(path, {.payload = Wad}); },
+                 CheckResult::Clean},
+        CheckRow{"ObbWithDataAfterItsBlock", "game.obb",
+                 [](const std::string& path) {
+                     WriteObb(path, {.payload = Wad, .trailing = test::PatternBytes(10)});
+                 },
+                 CheckResult::Warnings},
+        CheckRow{"ObbWithAnotherEndMarker", "game.obb",
+                 [](const std::string& path) {
+                     WriteObb(path, {.endMarker = 0, .payload = Wad});
+                 },
+                 CheckResult::Warnings},
+        CheckRow{"ObbHoldingNoWad", "game.obb",
+                 [](const std::string& path) {
+                     WriteObb(path, {.payload = test::PatternBytes(4096)});
+                 },
+                 CheckResult::Warnings},
+        CheckRow{"ObbWithABadFirstField", "game.obb",
+                 [](const std::string& path) { WriteObb(path, {.leading = 2, .payload = Wad}); },
+                 CheckResult::WouldNotConvert},
+        CheckRow{"WadOfTheFullEditionsNameAndSize", "DATA_ANDROID.WAD",
+                 [](const std::string& path) { test::MakeSparseFile(path, 100'000'000, Wad); },
+                 CheckResult::Clean},
+        CheckRow{"WadSmallerThanTheGamesWads", "DATA_ANDROID_FREE.WAD",
+                 [](const std::string& path) { test::WriteFile(path, Wad); },
+                 CheckResult::Warnings},
+        CheckRow{"WadOfAnUnknownName", "mine.wad",
+                 [](const std::string& path) { test::MakeSparseFile(path, 100'000'000, Wad); },
+                 CheckResult::Warnings},
+        CheckRow{"FileThatIsNoWad", "DATA_ANDROID.WAD",
+                 [](const std::string& path) { test::WriteFile(path, test::PatternBytes(4096)); },
+                 CheckResult::Warnings},
+        CheckRow{"EmptyFile", "DATA_ANDROID.WAD",
+                 [](const std::string& path) { test::WriteFile(path, test::Bytes()); },
+                 CheckResult::Warnings},
+        CheckRow{"WadTooBigForAnObb", "DATA_ANDROID.WAD",
+                 [](const std::string& path) { test::MakeSparseFile(path, MaxWadSize + 1, Wad); },
+                 CheckResult::WouldNotConvert}),
+    test::RowName());
+
+} // namespace
+} // namespace kuzo
