@@ -1,0 +1,461 @@
+#include "ui/win32/frmKuzoWin32.h"
+
+#include "KuzoSettings.h"
+#include "core/WideNames.h"
+#include "ui/win32/Resources.h"
+#include "ui/win32/Win32DisplayText.h"
+#include "ui/win32/Win32Dpi.h"
+#include "ui/win32/Win32FileDialog.h"
+#include "ui/win32/Win32MessageBox.h"
+#include "ui/win32/Win32OpenLink.h"
+
+#include <shellapi.h>
+
+namespace kuzo::ui::win32 {
+
+namespace {
+
+constexpr wchar_t WindowClass[] = L"KuzoMainWindow";
+// The private message that runs the oldest posted task.
+constexpr UINT WM_KUZO_TASK = WM_APP + 1;
+// Not in the headers for Windows 7, which never sends it.
+constexpr UINT WM_DPICHANGED_MESSAGE = 0x02E0;
+
+// Sizes in pixels at 96 dpi: the first version's twips divided by 15.
+constexpr SIZE ClientSize{455, 312};
+constexpr SIZE ButtonSize{89, 25};
+constexpr int Margin = 16;    // at the top and the left
+constexpr int ButtonGap = 7;  // between the buttons
+constexpr int LogGap = 15;    // between the buttons and the log
+constexpr SIZE LogSize{321, 275};
+
+// A fixed single border, the system menu, minimize and close; no maximize.
+constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
+                              WS_CLIPCHILDREN;
+constexpr DWORD WindowExStyle = 0;
+
+std::string ProgramFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return WideToBytes(path.substr(0, path.find_last_of(L"\\/")));
+}
+
+void RegisterWindowClass(HINSTANCE instance) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpszClassName = WindowClass;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_KUZO));
+    windowClass.lpfnWndProc = ::DefWindowProcW;
+    // The class is the same for every window of the process: registered by the first.
+    ::RegisterClassExW(&windowClass);
+}
+
+HWND MakeControl(HWND parent, const wchar_t* windowClass, const wchar_t* caption, DWORD style,
+                 DWORD exStyle, ControlId id) {
+    return ::CreateWindowExW(exStyle, windowClass, caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style,
+                             0, 0, 0, 0, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
+                             nullptr);
+}
+
+// A push button that is never the window's default: Enter does not press it, Space does.
+HWND MakeButton(HWND parent, const wchar_t* caption, ControlId id) {
+    return MakeControl(parent, L"BUTTON", caption, BS_PUSHBUTTON, 0, id);
+}
+
+void SetIcons(HWND window, HINSTANCE instance) {
+    for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}}) {
+        const int size = ::GetSystemMetrics(metric);
+        const auto icon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_KUZO),
+                                                          IMAGE_ICON, size, size, LR_SHARED));
+        ::SendMessageW(window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+    }
+}
+
+bool IsEscapeMessage(const MSG& msg) {
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        return msg.wParam == VK_ESCAPE;
+    case WM_CHAR:
+        return msg.wParam == 27;
+    default:
+        return false;
+    }
+}
+
+// The box or dialog that the window's thread shows over the window, if one is open.
+HWND OpenBoxOver(HWND owner) {
+    struct Search {
+        HWND owner;
+        HWND found = nullptr;
+    } search{owner};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND each, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            if (each != search->owner && ::GetWindow(each, GW_OWNER) == search->owner &&
+                ::IsWindowVisible(each)) {
+                search->found = each;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+} // namespace
+
+frmKuzo::frmKuzo(HINSTANCE instance)
+    : presenter_([this](const OpenFileDialog& settings) {
+          return ShowWin32FileDialog(hwnd_, settings);
+      }),
+      openLink_(win32::OpenLink),
+      behaviour_(std::make_unique<WindowBehaviour>(*this, ProgramFolder())) {
+    RegisterWindowClass(instance);
+    const std::wstring title = BytesToWide(settings::AppTitle);
+    hwnd_ = ::CreateWindowExW(WindowExStyle, WindowClass, title.c_str(), WindowStyle, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                              instance, nullptr);
+    if (hwnd_ == nullptr) {
+        return;
+    }
+    ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
+    SetIcons(hwnd_, instance);
+
+    // Created in the tab order: obb->WAD, WAD->obb, About, the log.
+    cmdSelectFile[ObbToWadMode] = MakeButton(hwnd_, L"&obb->WAD...", IdObbToWad);
+    cmdSelectFile[WadToObbMode] = MakeButton(hwnd_, L"&WAD->obb...", IdWadToObb);
+    cmdHelp = MakeButton(hwnd_, L"&About", IdHelp);
+    // One selectable line at a time, in the order added, a vertical scroll bar when the lines do
+    // not fit and none across: a line wider than the list is cut off. The list keeps its height
+    // instead of shrinking to whole lines.
+    lstLog = MakeControl(hwnd_, L"LISTBOX", L"",
+                         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER,
+                         WS_EX_CLIENTEDGE, IdLog);
+    ::DragAcceptFiles(hwnd_, TRUE);
+
+    LayOut(WindowDpi(hwnd_));
+    // Centred on the work area of the screen that it opens on.
+    RECT window{};
+    ::GetWindowRect(hwnd_, &window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcWork;
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    ::SetWindowPos(hwnd_, nullptr, area.left + (area.right - area.left - width) / 2,
+                   area.top + (area.bottom - area.top - height) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+frmKuzo::~frmKuzo() {
+    behaviour_.reset();
+    if (hwnd_ != nullptr) {
+        ::DestroyWindow(hwnd_);
+    }
+    if (font_ != nullptr) {
+        ::DeleteObject(font_);
+    }
+}
+
+void frmKuzo::LayOut(UINT dpi) {
+    const HFONT font = MessageFont(dpi);
+    int top = Margin;
+    for (HWND button : Buttons()) {
+        ::SetWindowPos(button, nullptr, Scaled(Margin, dpi), Scaled(top, dpi),
+                       Scaled(ButtonSize.cx, dpi), Scaled(ButtonSize.cy, dpi), SWP_NOZORDER);
+        top += ButtonSize.cy + ButtonGap;
+    }
+    ::SetWindowPos(lstLog, nullptr, Scaled(Margin + ButtonSize.cx + LogGap, dpi), Scaled(Margin, dpi),
+                   Scaled(LogSize.cx, dpi), Scaled(LogSize.cy, dpi), SWP_NOZORDER);
+    for (HWND control : {cmdSelectFile[0], cmdSelectFile[1], cmdHelp, lstLog}) {
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+    if (font_ != nullptr) {
+        ::DeleteObject(font_);
+    }
+    font_ = font;
+    const SIZE outer = WindowSizeForClient({Scaled(ClientSize.cx, dpi), Scaled(ClientSize.cy, dpi)},
+                                           WindowStyle, WindowExStyle, dpi);
+    ::SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void frmKuzo::Form_Load() {
+    behaviour_->Load();
+}
+
+void frmKuzo::Show(int showCommand) {
+    ::ShowWindow(hwnd_, showCommand);
+    ::UpdateWindow(hwnd_);
+    ::SetFocus(cmdSelectFile[ObbToWadMode]);
+}
+
+void frmKuzo::OpenFile(const std::wstring& path) {
+    // Made absolute against the current directory, so that the outputs land beside the file.
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) {
+            full = path; // the conversion reports what is wrong with it
+            break;
+        }
+        if (length < full.size()) {
+            full.resize(length);
+            break;
+        }
+        full.resize(length);
+    }
+    behaviour_->OpenFile(WideToBytes(full));
+}
+
+bool frmKuzo::PreTranslateMessage(MSG& msg) {
+    if (hwnd_ == nullptr || (msg.hwnd != hwnd_ && !::IsChild(hwnd_, msg.hwnd))) {
+        return false;
+    }
+    if (IsEscapeMessage(msg)) {
+        // No control sees Esc: the key down closes the window, and the rest of the key goes.
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+            ::SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+        }
+        return true;
+    }
+    return ::IsDialogMessageW(hwnd_, &msg) != FALSE;
+}
+
+void frmKuzo::SetCaption(const std::string& text) {
+    ::SetWindowTextW(hwnd_, DisplayLine(text).c_str());
+}
+
+void frmKuzo::AddLogLine(const std::string& text) {
+    lines_.push_back(text);
+    // Added at the end without scrolling: the lines in view stay the same.
+    ::SendMessageW(lstLog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DisplayLine(text).c_str()));
+}
+
+void frmKuzo::ClearLogLines() {
+    ::SendMessageW(lstLog, LB_RESETCONTENT, 0, 0);
+    lines_.clear();
+}
+
+Answer frmKuzo::ShowBox(const Message& message) {
+    return ShowMessageBox(hwnd_, message);
+}
+
+void frmKuzo::CloseOpenBox() {
+    const HWND box = OpenBoxOver(hwnd_);
+    if (box == nullptr) {
+        return;
+    }
+    // The button that changes least, as Esc presses it: Cancel, else No, else the lone OK.
+    for (const int id : {IDCANCEL, IDNO, IDOK}) {
+        if (const HWND button = ::GetDlgItem(box, id)) {
+            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(button));
+            return;
+        }
+    }
+}
+
+void frmKuzo::SetBusyPointer(bool busy) {
+    busy_ = busy;
+    // The pointer changes at once when it is over the window, not only when it next moves.
+    POINT at{};
+    ::GetCursorPos(&at);
+    const HWND under = ::WindowFromPoint(at);
+    if (under == hwnd_ || ::IsChild(hwnd_, under)) {
+        ::SetCursor(::LoadCursorW(nullptr, busy ? IDC_WAIT : IDC_ARROW));
+    }
+}
+
+void frmKuzo::EnableCommands(bool enabled) {
+    const HWND focus = ::GetFocus();
+    if (!enabled) {
+        // A disabled button cannot keep the focus; the log, which may still be scrolled, takes it.
+        focusBeforeDisable_ = nullptr;
+        for (HWND button : Buttons()) {
+            if (button == focus) {
+                focusBeforeDisable_ = button;
+                ::SetFocus(lstLog);
+            }
+        }
+    }
+    for (HWND button : Buttons()) {
+        ::EnableWindow(button, enabled);
+    }
+    // Nothing can be dropped during a conversion, and the pointer shows it.
+    ::DragAcceptFiles(hwnd_, enabled);
+    if (enabled && focusBeforeDisable_ != nullptr) {
+        if (focus == lstLog || focus == nullptr) {
+            ::SetFocus(focusBeforeDisable_);
+        }
+        focusBeforeDisable_ = nullptr;
+    }
+}
+
+std::optional<std::string> frmKuzo::ShowOpenDialog(const OpenFileDialog& settings) {
+    return presenter_(settings);
+}
+
+void frmKuzo::OpenLink(const std::string& address) {
+    openLink_(BytesToWide(address));
+}
+
+void frmKuzo::CloseWindow() {
+    ::DestroyWindow(hwnd_);
+}
+
+void frmKuzo::Post(std::function<void()> task) {
+    {
+        const std::lock_guard lock(tasksMutex_);
+        tasks_.push_back(std::move(task));
+    }
+    ::PostMessageW(hwnd_, WM_KUZO_TASK, 0, 0);
+}
+
+void frmKuzo::RunPostedTask() {
+    std::function<void()> task;
+    {
+        const std::lock_guard lock(tasksMutex_);
+        if (tasks_.empty()) {
+            return;
+        }
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+    }
+    task();
+}
+
+LRESULT CALLBACK frmKuzo::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* window = reinterpret_cast<frmKuzo*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (window == nullptr) {
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        window->hwnd_ = nullptr;
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return window->OnMessage(message, wParam, lParam);
+}
+
+LRESULT frmKuzo::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_KUZO_TASK:
+        RunPostedTask();
+        return 0;
+    case WM_SETCURSOR:
+        if (busy_ && LOWORD(lParam) == HTCLIENT) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
+    case WM_DROPFILES:
+        OnDropFiles(wParam);
+        return 0;
+    case WM_ACTIVATE:
+        // The focus comes back to the control that had it when the window is activated again.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focus = ::GetFocus(); ::IsChild(hwnd_, focus)) {
+                focusBeforeDeactivate_ = focus;
+            }
+        } else if (focusBeforeDeactivate_ != nullptr && ::IsWindowEnabled(focusBeforeDeactivate_)) {
+            ::SetFocus(focusBeforeDeactivate_);
+            return 0;
+        }
+        break;
+    case WM_DPICHANGED_MESSAGE: {
+        LayOut(HIWORD(wParam));
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_CLOSE:
+        if (behaviour_->RequestClose()) {
+            ::DestroyWindow(hwnd_);
+        }
+        return 0;
+    case WM_DESTROY:
+        // Closing the only window ends the program.
+        ::PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void frmKuzo::OnCommand(int id, int notification) {
+    switch (id) {
+    case IdObbToWad:
+    case IdWadToObb:
+        if (notification == BN_CLICKED) {
+            behaviour_->ClickConvert(id == IdObbToWad ? ObbToWadMode : WadToObbMode);
+        }
+        break;
+    case IdHelp:
+        if (notification == BN_CLICKED) {
+            behaviour_->ClickAbout();
+        }
+        break;
+    case IdLog:
+        if (notification == LBN_DBLCLK) {
+            const LRESULT selected = ::SendMessageW(lstLog, LB_GETCURSEL, 0, 0);
+            const bool any = selected >= 0 && static_cast<std::size_t>(selected) < lines_.size();
+            behaviour_->DoubleClickLine(any ? lines_[static_cast<std::size_t>(selected)] : "");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void frmKuzo::OnDropFiles(WPARAM dropHandle) {
+    const auto drop = reinterpret_cast<HDROP>(dropHandle);
+    std::vector<std::string> paths;
+    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        path.resize(::DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+        paths.push_back(WideToBytes(path));
+    }
+    // Finished before any box of the drop, so that the dropping program is not kept waiting.
+    ::DragFinish(drop);
+    behaviour_->DropFiles(paths);
+}
+
+int RunMessageLoop(frmKuzo& window) {
+    MSG msg{};
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (!window.PreTranslateMessage(msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+} // namespace kuzo::ui::win32

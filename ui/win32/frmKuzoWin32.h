@@ -1,0 +1,102 @@
+// The program's only window on Windows, a native Win32 window: two conversion buttons and About at
+// the left, the log at the right. A thin view, like the Qt one: what it does is WindowBehaviour's.
+#pragma once
+
+#include "ui/SourceDialog.h"
+#include "ui/WindowBehaviour.h"
+#include "ui/WindowView.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace kuzo::ui::win32 {
+
+// The controls' ids, by which GetDlgItem finds them. None is IDOK or IDCANCEL, which the dialog
+// manager sends for Enter and Esc.
+enum ControlId : int { IdObbToWad = 100, IdWadToObb = 101, IdHelp = 102, IdLog = 103 };
+
+class frmKuzo : public WindowView {
+public:
+    // Opens a web address; tests put a recorder in place of the browser.
+    using LinkOpener = std::function<void(const std::wstring&)>;
+
+    // Makes the window, centred on the screen and not yet shown, titled "Kuzo".
+    explicit frmKuzo(HINSTANCE instance);
+    frmKuzo(const frmKuzo&) = delete;
+    frmKuzo& operator=(const frmKuzo&) = delete;
+    // Stops a conversion that still runs, waits for it and destroys the window.
+    ~frmKuzo() override;
+
+    HWND Handle() const { return hwnd_; }
+    // The load steps: the caption with the version, the start directory, the About text.
+    void Form_Load();
+    // Shows the window with the focus on obb->WAD.
+    void Show(int showCommand);
+    // A file given on the command line, converted at once.
+    void OpenFile(const std::wstring& path);
+
+    // The window sees each key before the control that has the focus: Esc closes it, and Tab,
+    // the access keys and the arrows move as in a dialog. True when the message was taken here
+    // and must not be dispatched.
+    bool PreTranslateMessage(MSG& msg);
+
+    WindowBehaviour& Behaviour() { return *behaviour_; }
+    // Tests put a script in the place of the dialog.
+    void SetDialogPresenter(OpenFileDialog::Presenter presenter) {
+        presenter_ = std::move(presenter);
+    }
+    void SetLinkOpener(LinkOpener opener) { openLink_ = std::move(opener); }
+
+    void SetCaption(const std::string& text) override;
+    void AddLogLine(const std::string& text) override;
+    void ClearLogLines() override;
+    Answer ShowBox(const Message& message) override;
+    void CloseOpenBox() override;
+    void SetBusyPointer(bool busy) override;
+    void EnableCommands(bool enabled) override;
+    std::optional<std::string> ShowOpenDialog(const OpenFileDialog& settings) override;
+    void OpenLink(const std::string& address) override;
+    void CloseWindow() override;
+    void Post(std::function<void()> task) override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCommand(int id, int notification);
+    void OnDropFiles(WPARAM dropHandle);
+    void RunPostedTask();
+    // The pixel places of the first version at 96 dpi, scaled to the window's dpi.
+    void LayOut(UINT dpi);
+    std::array<HWND, 3> Buttons() const { return {cmdSelectFile[0], cmdSelectFile[1], cmdHelp}; }
+
+    HWND hwnd_ = nullptr;
+    std::array<HWND, 2> cmdSelectFile{};
+    HWND cmdHelp = nullptr;
+    HWND lstLog = nullptr;
+    // The engine's bytes of each line of lstLog, which shows them as DisplayLine does.
+    std::vector<std::string> lines_;
+    HFONT font_ = nullptr;
+    HWND focusBeforeDisable_ = nullptr;
+    HWND focusBeforeDeactivate_ = nullptr;
+    bool busy_ = false;
+
+    // Tasks posted by the worker: each private message runs the oldest.
+    std::mutex tasksMutex_;
+    std::deque<std::function<void()>> tasks_;
+
+    OpenFileDialog::Presenter presenter_;
+    LinkOpener openLink_;
+    // Last, so that it goes first: a worker that still runs may post until it has stopped.
+    std::unique_ptr<WindowBehaviour> behaviour_;
+};
+
+// The program's message loop: runs until the window has closed, and returns the exit code.
+int RunMessageLoop(frmKuzo& window);
+
+} // namespace kuzo::ui::win32

@@ -1,0 +1,25 @@
+// kuzo.exe: the window is the program's only window, and closing it ends the program. A file
+// given as the argument (as Explorer's "Open with" or a drop onto the program's icon gives it) is
+// converted at once.
+#include "ui/win32/frmKuzoWin32.h"
+
+#include <windows.h>
+// shellapi.h needs the types of windows.h before it.
+#include <shellapi.h>
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    kuzo::ui::win32::frmKuzo window(instance);
+    if (window.Handle() == nullptr) {
+        return 1;
+    }
+    window.Form_Load();
+    window.Show(showCommand);
+    int argc = 0;
+    if (wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc)) {
+        if (argc > 1) {
+            window.OpenFile(argv[1]);
+        }
+        ::LocalFree(argv);
+    }
+    return kuzo::ui::win32::RunMessageLoop(window);
+}
