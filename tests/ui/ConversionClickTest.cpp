@@ -112,7 +112,7 @@ TEST_F(GuiConversion, EditionQuestionComesWhileBusyAndItsAnswerRenamesTheSelecti
 
     ChooseNext(std::nullopt);
     Click("cmdSelectFile1");
-    EXPECT_EQ(dialogs.back().FileName, Q(dir.Path("DATA_ANDROID.WAD")));
+    EXPECT_EQ(dialogs.back().FileName, dir.Path("DATA_ANDROID.WAD"));
 }
 
 TEST_F(GuiConversion, CancelLeavesTheLogTheSelectionAndThePointer) {
@@ -133,7 +133,7 @@ TEST_F(GuiConversion, CancelLeavesTheLogTheSelectionAndThePointer) {
 
     EXPECT_EQ(LogLines(), log);
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(dialogs.back().FileName, Q(dir.Path("game.obb")));
+    EXPECT_EQ(dialogs.back().FileName, dir.Path("game.obb"));
 }
 
 TEST_F(GuiConversion, FailureShowsOneErrorBoxAndLeavesTheWindowUsable) {

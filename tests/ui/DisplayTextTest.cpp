@@ -1,5 +1,5 @@
 // Engine byte texts as the window shows them.
-#include "ui/DisplayText.h"
+#include "ui/qt/DisplayText.h"
 
 #include "tests/support/Expectations.h"
 #include "tests/ui/QtPrinters.h"

@@ -60,23 +60,23 @@ TEST_F(GuiKeys, TheCloseButtonClosesWithoutAsking) {
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(GuiKeys, ACloseDuringAConversionWaitsForItsEnd) {
+// Esc while a box of the conversion is open answers the box as its own Esc would and leaves the
+// window open; the close button then stops the conversion.
+TEST_F(GuiKeys, ACloseWhileAQuestionIsOpenAnswersItAsEscWouldAndStops) {
     kuzo::test::TempDir dir;
-    const std::string obb = dir.Path("a.obb");
-    kuzo::test::WriteFile(obb, ObbHolding(kuzo::test::WadBytes(64)));
-    window.SourceDialog().SetPresenter([&](const OpenFileDialog&) {
-        // Arrives while the conversion runs, as the close button's request would.
-        QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
-        return std::optional(QString::fromStdString(obb));
+    kuzo::test::WriteFile(dir.Path("a.obb"), ObbHolding(kuzo::test::WadBytes(64)));
+    kuzo::test::WriteFile(dir.Path("DATA_ANDROID.WAD"), std::string("old"));
+    std::vector<SeenBox> boxes;
+    modals.Then([&](QDialog& question) {
+        boxes.push_back({});
+        window.close();
+        EXPECT_FALSE(question.isVisible());
     });
-    std::vector<bool> shownWhileLogging;
-    QObject::connect(Log()->model(), &QAbstractItemModel::rowsInserted,
-                     [&] { shownWhileLogging.push_back(window.isVisible()); });
+    ChooseNext(QString::fromStdString(dir.Path("a.obb")));
     Click("cmdSelectFile0");
-    EXPECT_EQ(LogLines().constLast(), "End");
-    EXPECT_EQ(shownWhileLogging, std::vector<bool>(LogLines().size(), true));
-    EXPECT_TRUE(kuzo::test::Exists(dir.Path("DATA_ANDROID.WAD")));
+    EXPECT_EQ(boxes.size(), 1U);
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(kuzo::test::ReadText(dir.Path("DATA_ANDROID.WAD")), "old");
 }
 
 } // namespace

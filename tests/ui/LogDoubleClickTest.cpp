@@ -45,7 +45,7 @@ TEST_P(GuiLogDoubleClick, FollowsTheLinkRule) {
     const DoubleClickRow& row = GetParam();
     int target = row.row;
     if (!row.added.empty()) {
-        window.LogLine(row.added);
+        window.AddLogLine(row.added);
         target = Log()->count() - 1;
     }
     std::vector<SeenBox> boxes;

@@ -33,7 +33,7 @@ TEST_P(GuiMessageBox, ShowsTheMessageAsPlainTextAndEnterTakesTheDefault) {
     const BoxRow& row = GetParam();
     std::vector<SeenBox> seen;
     modals.Then(PressInBox(seen, Qt::Key_Return));
-    EXPECT_EQ(window.ShowMessage(row.message), row.onEnter);
+    EXPECT_EQ(window.ShowBox(row.message), row.onEnter);
     ASSERT_EQ(seen.size(), 1U);
     EXPECT_EQ(seen[0].text, row.text);
     EXPECT_EQ(seen[0].buttons, row.buttons);
@@ -47,9 +47,9 @@ TEST_P(GuiMessageBox, ClosedByItsCloseButtonOrEscAnswersWhatChangesLeast) {
     const BoxRow& row = GetParam();
     std::vector<SeenBox> seen;
     modals.Then(CloseBox(seen));
-    EXPECT_EQ(window.ShowMessage(row.message), row.onClose);
+    EXPECT_EQ(window.ShowBox(row.message), row.onClose);
     modals.Then(PressInBox(seen, Qt::Key_Escape));
-    EXPECT_EQ(window.ShowMessage(row.message), row.onClose);
+    EXPECT_EQ(window.ShowBox(row.message), row.onClose);
     EXPECT_EQ(seen.size(), 2U);
 }
 

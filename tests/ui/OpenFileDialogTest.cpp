@@ -1,8 +1,9 @@
-// The open-file dialog layer over the real QFileDialog: the settings it shows, the results of a
-// choice, and a cancel.
-#include "ui/OpenFileDialog.h"
+// The open-file dialog: its results and cancel, without a toolkit, and the real QFileDialog that
+// shows its settings.
+#include "ui/qt/QtFileDialog.h"
 
 #include "core/Failure.h"
+#include "tests/support/Expectations.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/ModalScript.h"
 
@@ -29,7 +30,7 @@ struct ShownFileDialog {
 
 class GuiOpenFileDialog : public ::testing::Test {
 protected:
-    GuiOpenFileDialog() : dialog(&parent) {
+    GuiOpenFileDialog() {
         kuzo::test::WriteFile(dir.Path("game.obb"), std::string("obb"));
         dialog.Flags = OpenFileDialog::OFN_FILEMUSTEXIST | OpenFileDialog::OFN_PATHMUSTEXIST |
                        OpenFileDialog::OFN_HIDEREADONLY;
@@ -50,7 +51,15 @@ protected:
         };
     }
 
-    QString Folder() const { return QDir(QString::fromStdString(dir.Dir())).absolutePath(); }
+    void ShowOpen() {
+        dialog.ShowOpen([this](const OpenFileDialog& settings) {
+            return ShowQtFileDialog(&parent, settings);
+        });
+    }
+
+    std::string Folder() const {
+        return QDir(QString::fromStdString(dir.Dir())).absolutePath().toStdString();
+    }
 
     TempDir dir;
     QWidget parent;
@@ -60,9 +69,9 @@ protected:
 };
 
 TEST_F(GuiOpenFileDialog, ShowsItsSettingsAndReturnsTheChosenFile) {
-    dialog.FileName = QString::fromStdString(dir.Path("game.obb"));
+    dialog.FileName = dir.Path("game.obb");
     modals.Then(Answer(true));
-    dialog.ShowOpen();
+    ShowOpen();
 
     ASSERT_EQ(seen.size(), 1U);
     EXPECT_EQ(seen[0].title, "Select Source File");
@@ -70,7 +79,7 @@ TEST_F(GuiOpenFileDialog, ShowsItsSettingsAndReturnsTheChosenFile) {
               (QStringList{"Tarnwhistle Android obb (*.obb) (*.obb)", "Any file (*.*) (*)"}));
     // Qt shows the description alone, as the Windows dialog did.
     EXPECT_EQ(seen[0].selectedNameFilter, "Tarnwhistle Android obb (*.obb)");
-    EXPECT_EQ(seen[0].directory, Folder());
+    EXPECT_EQ(seen[0].directory.toStdString(), Folder());
     EXPECT_EQ(seen[0].fileMode, QFileDialog::ExistingFile);
     EXPECT_EQ(seen[0].acceptMode, QFileDialog::AcceptOpen);
     EXPECT_EQ(dialog.FileName, Folder() + "/game.obb");
@@ -80,49 +89,52 @@ TEST_F(GuiOpenFileDialog, ShowsItsSettingsAndReturnsTheChosenFile) {
 TEST_F(GuiOpenFileDialog, AFolderWithAPatternOpensTheFolderWithNoNameFilledIn) {
     dialog.FileName = Folder() + "/*.obb";
     modals.Then(Answer(false));
-    EXPECT_THROW(dialog.ShowOpen(), Failure);
+    EXPECT_THROW(ShowOpen(), Failure);
     ASSERT_EQ(seen.size(), 1U);
-    EXPECT_EQ(seen[0].directory, Folder());
+    EXPECT_EQ(seen[0].directory.toStdString(), Folder());
     EXPECT_TRUE(seen[0].selectedFiles.isEmpty());
 }
 
-TEST_F(GuiOpenFileDialog, CancelIsTheCancelFailureOrAnEmptyResult) {
-    dialog.FileName = QString::fromStdString(dir.Path("game.obb"));
-    modals.Then(Answer(false));
-    try {
-        dialog.ShowOpen();
-        ADD_FAILURE() << "a cancel with CancelError set returned normally";
-    } catch (const Failure& cancel) {
-        EXPECT_EQ(cancel.Number(), 32755);
-    }
+TEST(OpenFileDialog, CancelIsTheCancelFailureOrAnEmptyResult) {
+    OpenFileDialog dialog;
+    dialog.FileName = "/games/game.obb";
+    dialog.CancelError = true;
+    const auto cancel = [](const OpenFileDialog&) { return std::optional<std::string>(); };
+    kuzo::test::ExpectFailure([&] { dialog.ShowOpen(cancel); }, 32755,
+                              "the choice of a source file was cancelled");
     dialog.CancelError = false;
-    modals.Then(Answer(false));
-    dialog.ShowOpen();
-    EXPECT_TRUE(dialog.FileName.isEmpty());
-    EXPECT_TRUE(dialog.FileTitle.isEmpty());
+    dialog.ShowOpen(cancel);
+    EXPECT_TRUE(dialog.FileName.empty());
+    EXPECT_TRUE(dialog.FileTitle.empty());
 }
 
 struct FilterIndexRow {
+    const char* name;
     int FilterIndex;
-    qsizetype pair;
+    std::size_t pair;
 };
 
 void PrintTo(const FilterIndexRow& row, std::ostream* out) {
-    *out << row.FilterIndex;
+    *out << row.name;
 }
 
-class GuiFilterIndex : public ::testing::TestWithParam<FilterIndexRow> {};
+class FilterIndex : public ::testing::TestWithParam<FilterIndexRow> {};
 
-TEST_P(GuiFilterIndex, CountsThePairsFromOneAndTakesZeroAsTheFirst) {
-    OpenFileDialog dialog(nullptr);
+TEST_P(FilterIndex, CountsThePairsFromOneAndTakesZeroAsTheFirst) {
+    OpenFileDialog dialog;
     dialog.Filter = "Tarnwhistle Android wad (*.WAD)|*.WAD|Any file (*.*)|*.*";
     dialog.FilterIndex = GetParam().FilterIndex;
-    EXPECT_EQ(dialog.SelectedNameFilter(), dialog.NameFilters().at(GetParam().pair));
+    EXPECT_EQ(dialog.FilterPairs(),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"Tarnwhistle Android wad (*.WAD)", "*.WAD"}, {"Any file (*.*)", "*.*"}}));
+    EXPECT_EQ(dialog.SelectedPair(), GetParam().pair);
 }
 
-INSTANTIATE_TEST_SUITE_P(Indexes, GuiFilterIndex,
-                         ::testing::Values(FilterIndexRow{0, 0}, FilterIndexRow{1, 0},
-                                           FilterIndexRow{2, 1}));
+INSTANTIATE_TEST_SUITE_P(Indexes, FilterIndex,
+                         ::testing::Values(FilterIndexRow{"Zero", 0, 0},
+                                           FilterIndexRow{"One", 1, 0},
+                                           FilterIndexRow{"Two", 2, 1}),
+                         kuzo::test::RowName());
 
 } // namespace
 

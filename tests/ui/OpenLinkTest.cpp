@@ -1,5 +1,5 @@
 // OpenLink hands the address, unchanged, to the desktop's handler for it.
-#include "ui/OpenLink.h"
+#include "ui/qt/OpenLink.h"
 
 #include <QDesktopServices>
 #include <QObject>

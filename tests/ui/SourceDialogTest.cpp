@@ -14,9 +14,9 @@ struct ModeRow {
     const char* name;
     const char* button;
     const char* otherButton;
-    QString filter;
-    QString pattern;
-    QString otherPattern;
+    std::string filter;
+    std::string pattern;
+    std::string otherPattern;
 };
 
 void PrintTo(const ModeRow& row, std::ostream* out) {
@@ -27,7 +27,8 @@ class GuiSourceDialog : public WindowTest, public ::testing::WithParamInterface<
 
 TEST_P(GuiSourceDialog, OffersTheProgramFolderUntilAChoiceThenTheChoice) {
     const ModeRow& row = GetParam();
-    const QString programFolder = QCoreApplication::applicationDirPath() + row.pattern;
+    const std::string programFolder =
+        QCoreApplication::applicationDirPath().toStdString() + row.pattern;
 
     ChooseNext(std::nullopt);
     Click(row.button);
@@ -41,11 +42,11 @@ TEST_P(GuiSourceDialog, OffersTheProgramFolderUntilAChoiceThenTheChoice) {
     EXPECT_TRUE(first.CancelError);
 
     kuzo::test::TempDir dir;
-    const QString chosen = QString::fromStdString(dir.Path("chosen.bin"));
-    kuzo::test::WriteFile(chosen.toStdString(), std::string("not a container"));
+    const std::string chosen = dir.Path("chosen.bin");
+    kuzo::test::WriteFile(chosen, std::string("not a container"));
     ChooseNext(std::nullopt); // a cancel keeps the program folder
     Click(row.button);
-    ChooseNext(chosen);
+    ChooseNext(QString::fromStdString(chosen));
     Click(row.button);
     ChooseNext(std::nullopt);
     Click(row.button);
@@ -57,7 +58,8 @@ TEST_P(GuiSourceDialog, OffersTheProgramFolderUntilAChoiceThenTheChoice) {
     EXPECT_EQ(dialogs[3].FileName, chosen);
     EXPECT_EQ(dialogs[3].Filter, row.filter);
     EXPECT_EQ(dialogs[3].FilterIndex, 0);
-    EXPECT_EQ(dialogs[4].FileName, QCoreApplication::applicationDirPath() + row.otherPattern);
+    EXPECT_EQ(dialogs[4].FileName,
+              QCoreApplication::applicationDirPath().toStdString() + row.otherPattern);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -88,6 +88,7 @@ TEST_P(GuiWindowButtons, IsPressedByItsAccessKey) {
     // A button pressed by its access key shows itself down for a moment before the click.
     EXPECT_TRUE(clicks.wait());
     EXPECT_EQ(clicks.count(), 1);
+    WaitForTheConversion();
     EXPECT_EQ(dialogs.size(), row.opensDialog ? 1U : 0U);
 }
 
@@ -108,9 +109,36 @@ TEST_F(GuiWindowLayout, LogFillsTheRightSideAsAPlainUnsortedSingleSelectionList)
     EXPECT_EQ(log->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
+// An 18 pt font: every button is as wide and as high as its caption needs, all three alike, and
+// the log and the window grow with them, keeping the margins.
+TEST(GuiWindowFont, ALargeFontShowsEveryCaptionWhole) {
+    const QFont original = QApplication::font();
+    QFont large = original;
+    large.setPointSize(18);
+    QApplication::setFont(large);
+    {
+        frmKuzo window;
+        const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 3);
+        for (QPushButton* button : buttons) {
+            const QSize needed = button->sizeHint();
+            EXPECT_GE(button->width(), needed.width()) << button->text().toStdString();
+            EXPECT_GE(button->height(), needed.height()) << button->text().toStdString();
+            EXPECT_EQ(button->size(), buttons[0]->size());
+        }
+        const QRect log = window.findChild<QListWidget*>("lstLog")->geometry();
+        const QRect lastButton = window.findChild<QPushButton*>("cmdHelp")->geometry();
+        EXPECT_EQ(log.left(), lastButton.right() + 1 + 15);
+        EXPECT_EQ(window.width(), log.right() + 1 + 14);
+        EXPECT_EQ(window.height(), std::max(log.bottom(), lastButton.bottom()) + 1 + 21);
+        EXPECT_GT(window.width(), 455);
+    }
+    QApplication::setFont(original);
+}
+
 TEST_F(GuiWindowLayout, LongLineStaysOneLineCutOffAtTheRightEdge) {
     const std::string longLine(400, 'x');
-    window.LogLine(longLine);
+    window.AddLogLine(longLine);
     QListWidgetItem* item = Log()->item(Log()->count() - 1);
     EXPECT_EQ(item->text().size(), 400);
     EXPECT_EQ(Log()->textElideMode(), Qt::ElideNone);
@@ -120,14 +148,14 @@ TEST_F(GuiWindowLayout, LongLineStaysOneLineCutOffAtTheRightEdge) {
 
 TEST_F(GuiWindowLayout, NewLinesDoNotScrollTheLog) {
     for (int i = 0; i < 60; ++i) {
-        window.LogLine("line " + std::to_string(i));
+        window.AddLogLine("line " + std::to_string(i));
     }
     QCoreApplication::processEvents(); // the list lays out its lines when the loop runs
     QScrollBar* scroll = Log()->verticalScrollBar();
     ASSERT_GT(scroll->maximum(), 10);
     scroll->setValue(10);
     const int firstVisibleRow = Log()->indexAt(QPoint(1, 1)).row();
-    window.LogLine("one more");
+    window.AddLogLine("one more");
     QCoreApplication::processEvents();
     EXPECT_EQ(scroll->value(), 10);
     EXPECT_EQ(Log()->indexAt(QPoint(1, 1)).row(), firstVisibleRow);

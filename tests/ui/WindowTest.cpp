@@ -2,20 +2,23 @@
 
 #include "KuzoSettings.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QTest>
+#include <memory>
 
 namespace kuzo::ui::test {
 
 WindowTest::WindowTest() {
-    window.SourceDialog().SetPresenter([this](const OpenFileDialog& settings) {
+    window.SetDialogPresenter([this](const OpenFileDialog& settings) {
         dialogs.push_back(settings);
         if (choices_.empty()) {
             ADD_FAILURE() << "the open-file dialog was shown without a scripted choice";
-            return std::optional<QString>();
+            return std::optional<std::string>();
         }
-        std::optional<QString> choice = std::move(choices_.front());
+        const std::optional<QString> choice = std::move(choices_.front());
         choices_.pop_front();
-        return choice;
+        return choice ? std::optional(QFile::encodeName(*choice).toStdString()) : std::nullopt;
     });
     window.SetLinkOpener([this](const QString& address) { openedLinks << address; });
     window.Form_Load();
@@ -48,6 +51,29 @@ QStringList WindowTest::LogLines() const {
 
 void WindowTest::Click(const char* button) {
     QTest::mouseClick(Button(button), Qt::LeftButton);
+    WaitForTheConversion();
+}
+
+void WindowTest::WaitForTheConversion() {
+    // The conversion runs on its own thread; its log lines and boxes come through the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window.Behaviour().Converting(); }, 60'000));
+    QCoreApplication::processEvents();
+}
+
+kuzo::test::HoldingHost* WindowTest::HoldTheNextCopy(const std::function<void()>& start) {
+    holding_ = nullptr;
+    window.Behaviour().SetHostFilter([this](Host& windowHost) {
+        auto holding = std::make_unique<kuzo::test::HoldingHost>(windowHost);
+        holding_ = holding.get();
+        return holding;
+    });
+    start();
+    const bool held =
+        QTest::qWaitFor([this] { return holding_ != nullptr && holding_->Held(); }, 60'000);
+    // What the worker handed over before the hold is shown now.
+    QCoreApplication::processEvents();
+    window.Behaviour().SetHostFilter({});
+    return held ? holding_ : nullptr;
 }
 
 QStringList AboutLog() {

@@ -3,14 +3,16 @@
 // by a ModalScript.
 #pragma once
 
+#include "tests/support/HoldingHost.h"
 #include "tests/support/ObbFiles.h"
 #include "tests/ui/ModalScript.h"
-#include "ui/frmKuzo.h"
+#include "ui/qt/frmKuzo.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -28,7 +30,12 @@ protected:
 
     // The next showing of the open-file dialog chooses the path; nothing stands for Cancel.
     void ChooseNext(std::optional<QString> path) { choices_.push_back(std::move(path)); }
+    // Clicks the button and waits for the end of what it started.
     void Click(const char* button);
+    void WaitForTheConversion();
+    // The next conversion's copy stops after its first chunk until the test releases it; returns
+    // once the copy is held there, or nothing when start led to no held copy.
+    kuzo::test::HoldingHost* HoldTheNextCopy(const std::function<void()>& start);
 
     ModalScript modals;
     frmKuzo window;
@@ -38,6 +45,7 @@ protected:
 
 private:
     std::deque<std::optional<QString>> choices_;
+    kuzo::test::HoldingHost* holding_ = nullptr;
 };
 
 // The About text as the log shows it.

@@ -1,8 +1,10 @@
-// Kuzo's window program: the window is its only window, and closing it ends the program.
+// Kuzo's window program: the window is its only window, and closing it ends the program. A file
+// given as the argument (as a file manager's "Open with Kuzo" gives it) is converted at once.
 #include "KuzoSettings.h"
-#include "ui/frmKuzo.h"
+#include "ui/qt/frmKuzo.h"
 
 #include <QApplication>
+#include <QStringList>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -14,5 +16,9 @@ int main(int argc, char* argv[]) {
     kuzo::ui::frmKuzo window;
     window.Form_Load();
     window.show();
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1) {
+        window.OpenFile(args.at(1));
+    }
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
-#include "ui/MessageBox.h"
+#include "ui/qt/MessageBox.h"
 
 #include "KuzoSettings.h"
-#include "ui/DisplayText.h"
+#include "ui/qt/DisplayText.h"
 
 #include <QMessageBox>
 #include <algorithm>

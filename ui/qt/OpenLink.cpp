@@ -1,4 +1,4 @@
-#include "ui/OpenLink.h"
+#include "ui/qt/OpenLink.h"
 
 #include <QDesktopServices>
 #include <QUrl>

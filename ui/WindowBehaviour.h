@@ -1,0 +1,68 @@
+// The window's behaviour, written once for every toolkit: the load steps, the click of each button
+// with its dialog and its conversion on a worker thread, the log's double-click, Esc and closing,
+// and files given on the command line or dropped onto the window. A view (WindowView) shows it.
+#pragma once
+
+#include "core/ConversionState.h"
+#include "core/Host.h"
+#include "ui/SourceDialog.h"
+#include "ui/WindowView.h"
+#include "ui/WorkerHost.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kuzo::ui {
+
+class WindowBehaviour {
+public:
+    // Puts a host between each conversion and the window's: tests hold the copy at a point there.
+    using HostFilter = std::function<std::unique_ptr<Host>(Host& windowHost)>;
+
+    // Every call comes on the window's thread.
+    WindowBehaviour(WindowView& view, std::string programFolder);
+    WindowBehaviour(const WindowBehaviour&) = delete;
+    WindowBehaviour& operator=(const WindowBehaviour&) = delete;
+    // Stops a conversion that still runs and waits for it.
+    ~WindowBehaviour();
+
+    // The caption with the version, the start directory, the About text.
+    void Load();
+    // A click of a conversion button: its dialog, then its conversion. Ignored while one runs.
+    void ClickConvert(ConvMode mode);
+    void ClickAbout();
+    // Ignored while a conversion runs.
+    void DoubleClickLine(const std::string& line);
+    // Esc or the close button: true when the window may close now. During a conversion it stops
+    // it (the unfinished output is discarded, a replaced file kept) and closes the window at its
+    // end; a box that is open answers as its Esc would.
+    bool RequestClose();
+    // A file given to the program or dropped onto the window, converted as if it had been chosen in
+    // its mode's dialog: a name ending in ".obb" (any case) is extracted, any other file built.
+    void OpenFile(const std::string& path);
+    // One file is converted; several are not, and a box says so. Refused during a conversion.
+    void DropFiles(const std::vector<std::string>& paths);
+
+    bool Converting() const { return worker_.joinable(); }
+    const ConversionState& State() const { return state_; }
+    void SetHostFilter(HostFilter filter) { hostFilter_ = std::move(filter); }
+
+private:
+    void Start(ConvMode mode, std::function<bool()> chooseSource);
+    void Finished();
+
+    WindowView& view_;
+    std::string programFolder_;
+    ConversionState state_;
+    OpenFileDialog ComDlg;
+    std::unique_ptr<WorkerHost> workerHost_;
+    std::unique_ptr<Host> filteredHost_;
+    HostFilter hostFilter_;
+    std::thread worker_;
+    bool closeWhenDone_ = false;
+};
+
+} // namespace kuzo::ui

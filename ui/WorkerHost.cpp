@@ -1,0 +1,77 @@
+#include "ui/WorkerHost.h"
+
+namespace kuzo::ui {
+
+namespace {
+
+// The caption changes at most this often, however fast the chunks come.
+constexpr std::chrono::milliseconds ProgressInterval{250};
+
+// What a box answers when nobody may be asked any more: what its Esc would.
+Answer EscapeAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::YesNoCancel:
+        return Answer::Cancel;
+    case Buttons::Ok:
+        break;
+    }
+    return Answer::Ok;
+}
+
+} // namespace
+
+WorkerHost::WorkerHost(WindowView& view, std::string caption)
+    : view_(view), caption_(std::move(caption)) {}
+
+void WorkerHost::LogLine(const std::string& text) {
+    view_.Post([this, text] { view_.AddLogLine(text); });
+}
+
+void WorkerHost::ClearLog() {
+    view_.Post([this] { view_.ClearLogLines(); });
+}
+
+void WorkerHost::SetBusy(bool busy) {
+    view_.Post([this, busy] { view_.SetBusyPointer(busy); });
+}
+
+Answer WorkerHost::ShowMessage(const Message& message) {
+    return Call<Answer>([this, message] { return view_.ShowBox(message); },
+                        EscapeAnswer(message.buttons));
+}
+
+void WorkerHost::ReportProgress(std::uint64_t copied, std::uint64_t total) {
+    const auto now = std::chrono::steady_clock::now();
+    if (total == 0 || copied == total || now - lastProgress_ < ProgressInterval) {
+        return;
+    }
+    lastProgress_ = now;
+    const std::string caption = caption_ + " - " + std::to_string(copied * 100 / total) + "%";
+    view_.Post([this, caption] { view_.SetCaption(caption); });
+}
+
+void WorkerHost::RequestStop() {
+    stopRequested_ = true;
+    const std::lock_guard lock(mutex_);
+    if (pending_) {
+        const std::lock_guard callLock(pending_->mutex);
+        pending_->done.notify_all();
+    }
+}
+
+void WorkerHost::WaitFor(const std::shared_ptr<PendingCall>& call) {
+    {
+        const std::lock_guard lock(mutex_);
+        pending_ = call;
+    }
+    {
+        std::unique_lock callLock(call->mutex);
+        call->done.wait(callLock, [&] { return call->finished || stopRequested_; });
+    }
+    const std::lock_guard lock(mutex_);
+    pending_.reset();
+}
+
+} // namespace kuzo::ui

@@ -1,0 +1,83 @@
+// The host of a conversion that runs on a worker thread. Each call is handed to the window's
+// thread in order: a log line is added as it comes, and a box is shown there while the worker
+// waits for its answer, so that the window repaints and moves while it works.
+#pragma once
+
+#include "core/Host.h"
+#include "ui/WindowView.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace kuzo::ui {
+
+class WorkerHost : public Host {
+public:
+    // caption: the window's caption, to which the copy's progress is added.
+    WorkerHost(WindowView& view, std::string caption);
+
+    void LogLine(const std::string& text) override;
+    void ClearLog() override;
+    Answer ShowMessage(const Message& message) override;
+    void SetBusy(bool busy) override;
+    bool StopRequested() override { return stopRequested_; }
+    void ReportProgress(std::uint64_t copied, std::uint64_t total) override;
+
+    // Runs the task on the window's thread and waits for its result; an exception thrown there is
+    // thrown here. After a stop, or when the window goes away, the wait ends with ifStopped.
+    template <typename Result>
+    Result Call(std::function<Result()> task, Result ifStopped);
+
+    // On the window's thread: stops the conversion at its next step; a box that comes after it is
+    // not shown, and takes the answer that changes nothing.
+    void RequestStop();
+
+private:
+    struct PendingCall {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        std::exception_ptr failure;
+    };
+
+    void WaitFor(const std::shared_ptr<PendingCall>& call);
+
+    WindowView& view_;
+    std::string caption_;
+    std::atomic<bool> stopRequested_{false};
+    std::mutex mutex_;
+    std::shared_ptr<PendingCall> pending_; // the call that the worker waits for, if any
+    std::chrono::steady_clock::time_point lastProgress_{};
+};
+
+template <typename Result>
+Result WorkerHost::Call(std::function<Result()> task, Result ifStopped) {
+    auto call = std::make_shared<PendingCall>();
+    auto result = std::make_shared<std::optional<Result>>();
+    view_.Post([this, call, result, task = std::move(task)] {
+        if (!stopRequested_) {
+            try {
+                *result = task();
+            } catch (...) {
+                call->failure = std::current_exception();
+            }
+        }
+        const std::lock_guard lock(call->mutex);
+        call->finished = true;
+        call->done.notify_all();
+    });
+    WaitFor(call);
+    if (call->failure) {
+        std::rethrow_exception(call->failure);
+    }
+    return result->value_or(ifStopped);
+}
+
+} // namespace kuzo::ui

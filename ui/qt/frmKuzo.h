@@ -1,0 +1,73 @@
+// The program's only window, in Qt: two conversion buttons and About at the left, the log at the
+// right. A thin view: what it does is WindowBehaviour's.
+#pragma once
+
+#include "ui/SourceDialog.h"
+#include "ui/WindowBehaviour.h"
+#include "ui/WindowView.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QListWidget;
+class QPushButton;
+
+namespace kuzo::ui {
+
+class frmKuzo : public QWidget, public WindowView {
+    Q_OBJECT
+
+public:
+    // Opens a web address; tests put a recorder in place of the browser.
+    using LinkOpener = std::function<void(const QString&)>;
+
+    explicit frmKuzo(QWidget* parent = nullptr);
+    ~frmKuzo() override;
+
+    // The load steps: the caption with the version, the start directory, the About text.
+    void Form_Load();
+    // A file given on the command line, converted at once.
+    void OpenFile(const QString& path);
+
+    WindowBehaviour& Behaviour() { return behaviour_; }
+    // Tests put a script in the place of the dialog.
+    void SetDialogPresenter(OpenFileDialog::Presenter presenter) {
+        presenter_ = std::move(presenter);
+    }
+    void SetLinkOpener(LinkOpener opener) { openLink_ = std::move(opener); }
+
+    void SetCaption(const std::string& text) override;
+    void AddLogLine(const std::string& text) override;
+    void ClearLogLines() override;
+    Answer ShowBox(const Message& message) override;
+    void CloseOpenBox() override;
+    void SetBusyPointer(bool busy) override;
+    void EnableCommands(bool enabled) override;
+    std::optional<std::string> ShowOpenDialog(const OpenFileDialog& settings) override;
+    void OpenLink(const std::string& address) override;
+    void CloseWindow() override;
+    void Post(std::function<void()> task) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The pixel places of the first version at the default font; a larger font widens the buttons
+    // to their captions and the window with them, keeping the margins.
+    void LayOut();
+
+    std::array<QPushButton*, 2> cmdSelectFile{};
+    QPushButton* cmdHelp = nullptr;
+    QListWidget* lstLog = nullptr;
+
+    OpenFileDialog::Presenter presenter_;
+    LinkOpener openLink_;
+    WindowBehaviour behaviour_;
+};
+
+} // namespace kuzo::ui
