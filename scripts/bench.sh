@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Measures kuzo-cli against cp on a generated 1 GiB obb whose payload is a WAD of incompressible
-# bytes: the extraction against cp of the obb, the build of the extracted WAD against cp of the
-# WAD. Five alternating pairs per conversion follow a warm-up, every run is followed by sync, and
-# the medians of the per-pair ratios are printed with kuzo-cli's peak resident memory.
+# Measures kuzo-cli against cp of the same bytes, on generated obbs whose payload is a WAD of
+# incompressible bytes: the first extraction of 1 GiB against cp of the obb, the build of its WAD
+# against cp of the WAD (both from clean outputs, with sync after every run), and an extraction
+# of 2 GiB repeated over the WAD and scripts of the last one, without sync, against cp replacing
+# its last copy. Five alternating pairs per case follow a warm-up; the medians of the per-pair
+# ratios of wall and CPU time are printed with kuzo-cli's peak resident memory.
 #
 # Usage: scripts/bench.sh path/to/kuzo-cli
 # The files go into a fresh folder under $BENCH_DIR (default: $TMPDIR or /tmp), removed afterwards.
@@ -20,12 +22,11 @@ if [[ ! -x $gnu_time ]]; then
 fi
 
 readonly pairs=5
-readonly obb_size=$((1024 * 1024 * 1024))
 readonly wad_name=DATA_ANDROID.WAD
 readonly header_size=$((24 + ${#wad_name}))
-readonly wad_size=$((obb_size - header_size))
-# The obb, the extracted WAD, the build's copy of it and one output at a time, with room to spare.
-readonly needed_kib=$((5 * 1024 * 1024))
+readonly gib=$((1024 * 1024 * 1024))
+# The obbs, their WADs, the build's obb and cp's copies, with room to spare.
+readonly needed_kib=$((12 * 1024 * 1024))
 
 parent=${BENCH_DIR:-${TMPDIR:-/tmp}}
 available_kib=$(df --output=avail -k -- "$parent" | tail -n 1)
@@ -36,9 +37,10 @@ if ((available_kib < needed_kib)); then
 fi
 work=$(mktemp -d -- "$parent/kuzo-bench.XXXXXX")
 trap 'rm -rf -- "$work"' EXIT
-mkdir -- "$work/extract" "$work/build" "$work/copy"
+mkdir -- "$work/extract" "$work/build" "$work/repeat" "$work/copy"
 obb=$work/extract/bench.obb
 wad=$work/build/$wad_name
+big_obb=$work/repeat/bench.obb
 
 # A 32-bit field, least significant byte first, as printf escapes.
 field() {
@@ -47,30 +49,37 @@ field() {
     printf '\\x%s\\x%s\\x%s\\x%s' "${hex:6:2}" "${hex:4:2}" "${hex:2:2}" "${hex:0:2}"
 }
 
-echo "Generating a $obb_size-byte obb with a random WAD payload in $work"
-{
-    printf '%b' "$(field 1)$(field 1)$(field ${#wad_name})"
-    printf '%s' "$wad_name"
-    printf '%b' "$(field "$header_size")$(field "$wad_size")$(field 0xFFFFFFFF)"
-    printf '\x34\x12\x02\x02\x42\x02' # the WAD signature
-    head -c $((wad_size - 6)) /dev/urandom
-} >"$obb"
+# make_obb PATH SIZE: an obb of SIZE bytes whose payload is a WAD of incompressible bytes.
+make_obb() {
+    local wad_size=$(($2 - header_size))
+    echo "Generating a $2-byte obb with a random WAD payload in $(dirname -- "$1")"
+    {
+        printf '%b' "$(field 1)$(field 1)$(field ${#wad_name})"
+        printf '%s' "$wad_name"
+        printf '%b' "$(field "$header_size")$(field "$wad_size")$(field 0xFFFFFFFF)"
+        printf '\x34\x12\x02\x02\x42\x02' # the WAD signature
+        head -c $((wad_size - 6)) /dev/urandom
+    } >"$1"
+}
+make_obb "$obb" "$gib"
+make_obb "$big_obb" $((2 * gib))
 sync
 
-# Removes what the runs wrote, so that every run writes a new file.
+# Removes what the first-time runs wrote, so that each of them writes new files.
 clean_outputs() {
     rm -f -- "$work/extract/$wad_name" "$work/extract/$wad_name".*.bat "$work/build/"*.obb \
         "$work/copy/"*
     sync
 }
 
-# Runs a command once, then sync; sets run_wall and run_cpu (seconds) and run_rss (KiB).
+# Runs a command once; sets run_wall and run_cpu (seconds) and run_rss (KiB). A first-time run
+# starts from clean outputs and ends with sync; a repeated run replaces the outputs of the last.
 measure() {
     local status=0 user sys TIMEFORMAT='%3R %3U %3S'
-    clean_outputs
+    if [[ $mode == first ]]; then clean_outputs; fi
     { time "$gnu_time" -f '%M' -o "$work/rss" "$@" >/dev/null 2>"$work/stderr"; } \
         2>"$work/timing" || status=$?
-    sync
+    if [[ $mode == first ]]; then sync; fi
     if ((status != 0)); then
         echo "$0: '$*' failed with exit status $status:" >&2
         cat -- "$work/stderr" >&2
@@ -84,10 +93,12 @@ measure() {
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0) ? a / b : 0 }'; }
 
-# bench NAME OUTPUT_CHECK kuzo-cli-command... -- cp-command...
+# bench NAME first|repeat WALL_AND_CPU_TARGET kuzo-cli-command... -- cp-command...
 bench() {
     local name=$1 i
-    shift
+    mode=$2
+    local target=$3
+    shift 3
     local -a kuzo=() copy=()
     while [[ $1 != -- ]]; do kuzo+=("$1"); shift; done
     shift
@@ -112,10 +123,10 @@ bench() {
     cpu=$(printf '%s\n' "${cpu_ratios[@]}" | median)
     printf '%s: median wall time %.3f x cp, median CPU time %.3f x cp, peak memory %.1f MiB\n' \
         "$name" "$wall" "$cpu" "$(awk -v k="$peak_rss" 'BEGIN { print k / 1024 }')"
-    awk -v w="$wall" -v c="$cpu" -v m="$peak_rss" -v n="$name" 'BEGIN {
-        printf "%s: targets (at most 1.0 x cp, at most 16 MiB): wall %s, CPU %s, memory %s\n", n,
-            (w <= 1.0) ? "met" : "MISSED", (c <= 1.0) ? "met" : "MISSED",
-            (m <= 16 * 1024) ? "met" : "MISSED" }'
+    awk -v w="$wall" -v c="$cpu" -v m="$peak_rss" -v n="$name" -v t="$target" 'BEGIN {
+        printf "%s: targets (at most %s x cp, at most 4 MiB): wall %s, CPU %s, memory %s\n", n, t,
+            (w <= t) ? "met" : "MISSED", (c <= t) ? "met" : "MISSED",
+            (m <= 4 * 1024) ? "met" : "MISSED" }'
     summary+=("$(printf '%s: wall %.3f x cp, CPU %.3f x cp, peak %.1f MiB' "$name" "$wall" "$cpu" \
         "$(awk -v k="$peak_rss" 'BEGIN { print k / 1024 }')")")
 }
@@ -128,13 +139,18 @@ summary=()
 cmp -s -i "$header_size:0" -- "$obb" "$work/extract/$wad_name" ||
     { echo "$0: the extracted WAD differs from the payload" >&2; exit 1; }
 mv -- "$work/extract/$wad_name" "$wad"
-bench extract "$cli" extract "$obb" -- cp -- "$obb" "$work/copy/bench.obb"
+bench "extract 1 GiB" first 1.0 "$cli" extract "$obb" -- cp -- "$obb" "$work/copy/bench.obb"
 
 # The build's output is checked once: the generated obb is what a build of its WAD writes.
 "$cli" build "$wad" >/dev/null
 cmp -s -- "$obb" "$work/build/"*.obb ||
     { echo "$0: the built obb differs from the generated one" >&2; exit 1; }
-bench build "$cli" build "$wad" -- cp -- "$wad" "$work/copy/$wad_name"
+bench "build 1 GiB" first 1.0 "$cli" build "$wad" -- cp -- "$wad" "$work/copy/$wad_name"
+
+# Extracting again over the WAD and scripts of the last run, as a user does after editing, without
+# sync: the old files are replaced while the page cache still writes the last run's bytes.
+bench "repeated extract 2 GiB" repeat 1.1 "$cli" extract --overwrite "$big_obb" \
+    -- cp -- "$big_obb" "$work/copy/repeat.obb"
 
 echo
 printf '%s\n' "${summary[@]}"
