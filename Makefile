@@ -101,6 +101,36 @@ bench: deps bench-deps
 screenshot: build screenshot-deps
 	scripts/screenshot.sh $(BUILD_DIR)/ui/kuzo docs/screenshot.png
 
+# Windows: kuzo-cli.exe cross-compiled with mingw-w64, tested under Wine in a prefix of the build's
+# own (scripts/wine-run.sh), as root and without a display as CI runs it.
+WINDOWS_DIR      ?= build-windows
+WINDOWS_TEST_DIR ?= build-windows-tests
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 zip
+WINDOWS_CMAKE := -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake $(STRICT)
+WINE_RUN := $(CURDIR)/scripts/wine-run.sh
+
+.PHONY: windows-deps windows test-windows
+windows-deps:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+
+# dist/kuzo-<version>-windows-x64.zip: the programs and README-windows.txt at its top level.
+windows: windows-deps
+	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_CMAKE) -DCMAKE_BUILD_TYPE=Release -DKUZO_BUILD_TESTS=OFF
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target windows-zip
+	mkdir -p dist
+	rm -f dist/kuzo-*-windows-x64.zip
+	cp $(WINDOWS_DIR)/kuzo-*-windows-x64.zip dist/
+
+# The wineserver and Wine's services start detached before anything runs under Wine (the test
+# listing at build time, then CTest), so that none of them holds a pipe of Ninja or CTest open;
+# they are stopped when the tests have run, whatever the result.
+test-windows: windows-deps
+	cmake -S . -B $(WINDOWS_TEST_DIR) $(WINDOWS_CMAKE) -DCMAKE_BUILD_TYPE=Debug
+	$(WINE_RUN) $(CURDIR)/$(WINDOWS_TEST_DIR)/wineprefix --start
+	cmake --build $(WINDOWS_TEST_DIR) -j $(JOBS)
+	cd $(WINDOWS_TEST_DIR) && { $(CTEST); status=$$?; \
+	    $(WINE_RUN) $(CURDIR)/$(WINDOWS_TEST_DIR)/wineprefix --stop; exit $$status; }
+
 .PHONY: package package-deps
 package-deps:
 	$(call install_missing,$(DEB_PACKAGES))
@@ -118,4 +148,5 @@ format: configure
 	cmake --build $(BUILD_DIR) --target format
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(BENCH_DIR_BUILD)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(BENCH_DIR_BUILD) \
+	    $(WINDOWS_DIR) $(WINDOWS_TEST_DIR)

@@ -178,11 +178,7 @@ Request ParseArguments(const std::vector<std::string>& args) {
 }
 
 std::string AbsoluteSourcePath(const std::string& file, const std::string& currentDir) {
-    if (IsAbsolutePath(file)) {
-        return file;
-    }
-    return FileNameStart(currentDir) == currentDir.size() ? currentDir + file
-                                                          : currentDir + PathSeparator + file;
+    return AbsolutePath(file, currentDir);
 }
 
 } // namespace kuzo::cli

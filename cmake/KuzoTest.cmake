@@ -1,5 +1,21 @@
 # kuzo_add_test(NAME SOURCES... [LIBS ...]): one GoogleTest executable, registered with CTest.
-find_package(GTest REQUIRED)
+# A build for Linux takes the installed GoogleTest. A build for Windows has no GoogleTest for its
+# target, so it builds one from the sources that Debian keeps in /usr/src/googletest.
+if(CMAKE_CROSSCOMPILING)
+    set(KUZO_GOOGLETEST_SOURCE /usr/src/googletest/googletest CACHE PATH
+        "GoogleTest's sources, built for the target when cross-compiling")
+    if(NOT EXISTS ${KUZO_GOOGLETEST_SOURCE}/CMakeLists.txt)
+        message(FATAL_ERROR "GoogleTest's sources are missing in ${KUZO_GOOGLETEST_SOURCE} "
+                            "(Debian: googletest)")
+    endif()
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(${KUZO_GOOGLETEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    # GoogleTest keeps its own warning flags; ours would turn its warnings into errors.
+    set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
+else()
+    find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 function(kuzo_add_test name)

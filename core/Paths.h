@@ -15,6 +15,15 @@ std::size_t FileNameStart(std::string_view path);
 
 bool IsAbsolutePath(std::string_view path);
 
+// The path as seen from the folder currentDir, made absolute without resolving "." or "..", which
+// the system resolves as it opens the file.
+std::string AbsolutePath(const std::string& path, const std::string& currentDir);
+
+// Whether the system takes a file of this name for a device instead: on Windows CON, PRN, AUX,
+// NUL, COM1 to COM9 and LPT1 to LPT9 in any letter case, also with an extension ("nul.wad");
+// never on POSIX.
+bool IsReservedDeviceName(std::string_view name);
+
 // The folder of the path, ending with its separator; "" for a bare name.
 inline std::string FolderOf(std::string_view path) {
     return std::string(path.substr(0, FileNameStart(path)));

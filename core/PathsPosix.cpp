@@ -13,4 +13,15 @@ bool IsAbsolutePath(std::string_view path) {
     return path.starts_with('/');
 }
 
+std::string AbsolutePath(const std::string& path, const std::string& currentDir) {
+    if (IsAbsolutePath(path)) {
+        return path;
+    }
+    return currentDir.ends_with('/') ? currentDir + path : currentDir + '/' + path;
+}
+
+bool IsReservedDeviceName(std::string_view) {
+    return false;
+}
+
 } // namespace kuzo

@@ -1,5 +1,6 @@
 #include "formats/StoredName.h"
 
+#include "core/Paths.h"
 #include "formats/StringConcat.h"
 
 namespace kuzo {
@@ -46,6 +47,12 @@ CleanedName CleanStoredName(const std::string& raw) {
         }
     }
     cleaned.name = cleanBuilder.GetStr();
+    // A name that the system takes for a device (NUL on Windows) would send the WAD there; with
+    // its first byte replaced it is an ordinary name of the same length.
+    if (IsReservedDeviceName(cleaned.name)) {
+        cleaned.replaced.insert(cleaned.replaced.begin(), static_cast<std::uint8_t>(raw[0]));
+        cleaned.name[0] = '_';
+    }
     return cleaned;
 }
 

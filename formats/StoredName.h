@@ -14,7 +14,7 @@ struct CleanedName {
 };
 
 // Replaces with "_" every control byte, each of " * / : < > ? \ |, a dot at the end and a space at
-// either end.
+// either end, and the first byte of a name that the system reserves for a device.
 CleanedName CleanStoredName(const std::string& raw);
 
 } // namespace kuzo

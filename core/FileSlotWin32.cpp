@@ -1,0 +1,157 @@
+#include "core/Failure.h"
+#include "core/FileSlot.h"
+#include "core/WideNames.h"
+#include "core/Win32Failure.h"
+#include "core/Win32FileInfo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <windows.h>
+
+namespace kuzo {
+
+namespace {
+
+HANDLE HandleOf(NativeFile file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+
+// A reader and a writer of one file coexist as on POSIX, and the file may be renamed or removed
+// while it is open.
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// ReadFile and WriteFile move at most a DWORD of bytes per call; a chunk is far smaller anyway.
+constexpr std::size_t LargestStep = 1u << 30;
+
+HANDLE Open(const std::string& path, DWORD access, DWORD disposition) {
+    return ::CreateFileW(Win32Path(path).c_str(), access, ShareAll, nullptr, disposition,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+[[noreturn]] void ThrowEndedEarly(const std::string& path, std::size_t got, std::size_t wanted) {
+    throw Failure(EIO, "cannot read '" + path + "': got " + std::to_string(got) + " of " +
+                           std::to_string(wanted) + " bytes; the file changed while it was read");
+}
+
+} // namespace
+
+void FileSlot::OpenForReading(const std::string& path) {
+    Close();
+    const HANDLE file = Open(path, GENERIC_READ, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE) {
+        ThrowLastError("cannot open '" + path + "' for reading");
+    }
+    Adopt(reinterpret_cast<NativeFile>(file), path);
+}
+
+void FileSlot::OpenForWriting(const std::string& path) {
+    Close();
+    const HANDLE file = Open(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+    if (file == INVALID_HANDLE_VALUE) {
+        ThrowLastError("cannot open '" + path + "' for writing");
+    }
+    Adopt(reinterpret_cast<NativeFile>(file), path);
+}
+
+void FileSlot::Adopt(NativeFile file, const std::string& path) {
+    Close();
+    file_ = file;
+    path_ = path;
+}
+
+void FileSlot::Close() noexcept {
+    if (IsOpen()) {
+        ::CloseHandle(HandleOf(file_));
+        file_ = NoNativeFile;
+        path_.clear();
+    }
+}
+
+void FileSlot::CloseChecked() {
+    if (!IsOpen()) {
+        return;
+    }
+    const std::string path = path_;
+    const HANDLE file = HandleOf(file_);
+    file_ = NoNativeFile;
+    path_.clear();
+    if (!::CloseHandle(file)) {
+        ThrowLastError("cannot write '" + path + "'");
+    }
+}
+
+std::size_t FileSlot::ReadSome(std::span<std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto step = static_cast<DWORD>(std::min(bytes.size() - done, LargestStep));
+        DWORD got = 0;
+        if (!::ReadFile(HandleOf(file_), bytes.data() + done, step, &got, nullptr)) {
+            const DWORD error = ::GetLastError();
+            // The end of a pipe whose writer has gone, as read(2) returns 0 there.
+            if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
+                break;
+            }
+            ThrowWin32Failure(error, "cannot read '" + path_ + "'");
+        }
+        if (got == 0) {
+            break;
+        }
+        done += got;
+    }
+    return done;
+}
+
+void FileSlot::ReadExactly(std::span<std::uint8_t> bytes) {
+    const std::size_t got = ReadSome(bytes);
+    if (got != bytes.size()) {
+        ThrowEndedEarly(path_, got, bytes.size());
+    }
+}
+
+void FileSlot::ReadOrZero(std::span<std::uint8_t> bytes) {
+    const std::size_t got = ReadSome(bytes);
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), std::uint8_t{0});
+}
+
+void FileSlot::WriteAll(std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto step = static_cast<DWORD>(std::min(bytes.size() - done, LargestStep));
+        DWORD put = 0;
+        if (!::WriteFile(HandleOf(file_), bytes.data() + done, step, &put, nullptr)) {
+            ThrowLastError("cannot write '" + path_ + "'");
+        }
+        if (put == 0) {
+            ThrowWin32Failure(ERROR_DISK_FULL, "cannot write '" + path_ + "'");
+        }
+        done += put;
+    }
+}
+
+void FileSlot::WriteAll(std::string_view bytes) {
+    WriteAll(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+// Windows has no move between two files inside the kernel that a chunked copy could use, so every
+// chunk passes through the buffer: read whole first, as on POSIX, so that a source that ends early
+// leaves nothing of the chunk written.
+void FileSlot::CopyFrom(FileSlot& source, std::span<std::uint8_t> buffer) {
+    const std::size_t got = source.ReadSome(buffer);
+    if (got != buffer.size()) {
+        ThrowEndedEarly(source.path_, got, buffer.size());
+    }
+    WriteAll(buffer);
+}
+
+bool FileSlot::IsFileAt(const std::string& path) const {
+    const std::optional<Win32FileInfo> mine = IsOpen() ? FileInfoOf(file_) : std::nullopt;
+    const std::optional<Win32FileInfo> theirs = mine ? FileInfoAt(path) : std::nullopt;
+    return theirs && mine->IsSameFileAs(*theirs);
+}
+
+std::int64_t FileSlot::CurrentSize() const {
+    const std::optional<Win32FileInfo> info = IsOpen() ? FileInfoOf(file_) : std::nullopt;
+    return info && info->regular ? info->size : -1;
+}
+
+} // namespace kuzo

@@ -1,0 +1,97 @@
+#include "core/FileSystem.h"
+#include "core/WideNames.h"
+#include "core/Win32Failure.h"
+#include "core/Win32FileInfo.h"
+
+#include <optional>
+#include <windows.h>
+
+namespace kuzo {
+
+namespace {
+
+// The attributes of the name itself, not of what a link leads to; nothing for a missing name.
+std::optional<DWORD> AttributesOfName(const std::string& path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    const DWORD attributes = ::GetFileAttributesW(Win32Path(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        return attributes;
+    }
+    // Something stands there that cannot be looked at (a file that the system holds open).
+    if (::GetLastError() == ERROR_SHARING_VIOLATION) {
+        return FILE_ATTRIBUTE_NORMAL;
+    }
+    return std::nullopt;
+}
+
+// A folder, and not a link to one, which an output would replace as on POSIX.
+bool IsPlainFolder(DWORD attributes) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+// "\\?\C:\x" as "C:\x" and "\\?\UNC\server\share" as "\\server\share", as a user spells them.
+std::wstring WithoutPrefix(std::wstring path) {
+    if (path.starts_with(LR"(\\?\UNC\)")) {
+        return LR"(\\)" + path.substr(8);
+    }
+    if (path.starts_with(LR"(\\?\)")) {
+        return path.substr(4);
+    }
+    return path;
+}
+
+} // namespace
+
+std::int64_t GetFileSize(const std::string& path) noexcept {
+    const std::optional<Win32FileInfo> info = FileInfoAt(path);
+    return info && info->regular ? info->size : -1;
+}
+
+bool IsSameFile(const std::string& first, const std::string& second) noexcept {
+    const std::optional<Win32FileInfo> a = FileInfoAt(first);
+    const std::optional<Win32FileInfo> b = a ? FileInfoAt(second) : std::nullopt;
+    return b && a->IsSameFileAs(*b);
+}
+
+bool NameIsTaken(const std::string& path) noexcept {
+    const std::optional<DWORD> attributes = AttributesOfName(path);
+    return attributes && !IsPlainFolder(*attributes);
+}
+
+bool IsFolder(const std::string& path) noexcept {
+    const std::optional<DWORD> attributes = AttributesOfName(path);
+    return attributes && IsPlainFolder(*attributes);
+}
+
+std::string CurrentDirectory() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0) {
+            ThrowLastError("cannot read the current directory");
+        }
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            break;
+        }
+        buffer.resize(length);
+    }
+    std::wstring dir = WithoutPrefix(buffer);
+    // A drive's root keeps its separator ("C:\"), as "/" does on POSIX.
+    if (dir.size() > 3 && (dir.back() == L'\\' || dir.back() == L'/')) {
+        dir.pop_back();
+    }
+    return WideToBytes(dir);
+}
+
+void ReturnToDirectory(const std::string& startDir) {
+    if (!::SetCurrentDirectoryW(BytesToWide(startDir).c_str())) {
+        ThrowLastError("cannot return to the start directory '" + startDir + "'");
+    }
+}
+
+} // namespace kuzo

@@ -1,0 +1,23 @@
+// Names between the engine's bytes and the UTF-16 of Windows. Every Win32 part of Kuzo converts
+// through these, so that one byte string names one file wherever it is used.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kuzo {
+
+// Bytes that are valid UTF-8 are read as UTF-8; any others in the system's ANSI code page, so that
+// a name stored by an older Windows tool still names the file that the tool meant.
+std::wstring BytesToWide(std::string_view bytes);
+
+// Always UTF-8, so that a name read from Windows is stored the same as on Linux. An unpaired
+// surrogate, which a valid UTF-16 text never holds, becomes U+FFFD.
+std::string WideToBytes(std::wstring_view wide);
+
+// The form in which the Win32 file calls take a path: made absolute and given the \\?\ prefix
+// (\\?\UNC\ for a share), so that no path is cut at MAX_PATH. A device that the path names (NUL,
+// CON) stays a device, as Windows reads such a name without the prefix.
+std::wstring Win32Path(std::string_view path);
+
+} // namespace kuzo

@@ -1,0 +1,44 @@
+#!/bin/sh
+# Runs a Windows program under Wine in the given prefix, which it creates on first use:
+#   scripts/wine-run.sh PREFIX PROGRAM [ARGUMENT...]
+#   scripts/wine-run.sh PREFIX --start     (only makes the prefix and starts its wineserver)
+#   scripts/wine-run.sh PREFIX --stop      (ends the prefix's wineserver and its services)
+# It works as root, without a terminal and without an X display, as CI runs it. The wineserver
+# and Wine's services outlive the program; started from it they would inherit its standard
+# streams and keep a pipe that reads them (CTest's, Ninja's) open after the program has ended, so
+# they are started first, detached, with their streams closed.
+set -eu
+
+if [ $# -lt 2 ]; then
+    echo "usage: $0 PREFIX PROGRAM [ARGUMENT...] | $0 PREFIX --start | $0 PREFIX --stop" >&2
+    exit 2
+fi
+WINEPREFIX=$1
+shift
+# No debug channels, and no offer to install Mono or Gecko, which nothing here needs.
+WINEDEBUG=-all
+WINEDLLOVERRIDES="mscoree,mshtml="
+WINEARCH=win64
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES WINEARCH
+
+if [ "$1" = --stop ]; then
+    [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
+    exit 0
+fi
+
+mkdir -p "$WINEPREFIX"
+(
+    # One caller at a time makes the prefix and starts the server; the others wait for it.
+    flock 9
+    # Starting a server where one runs already does nothing. It stays 10 minutes after the last
+    # program, so that a build and its tests share one, and then ends on its own. Neither it nor
+    # the services keep the lock.
+    setsid wineserver -p600 </dev/null >/dev/null 2>&1 9>&- &
+    wait || true
+    # The first program creates the prefix and starts the services.
+    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&-
+) 9>"$WINEPREFIX.lock"
+
+if [ "$1" != --start ]; then
+    exec wine "$@"
+fi
