@@ -9,6 +9,7 @@
 #include "ui/win32/Win32MessageBox.h"
 #include "ui/win32/Win32OpenLink.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 namespace kuzo::ui::win32 {
@@ -46,6 +47,15 @@ std::string ProgramFolder() {
         path.resize(path.size() * 2);
     }
     return WideToBytes(path.substr(0, path.find_last_of(L"\\/")));
+}
+
+// The manifest asks for the common controls 6, whose buttons and list boxes exist once comctl32
+// is loaded and has registered them.
+void LoadCommonControls() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES;
+    ::InitCommonControlsEx(&controls);
 }
 
 void RegisterWindowClass(HINSTANCE instance) {
@@ -127,6 +137,7 @@ frmKuzo::frmKuzo(HINSTANCE instance)
       }),
       openLink_(win32::OpenLink),
       behaviour_(std::make_unique<WindowBehaviour>(*this, ProgramFolder())) {
+    LoadCommonControls();
     RegisterWindowClass(instance);
     const std::wstring title = BytesToWide(settings::AppTitle);
     hwnd_ = ::CreateWindowExW(WindowExStyle, WindowClass, title.c_str(), WindowStyle, CW_USEDEFAULT,

@@ -1,0 +1,133 @@
+#include "tests/ui_win32/BoxScript.h"
+
+#include <gtest/gtest.h>
+
+namespace kuzo::ui::win32::test {
+
+namespace {
+
+// The ids that a message box gives its text and its icon, on Windows and in Wine alike.
+constexpr int BoxTextId = 0xFFFF;
+constexpr int BoxIconId = 0x0440;
+
+// The script of the test that runs; a thread timer has no room for a pointer of its own.
+thread_local BoxScript* running = nullptr;
+
+HWND OpenBoxOver(HWND owner) {
+    struct Search {
+        HWND owner;
+        HWND found = nullptr;
+    } search{owner};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND each, LPARAM data) -> BOOL {
+            auto* search = reinterpret_cast<Search*>(data);
+            if (::GetWindow(each, GW_OWNER) == search->owner && ::IsWindowVisible(each)) {
+                search->found = each;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring TextOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(),
+                                                          static_cast<int>(text.size()))));
+    return text;
+}
+
+// Closes a box that the script did not expect, with the button that changes least.
+void Dismiss(HWND box) {
+    for (const int id : {IDCANCEL, IDNO, IDOK}) {
+        if (::GetDlgItem(box, id) != nullptr) {
+            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(box, id)));
+            return;
+        }
+    }
+    ::PostMessageW(box, WM_CLOSE, 0, 0);
+}
+
+} // namespace
+
+BoxScript::BoxScript(HWND owner) : owner_(owner) {
+    running = this;
+    timer_ = ::SetTimer(nullptr, 0, 10, &BoxScript::OnTimer);
+}
+
+BoxScript::~BoxScript() {
+    ::KillTimer(nullptr, timer_);
+    running = nullptr;
+    EXPECT_TRUE(actions_.empty()) << actions_.size() << " queued answer(s) found no box";
+}
+
+void CALLBACK BoxScript::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (running != nullptr) {
+        running->Poll();
+    }
+}
+
+void BoxScript::Poll() {
+    const HWND box = OpenBoxOver(owner_);
+    if (box == nullptr) {
+        answered_ = nullptr;
+        return;
+    }
+    if (box == answered_ || actions_.empty()) {
+        ADD_FAILURE() << "unanswered box or dialog: " << ::testing::PrintToString(TextOf(box));
+        Dismiss(box);
+        return;
+    }
+    answered_ = box;
+    const Action next = std::move(actions_.front());
+    actions_.pop_front();
+    next(box);
+}
+
+SeenBox ReadBox(HWND box) {
+    SeenBox seen;
+    seen.title = TextOf(box);
+    seen.text = TextOf(::GetDlgItem(box, BoxTextId));
+    for (const int id : {IDOK, IDYES, IDNO, IDCANCEL}) {
+        if (const HWND button = ::GetDlgItem(box, id); button != nullptr && ::IsWindowVisible(button)) {
+            seen.buttons.push_back(id);
+        }
+    }
+    if (const HWND icon = ::GetDlgItem(box, BoxIconId); icon != nullptr && ::IsWindowVisible(icon)) {
+        seen.icon = reinterpret_cast<HICON>(::SendMessageW(icon, STM_GETICON, 0, 0));
+    }
+    const LRESULT defaultId = ::SendMessageW(box, DM_GETDEFID, 0, 0);
+    if (HIWORD(defaultId) == DC_HASDEFID) {
+        seen.defaultButton = LOWORD(defaultId);
+    }
+    return seen;
+}
+
+BoxScript::Action PressInBox(std::vector<SeenBox>& seen, int button) {
+    return [&seen, button](HWND box) {
+        seen.push_back(ReadBox(box));
+        ASSERT_NE(::GetDlgItem(box, button), nullptr) << "the box has no button " << button;
+        ::SendMessageW(::GetDlgItem(box, button), BM_CLICK, 0, 0);
+    };
+}
+
+BoxScript::Action PressEnterInBox(std::vector<SeenBox>& seen) {
+    return [&seen](HWND box) {
+        seen.push_back(ReadBox(box));
+        // Through the box's own loop, as a key press comes.
+        ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+        ::PostMessageW(::GetFocus(), WM_KEYUP, VK_RETURN, 0xC0000001);
+    };
+}
+
+BoxScript::Action CloseBox(std::vector<SeenBox>& seen) {
+    return [&seen](HWND box) {
+        seen.push_back(ReadBox(box));
+        ::SendMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+    };
+}
+
+} // namespace kuzo::ui::win32::test

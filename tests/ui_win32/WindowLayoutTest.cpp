@@ -1,0 +1,144 @@
+// The window as it opens: its size, its controls at their pixel places with their captions, the
+// tab order, the focus and the About text.
+#include "tests/support/Expectations.h"
+#include "tests/ui_win32/WindowTest.h"
+
+namespace kuzo::ui::win32::test {
+
+namespace {
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[256] = {};
+    ::GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// The control's place in the window's client area.
+RECT PlaceOf(HWND control) {
+    RECT place{};
+    ::GetWindowRect(control, &place);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+struct ControlRow {
+    const char* name;
+    ControlId id;
+    const wchar_t* windowClass;
+    const wchar_t* caption;
+    RECT place; // left, top, right, bottom in pixels at 96 dpi
+};
+
+void PrintTo(const ControlRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiWin32Control : public WindowTest, public ::testing::WithParamInterface<ControlRow> {};
+
+TEST_P(GuiWin32Control, StandsAtItsPixelPlaceWithItsCaption) {
+    const HWND control = Control(GetParam().id);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(::_wcsicmp(ClassOf(control).c_str(), GetParam().windowClass), 0) << ClassOf(control);
+    EXPECT_EQ(TextOf(control), GetParam().caption);
+    const RECT place = PlaceOf(control);
+    EXPECT_EQ(place.left, GetParam().place.left);
+    EXPECT_EQ(place.top, GetParam().place.top);
+    EXPECT_EQ(place.right, GetParam().place.right);
+    EXPECT_EQ(place.bottom, GetParam().place.bottom);
+    EXPECT_TRUE(::IsWindowVisible(control));
+    EXPECT_TRUE(::IsWindowEnabled(control));
+    EXPECT_TRUE(::GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP);
+}
+
+// The twips of the first version divided by 15.
+INSTANTIATE_TEST_SUITE_P(
+    Controls, GuiWin32Control,
+    ::testing::Values(
+        ControlRow{"ObbToWad", IdObbToWad, L"Button", L"&obb->WAD...", {16, 16, 105, 41}},
+        ControlRow{"WadToObb", IdWadToObb, L"Button", L"&WAD->obb...", {16, 48, 105, 73}},
+        ControlRow{"About", IdHelp, L"Button", L"&About", {16, 80, 105, 105}},
+        ControlRow{"Log", IdLog, L"ListBox", L"", {120, 16, 441, 291}}),
+    kuzo::test::RowName());
+
+TEST_F(WindowTest, GuiWin32OpensCentredWithAFixedClientAreaOf455By312) {
+    RECT client{};
+    ::GetClientRect(window.Handle(), &client);
+    EXPECT_EQ(client.right - client.left, 455);
+    EXPECT_EQ(client.bottom - client.top, 312);
+
+    RECT outer{};
+    ::GetWindowRect(window.Handle(), &outer);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(window.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcWork;
+    EXPECT_LE(std::abs((outer.left - area.left) - (area.right - outer.right)), 1);
+    EXPECT_LE(std::abs((outer.top - area.top) - (area.bottom - outer.bottom)), 1);
+
+    const LONG style = ::GetWindowLongW(window.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX) << "maximizing is disabled";
+    EXPECT_FALSE(style & WS_THICKFRAME) << "the window cannot be resized";
+    EXPECT_NE(::SendMessageW(window.Handle(), WM_GETICON, ICON_BIG, 0), 0) << "the program's icon";
+}
+
+TEST_F(WindowTest, GuiWin32ShowsTheCaptionWithTheVersionAndTheAboutText) {
+    EXPECT_EQ(Caption(), L"Kuzo v.0.0.2");
+    EXPECT_EQ(LogLines(), AboutLog());
+}
+
+TEST_F(WindowTest, GuiWin32AboutTwiceStillShowsThirteenLines) {
+    Click(IdHelp);
+    Click(IdHelp);
+    EXPECT_EQ(LogLines(), AboutLog());
+}
+
+TEST_F(WindowTest, GuiWin32FocusStartsOnObbToWadAndTabGoesThroughTheControlsInOrder) {
+    EXPECT_EQ(::GetFocus(), Control(IdObbToWad));
+    const ControlId order[] = {IdWadToObb, IdHelp, IdLog, IdObbToWad};
+    for (const ControlId next : order) {
+        PressKey(::GetFocus(), WM_KEYDOWN, VK_TAB);
+        EXPECT_EQ(::GetFocus(), Control(next)) << "after Tab, control " << next;
+    }
+}
+
+TEST_F(WindowTest, GuiWin32ListIsUnsortedSingleSelectionWithoutAHorizontalScrollBar) {
+    const HWND log = Control(IdLog);
+    EXPECT_FALSE(::GetWindowLongW(log, GWL_STYLE) & WS_VSCROLL) << "the About text fits";
+    for (const char* line : {"b", "a", "c", "a very long line that is much wider than the list and is cut off at its right edge"}) {
+        for (int i = 0; i < 10; ++i) {
+            window.AddLogLine(line);
+        }
+    }
+    const LONG style = ::GetWindowLongW(log, GWL_STYLE);
+    EXPECT_FALSE(style & LBS_SORT);
+    EXPECT_EQ(LogLines().at(13), L"b");
+    EXPECT_EQ(LogLines().at(23), L"a");
+    EXPECT_FALSE(style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL));
+    EXPECT_TRUE(style & WS_VSCROLL) << "the lines no longer fit";
+    EXPECT_FALSE(style & WS_HSCROLL);
+    EXPECT_EQ(::SendMessageW(log, LB_GETTOPINDEX, 0, 0), 0) << "adding a line does not scroll";
+    // The list keeps its height whatever the height of a line.
+    EXPECT_TRUE(style & LBS_NOINTEGRALHEIGHT);
+}
+
+TEST_F(WindowTest, GuiWin32EnterPressesNoButton) {
+    for (const ControlId id : {IdObbToWad, IdWadToObb, IdHelp}) {
+        EXPECT_EQ(::GetWindowLongW(Control(id), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << id;
+    }
+    PressKey(::GetFocus(), WM_KEYDOWN, VK_RETURN);
+    PressKey(::GetFocus(), WM_CHAR, L'\r');
+    EXPECT_FALSE(window.Behaviour().Converting());
+    EXPECT_TRUE(dialogs.empty()) << "Enter opened the dialog of the focused button";
+}
+
+} // namespace
+
+} // namespace kuzo::ui::win32::test
