@@ -46,8 +46,10 @@ public:
 private:
     bool ReadMore();
 
-    int pid_ = -1;
-    int out_ = -1;
+    // The child and the reading end of its output: a pid and a descriptor on POSIX, handles on
+    // Windows.
+    std::intptr_t child_ = -1;
+    std::intptr_t out_ = -1;
     std::string outText_;
     std::string errPath_;
 };

@@ -110,12 +110,5 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EmptyFile", {"extract", ""}, Usage("the FILE given is empty")}),
     kuzo::test::RowName());
 
-TEST(CliSourcePath, IsFileMadeAbsoluteWithoutResolvingIt) {
-    EXPECT_EQ(AbsoluteSourcePath("game.obb", "/home/a"), "/home/a/game.obb");
-    EXPECT_EQ(AbsoluteSourcePath("../b/./game.obb", "/home/a"), "/home/a/../b/./game.obb");
-    EXPECT_EQ(AbsoluteSourcePath("/data/game.obb", "/home/a"), "/data/game.obb");
-    EXPECT_EQ(AbsoluteSourcePath("game.obb", "/"), "/game.obb");
-}
-
 } // namespace
 } // namespace kuzo::cli

@@ -7,10 +7,10 @@
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
+#include "tests/support/Platform.h"
 #include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace kuzo {
 namespace {
@@ -141,19 +141,22 @@ TEST_F(CliProcess, AUsageErrorConvertsNothing) {
 
 TEST_F(CliProcess, AFolderInTheOutputsPlaceIsReportedOnStandardError) {
     WriteObb(test::WadBytes(64));
-    ASSERT_EQ(::mkdir(dir.Path(WadName).c_str(), 0755), 0);
+    test::MakeFolder(dir.Path(WadName));
 
     const CliResult result = RunCli({.args = {"extract", dir.Path("game.obb")}});
 
     EXPECT_EQ(result.status, 3);
     EXPECT_TRUE(result.out.ends_with("FF FF FF FF\n")) << result.out;
-    EXPECT_EQ(result.err, "Something went wrong!\nError #21 on Kuzo\ncannot open '" +
-                              dir.Path(WadName) + "' for writing: Is a directory\n");
+    EXPECT_EQ(result.err, "Something went wrong!\nError #" +
+                              std::to_string(test::FolderInTheWay.number) +
+                              " on Kuzo\ncannot open '" + dir.Path(WadName) +
+                              "' for writing: " + test::FolderInTheWay.text + "\n");
 }
 
 // The kernel copies the chunks; a file that cannot grow further midway is reported, and nothing of
 // the unfinished obb stays behind.
 TEST_F(CliProcess, AFileThatCannotGrowFurtherIsReportedAndLeavesNothing) {
+    KUZO_SKIP_WITHOUT(FileSizeLimits);
     const Bytes wad = test::WadBytes(2 * TwoChunks);
     test::WriteFile(dir.Path(WadName), wad);
     constexpr std::int64_t limit = 15'000'000;
@@ -193,6 +196,7 @@ void PrintTo(const TypedAnswer& c, std::ostream* os) {
 class OnATerminal : public CliProcess, public ::testing::WithParamInterface<TypedAnswer> {};
 
 TEST_P(OnATerminal, TheOverwriteQuestionIsAsked) {
+    KUZO_SKIP_WITHOUT(Terminals);
     const Bytes payload = test::WadBytes(64);
     WriteObb(payload);
     test::WriteFile(dir.Path(WadName), "old");

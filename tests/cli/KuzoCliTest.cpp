@@ -5,13 +5,12 @@
 #include "formats/Edition.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/ObbFiles.h"
+#include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kuzo::cli {
 namespace {
@@ -122,11 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"FailureReport",
                    [](const TempDir& dir) {
                        WriteObb(dir);
-                       ::mkdir(dir.Path("DATA_ANDROID.WAD").c_str(), 0755);
+                       test::MakeFolder(dir.Path("DATA_ANDROID.WAD"));
                        return std::vector<std::string>{"extract", dir.Path("game.obb")};
                    },
                    ExitStatus::FailureReported, "FF FF FF FF",
-                   "Something went wrong!\nError #21 on Kuzo\n"},
+                   "Something went wrong!\nError #" + std::to_string(test::FolderInTheWay.number) +
+                       " on Kuzo\n"},
         EndingCase{"UsageError", [](const TempDir&) { return std::vector<std::string>{"extract"}; },
                    ExitStatus::UsageError, "", "kuzo-cli: no FILE given\n" + UsageText()}),
     test::RowName());
@@ -150,19 +150,21 @@ TEST(CliExitStatus, AnOutputThatCannotBeWrittenIsNoted) {
 }
 
 TEST(CliExitStatus, AVanishedCurrentDirectoryIsReportedAsAFailure) {
+    KUZO_SKIP_WITHOUT(RemovableCurrentDir);
     const std::string original = test::CurrentDir();
     Outcome run;
     {
         TempDir gone;
-        ASSERT_EQ(::chdir(gone.Dir().c_str()), 0);
-        ASSERT_EQ(::rmdir(gone.Dir().c_str()), 0);
+        ASSERT_TRUE(test::ChangeDir(gone.Dir()));
+        test::RemoveFolder(gone.Dir());
         run = RunWithoutTerminal({"extract", "game.obb"});
-        ASSERT_EQ(::chdir(original.c_str()), 0);
+        ASSERT_TRUE(test::ChangeDir(original));
     }
     EXPECT_EQ(run.status, ExitStatus::FailureReported);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Something went wrong!\nError #2 on Kuzo\ncannot read the current "
-                       "directory: No such file or directory\n");
+    EXPECT_EQ(run.err,
+              "Something went wrong!\nError #" + std::to_string(test::MissingFile.number) +
+                  " on Kuzo\ncannot read the current directory: " + test::MissingFile.text + "\n");
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "tests/support/ConversionTest.h"
 #include "tests/support/Expectations.h"
+#include "tests/support/Platform.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace kuzo {
 namespace {
@@ -118,7 +118,7 @@ class HeaderCheck : public test::ConversionTest {
 protected:
     std::optional<ObbHeader> Check(const std::string& path) {
         state.SelectSource(ObbToWadMode, path);
-        EXPECT_EQ(::chdir(dir.Dir().c_str()), 0);
+        EXPECT_TRUE(test::ChangeDir(dir.Dir()));
         return CheckObbHeader(state, host);
     }
 };

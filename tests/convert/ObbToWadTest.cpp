@@ -4,10 +4,9 @@
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/MountedFolder.h"
+#include "tests/support/Platform.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kuzo {
 namespace {
@@ -183,7 +182,7 @@ TEST_F(Extraction, TooLittleSpaceIsReportedOnceAndTheNextConversionRuns) {
     EXPECT_TRUE(FilesClosed());
     EXPECT_EQ(host.BusyChanges(), (std::vector<bool>{true, false, true, false}));
 
-    ASSERT_EQ(::unlink(disk.Path(wadName).c_str()), 0);
+    test::RemoveFile(disk.Path(wadName));
     test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(100)));
     host.Reset();
     EXPECT_EQ(Extract(disk.Path("game.obb")), Outcome::Completed);
@@ -213,17 +212,18 @@ TEST_F(Extraction, ADiskThatFillsDuringTheCopyKeepsTheOldFileAndGetsItsSpaceBack
     EXPECT_EQ(test::ReadText(disk.Path(wadName)), "old");
     EXPECT_EQ(test::Listing(disk.Dir()),
               (std::vector<std::string>{"DATA_ANDROID.WAD", "filler", "game.obb"}));
-    ASSERT_EQ(::unlink(disk.Path("filler").c_str()), 0);
+    test::RemoveFile(disk.Path("filler"));
     EXPECT_EQ(disk.FreeBytes(), freeBefore);
 }
 
 TEST_F(Extraction, AFolderInTheWayIsAFailure) {
-    ASSERT_EQ(::mkdir(dir.Path(wadName).c_str(), 0755), 0);
+    test::MakeFolder(dir.Path(wadName));
     host.QueueAnswer(Answer::Ok);
     ExtractPayload(test::WadBytes(100));
-    EXPECT_EQ(host.Boxes(),
-              std::vector<Message>{ErrorBox("Error #21 on Kuzo\r\ncannot open '" +
-                                            dir.Path(wadName) + "' for writing: Is a directory")});
+    EXPECT_EQ(host.Boxes(), std::vector<Message>{
+                                ErrorBox("Error #" + std::to_string(test::FolderInTheWay.number) +
+                                         " on Kuzo\r\ncannot open '" + dir.Path(wadName) +
+                                         "' for writing: " + test::FolderInTheWay.text)});
     EXPECT_TRUE(FilesClosed());
 }
 
@@ -233,8 +233,7 @@ TEST_F(Extraction, ASourceThatShrinksDuringTheCopyIsAFailureAndTheOldFileStays) 
     test::WriteFile(dir.Path("game.obb"), test::ObbHolding(payload));
     test::WriteFile(dir.Path(wadName), std::string("old"));
     const std::int64_t cutAt = 40 + 1500;
-    host.QueueAnswer(Answer::Yes,
-                     [&] { ASSERT_EQ(::truncate(dir.Path("game.obb").c_str(), cutAt), 0); });
+    host.QueueAnswer(Answer::Yes, [&] { test::ResizeFile(dir.Path("game.obb"), cutAt); });
     host.QueueAnswer(Answer::Ok);
     Extract(dir.Path("game.obb"));
 
@@ -252,6 +251,7 @@ TEST_F(Extraction, ASourceThatShrinksDuringTheCopyIsAFailureAndTheOldFileStays) 
 
 struct NodeRow {
     const char* name;
+    test::Capability needs;
     void (*make)(const std::string& path, const std::string& elsewhere);
 };
 
@@ -263,7 +263,9 @@ class NodeAtTheWadsName : public Extraction, public ::testing::WithParamInterfac
 protected:
     NodeAtTheWadsName() {
         test::WriteFile(elsewhere.Path("target"), std::string("elsewhere"));
-        GetParam().make(dir.Path(wadName), elsewhere.Path("target"));
+        if (test::Lacking(GetParam().needs).empty()) {
+            GetParam().make(dir.Path(wadName), elsewhere.Path("target"));
+        }
     }
 
     test::TempDir elsewhere;
@@ -272,6 +274,9 @@ protected:
 // A link or a pipe at the WAD's name is asked about like a file. Declined, it stays as it was;
 // agreed, it is replaced by the WAD itself: nothing is written through it and no pipe is opened.
 TEST_P(NodeAtTheWadsName, IsAskedAboutAndNeverWrittenThrough) {
+    if (const std::string why = test::Lacking(GetParam().needs); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     host.QueueAnswer(Answer::No);
     ExtractPayload(test::WadBytes(100));
     EXPECT_EQ(outcome, Outcome::Declined);
@@ -280,9 +285,7 @@ TEST_P(NodeAtTheWadsName, IsAskedAboutAndNeverWrittenThrough) {
     host.Reset();
     host.QueueAnswer(Answer::Yes);
     EXPECT_EQ(Extract(dir.Path("game.obb")), Outcome::Completed);
-    struct stat info {};
-    ASSERT_EQ(::lstat(dir.Path(wadName).c_str(), &info), 0);
-    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_TRUE(test::IsRegularFile(dir.Path(wadName)));
     EXPECT_EQ(test::ReadFile(dir.Path(wadName)), test::WadBytes(100));
     EXPECT_EQ(test::ReadText(elsewhere.Path("target")), "elsewhere");
     EXPECT_EQ(test::Listing(elsewhere.Dir()), std::vector<std::string>{"target"});
@@ -290,18 +293,17 @@ TEST_P(NodeAtTheWadsName, IsAskedAboutAndNeverWrittenThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, NodeAtTheWadsName,
-    ::testing::Values(NodeRow{"SymbolicLink",
+    ::testing::Values(NodeRow{"SymbolicLink", test::Capability::SymbolicLinks,
                               [](const std::string& path, const std::string& target) {
-                                  ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+                                  test::MakeSymbolicLink(target, path);
                               }},
-                      NodeRow{"DanglingLink",
+                      NodeRow{"DanglingLink", test::Capability::SymbolicLinks,
                               [](const std::string& path, const std::string& target) {
-                                  ASSERT_EQ(::symlink((target + ".missing").c_str(), path.c_str()),
-                                            0);
+                                  test::MakeSymbolicLink(target + ".missing", path);
                               }},
-                      NodeRow{"Fifo",
+                      NodeRow{"Fifo", test::Capability::Fifos,
                               [](const std::string& path, const std::string&) {
-                                  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                                  test::MakeFifo(path);
                               }}),
     test::RowName());
 
@@ -359,9 +361,12 @@ TEST_P(ObbAsOutput, IsNeverEmptied) {
     } else {
         source = dir.Path("game.obb");
         test::WriteFile(source, obb);
-        ASSERT_EQ(
-            (how == "hard link" ? ::link : ::symlink)(source.c_str(), dir.Path(wadName).c_str()),
-            0);
+        if (how == "hard link") {
+            test::MakeHardLink(source, dir.Path(wadName));
+        } else {
+            KUZO_SKIP_WITHOUT(SymbolicLinks);
+            test::MakeSymbolicLink(source, dir.Path(wadName));
+        }
     }
     host.QueueAnswer(Answer::Yes);
     host.QueueAnswer(Answer::Ok);

@@ -5,12 +5,11 @@
 #include "core/FileSystem.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/ObbFiles.h"
+#include "tests/support/Platform.h"
 #include "tests/support/RecordingHost.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kuzo {
 namespace {
@@ -38,7 +37,7 @@ TEST(ConfirmOverwrite, NoFileNoQuestion) {
     EXPECT_EQ(ConfirmOverwrite(dir.Path("new.wad"), "new.wad", DefaultButton::Second, host),
               Overwrite::NothingThere);
     // A folder is no file to replace; writing there fails later with its own report.
-    ASSERT_EQ(::mkdir(dir.Path("folder").c_str(), 0755), 0);
+    test::MakeFolder(dir.Path("folder"));
     EXPECT_EQ(ConfirmOverwrite(dir.Path("folder"), "folder", DefaultButton::Second, host),
               Overwrite::NothingThere);
     EXPECT_TRUE(host.Calls().empty());
@@ -86,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct NodeRow {
     const char* name;
+    test::Capability needs;
     void (*make)(const std::string& path);
 };
 
@@ -98,6 +98,9 @@ class NodeAtTheName : public ::testing::TestWithParam<NodeRow> {};
 // A link, even one that leads nowhere, or a pipe under the name is asked about like a file, and
 // declining keeps it as it is.
 TEST_P(NodeAtTheName, CountsAsAnExistingFile) {
+    if (const std::string why = test::Lacking(GetParam().needs); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     TempDir dir;
     GetParam().make(dir.Path("x.wad"));
     RecordingHost host;
@@ -108,18 +111,15 @@ TEST_P(NodeAtTheName, CountsAsAnExistingFile) {
     EXPECT_TRUE(NameIsTaken(dir.Path("x.wad")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Nodes, NodeAtTheName,
-                         ::testing::Values(NodeRow{"DanglingLink",
-                                                   [](const std::string& path) {
-                                                       ASSERT_EQ(::symlink("/nonexistent/kuzo",
-                                                                           path.c_str()),
-                                                                 0);
-                                                   }},
-                                           NodeRow{"Fifo",
-                                                   [](const std::string& path) {
-                                                       ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-                                                   }}),
-                         test::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, NodeAtTheName,
+    ::testing::Values(NodeRow{"DanglingLink", test::Capability::SymbolicLinks,
+                              [](const std::string& path) {
+                                  test::MakeSymbolicLink("/nonexistent/kuzo", path);
+                              }},
+                      NodeRow{"Fifo", test::Capability::Fifos,
+                              [](const std::string& path) { test::MakeFifo(path); }}),
+    test::RowName());
 
 TEST(CommitOutput, ReplacesALongerFileWholeOnceTheUserAgreed) {
     TempDir dir;
@@ -179,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, FileThatAppearedMeanwhile,
 struct SourceNameRow {
     const char* name;
     const char* path; // a name in the folder that leads to the source file
+    bool symbolic;    // the name is a symbolic link
 };
 
 void PrintTo(const SourceNameRow& row, std::ostream* os) {
@@ -191,8 +192,11 @@ TEST_P(OutputOntoTheSource, IsNeverEmptied) {
     TempDir dir;
     const Bytes obb(64, 7);
     test::WriteFile(dir.Path("a.obb"), obb);
-    ASSERT_EQ(::link(dir.Path("a.obb").c_str(), dir.Path("hard").c_str()), 0);
-    ASSERT_EQ(::symlink(dir.Path("a.obb").c_str(), dir.Path("soft").c_str()), 0);
+    test::MakeHardLink(dir.Path("a.obb"), dir.Path("hard"));
+    if (GetParam().symbolic) {
+        KUZO_SKIP_WITHOUT(SymbolicLinks);
+        test::MakeSymbolicLink(dir.Path("a.obb"), dir.Path("soft"));
+    }
     ConversionState state;
     state.source.OpenForReading(dir.Path("a.obb"));
     const std::string output = dir.Path(GetParam().path);
@@ -204,18 +208,18 @@ TEST_P(OutputOntoTheSource, IsNeverEmptied) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, OutputOntoTheSource,
-                         ::testing::Values(SourceNameRow{"SameName", "a.obb"},
-                                           SourceNameRow{"HardLink", "hard"},
-                                           SourceNameRow{"SymbolicLink", "soft"}),
+                         ::testing::Values(SourceNameRow{"SameName", "a.obb", false},
+                                           SourceNameRow{"HardLink", "hard", false},
+                                           SourceNameRow{"SymbolicLink", "soft", true}),
                          test::RowName());
 
 class CopyChunksTest : public ::testing::Test {
 protected:
-    // Copies count bytes of a sparse source into /dev/null and returns the progress lines.
+    // Copies count bytes of a sparse source into the null device and returns the progress lines.
     std::vector<std::string> ProgressLines(std::uint32_t count) {
         test::MakeSparseFile(dir.Path("src"), count);
         from.OpenForReading(dir.Path("src"));
-        to.OpenForWriting("/dev/null");
+        to.OpenForWriting(test::NullDevice);
         CopyChunks(from, to, host, count, chunkSize);
         // Everything was read: the source is at its end.
         std::array<std::uint8_t, 1> next{};
@@ -268,12 +272,14 @@ TEST_F(CopyChunksTest, TheLargestCountTakes430ChunksOfTenMillionBytes) {
 }
 
 TEST_F(CopyChunksTest, ZeroCopiesNothingAndRunsNoCheck) {
-    from.OpenForReading("/dev/null");
-    to.OpenForWriting("/dev/full");
+    from.OpenForReading(test::NullDevice);
+    to.OpenForWriting(dir.Path("dst"));
     bool checked = false;
     CopyChunks(from, to, host, 0, chunkSize, {6, [&](auto) { checked = true; }});
+    to.Close();
     EXPECT_FALSE(checked);
     EXPECT_TRUE(host.Calls().empty());
+    EXPECT_TRUE(test::ReadFile(dir.Path("dst")).empty());
 }
 
 TEST_F(CopyChunksTest, MovesTheBytesAcrossChunksAndChecksTheFirstChunkOnce) {
@@ -299,7 +305,7 @@ TEST_F(CopyChunksTest, MovesTheBytesAcrossChunksAndChecksTheFirstChunkOnce) {
 TEST_F(CopyChunksTest, ASourceThatEndsEarlyIsAFailure) {
     test::WriteFile(dir.Path("src"), Bytes(10, 1));
     from.OpenForReading(dir.Path("src"));
-    to.OpenForWriting("/dev/null");
+    to.OpenForWriting(test::NullDevice);
     test::ExpectFailure([&] { CopyChunks(from, to, host, 11, chunkSize); }, EIO,
                         "cannot read '" + dir.Path("src") +
                             "': got 10 of 11 bytes; the file changed while it was read");

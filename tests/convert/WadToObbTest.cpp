@@ -1,9 +1,9 @@
 #include "formats/Edition.h"
 #include "tests/support/ConversionTest.h"
 #include "tests/support/Expectations.h"
+#include "tests/support/Platform.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace kuzo {
 namespace {
@@ -194,7 +194,12 @@ TEST_P(BuildSourceAsOutput, IsRefusedBeforeTheQuestion) {
     if (how != "same name") {
         source = dir.Path("x.bin");
         test::WriteFile(source, data);
-        ASSERT_EQ((how == "hard link" ? ::link : ::symlink)(source.c_str(), obbPath.c_str()), 0);
+        if (how == "hard link") {
+            test::MakeHardLink(source, obbPath);
+        } else {
+            KUZO_SKIP_WITHOUT(SymbolicLinks);
+            test::MakeSymbolicLink(source, obbPath);
+        }
     } else {
         test::WriteFile(source, data);
     }
@@ -230,8 +235,7 @@ TEST_P(ChangingSource, IsAFailure) {
     const ChangeRow& row = GetParam();
     test::WriteFile(dir.Path("a.bin"), test::PatternBytes(50));
     test::WriteFile(dir.Path("non_wad_custom_file.obb"), Bytes{});
-    host.QueueAnswer(Answer::Yes,
-                     [&] { ASSERT_EQ(::truncate(dir.Path("a.bin").c_str(), row.newSize), 0); });
+    host.QueueAnswer(Answer::Yes, [&] { test::ResizeFile(dir.Path("a.bin"), row.newSize); });
     host.QueueAnswer(Answer::Ok);
     EXPECT_EQ(Build(dir.Path("a.bin")), Outcome::Failed);
     ASSERT_EQ(host.Boxes().size(), 2u);

@@ -2,12 +2,13 @@
 
 #include "core/ConversionEnd.h"
 #include "core/Failure.h"
+#include "core/Paths.h"
 #include "tests/support/Expectations.h"
+#include "tests/support/Platform.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace kuzo {
 namespace {
@@ -21,7 +22,7 @@ using test::RecordingHost;
 class FailureReport : public ::testing::Test {
 protected:
     FailureReport() {
-        state.source.OpenForReading("/dev/null");
+        state.source.OpenForReading(test::NullDevice);
         state.output.Begin(dir.Path("out.wad"), 0);
     }
 
@@ -82,23 +83,24 @@ TEST(CommonEnd, LogsClosesReturnsAndClearsThePointerInOrder) {
     RecordingHost host;
     ConversionState state;
     state.StartDir = start.Dir();
-    state.source.OpenForReading("/dev/null");
-    ASSERT_EQ(::chdir(elsewhere.Dir().c_str()), 0);
+    state.source.OpenForReading(test::NullDevice);
+    ASSERT_TRUE(test::ChangeDir(elsewhere.Dir()));
 
     CommonEnd(state, host, "End");
 
     EXPECT_EQ(host.Calls(), (std::vector<HostCall>{LogCall("End"), BusyCall(false)}));
-    EXPECT_EQ(test::CurrentDir() + "/", start.Dir());
+    EXPECT_EQ(test::CurrentDir() + PathSeparator, start.Dir());
     EXPECT_FALSE(state.source.IsOpen());
-    ASSERT_EQ(::chdir(original.c_str()), 0);
+    ASSERT_TRUE(test::ChangeDir(original));
 }
 
 TEST(RestoreStartDir, AMissingStartDirIsAFailure) {
     ConversionState state;
     state.StartDir = "/nonexistent-kuzo-start";
-    test::ExpectFailure([&] { RestoreStartDir(state); }, ENOENT,
-                        "cannot return to the start directory '/nonexistent-kuzo-start': No such "
-                        "file or directory");
+    test::ExpectFailure([&] { RestoreStartDir(state); }, test::MissingFile.number,
+                        std::string("cannot return to the start directory "
+                                    "'/nonexistent-kuzo-start': ") +
+                            test::MissingFile.text);
 }
 
 TEST(SelectSource, SplitsThePathIntoFolderAndName) {

@@ -3,6 +3,7 @@
 #include "core/Failure.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/ObbFiles.h"
+#include "tests/support/Platform.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,11 @@ TEST(FileSlot, FailuresNameThePathAndTheReason) {
     TempDir dir;
     FileSlot slot;
 
-    ExpectFailure([&] { slot.OpenForReading(dir.Path("missing")); }, ENOENT,
+    ExpectFailure([&] { slot.OpenForReading(dir.Path("missing")); }, test::MissingFile.number,
                   "cannot open '" + dir.Path("missing") +
-                      "' for reading: No such file or directory");
-    ExpectFailure([&] { slot.OpenForWriting(dir.Dir()); }, EISDIR,
-                  "cannot open '" + dir.Dir() + "' for writing: Is a directory");
-
-    slot.OpenForWriting("/dev/full");
-    ExpectFailure([&] { slot.WriteAll(std::string("x")); }, ENOSPC,
-                  "cannot write '/dev/full': No space left on device");
+                      "' for reading: " + test::MissingFile.text);
+    ExpectFailure([&] { slot.OpenForWriting(dir.Dir()); }, test::FolderInTheWay.number,
+                  "cannot open '" + dir.Dir() + "' for writing: " + test::FolderInTheWay.text);
 
     test::WriteFile(dir.Path("short"), test::Bytes{1, 2});
     slot.OpenForReading(dir.Path("short"));
@@ -35,6 +32,22 @@ TEST(FileSlot, FailuresNameThePathAndTheReason) {
     ExpectFailure([&] { slot.ReadExactly(five); }, EIO,
                   "cannot read '" + dir.Path("short") +
                       "': got 2 of 5 bytes; the file changed while it was read");
+}
+
+TEST(FileSlot, AFullDeviceFailsTheWriteAndTheCopy) {
+    KUZO_SKIP_WITHOUT(FullDevice);
+    TempDir dir;
+    test::WriteFile(dir.Path("src"), test::PatternBytes(10));
+    const std::string failure =
+        std::string("cannot write '") + test::FullDevice + "': " + test::NoSpace.text;
+    FileSlot from;
+    FileSlot to;
+    to.OpenForWriting(test::FullDevice);
+    ExpectFailure([&] { to.WriteAll(std::string("x")); }, test::NoSpace.number, failure);
+
+    from.OpenForReading(dir.Path("src"));
+    Bytes buffer(10);
+    ExpectFailure([&] { to.CopyFrom(from, buffer); }, test::NoSpace.number, failure);
 }
 
 TEST(FileSlot, ReadOrZeroFillsPastTheEnd) {
@@ -52,7 +65,7 @@ TEST(FileSlot, ReadOrZeroFillsPastTheEnd) {
 TEST(FileSlot, ClosingIsIdempotent) {
     FileSlot slot;
     slot.Close();
-    slot.OpenForReading("/dev/null");
+    slot.OpenForReading(test::NullDevice);
     EXPECT_TRUE(slot.IsOpen());
     slot.Close();
     slot.Close();
@@ -91,14 +104,9 @@ TEST(FileSlotCopyFrom, DevicesAndFailuresTakeTheBufferedPath) {
     Bytes buffer(10);
 
     from.OpenForReading(dir.Path("src"));
-    to.OpenForWriting("/dev/null");
+    to.OpenForWriting(test::NullDevice);
     to.CopyFrom(from, buffer);
     EXPECT_EQ(buffer, test::PatternBytes(10));
-
-    from.OpenForReading(dir.Path("src"));
-    to.OpenForWriting("/dev/full");
-    ExpectFailure([&] { to.CopyFrom(from, buffer); }, ENOSPC,
-                  "cannot write '/dev/full': No space left on device");
 
     from.OpenForReading(dir.Path("src"));
     to.OpenForWriting(dir.Path("dst"));

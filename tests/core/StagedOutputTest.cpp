@@ -1,15 +1,13 @@
 #include "core/StagedOutput.h"
 
+#include "tests/core/StagedWrite.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/MountedFolder.h"
 #include "tests/support/ObbFiles.h"
+#include "tests/support/Platform.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kuzo {
 namespace {
@@ -18,23 +16,7 @@ using test::Bytes;
 using test::TempDir;
 
 using test::Listing;
-
-void Write(StagedOutput& output, const std::string& target, const std::string& bytes) {
-    output.Begin(target, bytes.size());
-    output.File().WriteAll(bytes);
-}
-
-TEST(StagedOutput, TheNameAppearsOnlyAtTheCommit) {
-    TempDir dir;
-    StagedOutput output;
-    Write(output, dir.Path("new.wad"), "new bytes");
-    // Where the file system can, the file being written has no name at all.
-    EXPECT_TRUE(Listing(dir.Dir()).empty());
-    ASSERT_TRUE(output.Commit(false));
-    EXPECT_FALSE(output.IsOpen());
-    EXPECT_EQ(test::ReadText(dir.Path("new.wad")), "new bytes");
-    EXPECT_EQ(Listing(dir.Dir()), std::vector<std::string>{"new.wad"});
-}
+using test::Write;
 
 TEST(StagedOutput, AnExistingFileStaysWholeUntilTheCommitAndADiscardLeavesNothing) {
     TempDir dir;
@@ -61,25 +43,9 @@ TEST(StagedOutput, ANameTakenMeanwhileIsKeptUnlessTheCommitMayReplace) {
     EXPECT_EQ(Listing(dir.Dir()), std::vector<std::string>{"x.wad"});
 }
 
-TEST(StagedOutput, AReplacedFileKeepsItsPermissionsAndItsHardLinksKeepTheOldBytes) {
-    TempDir dir;
-    TempDir backup;
-    test::WriteFile(dir.Path("x.wad"), std::string("old"));
-    ASSERT_EQ(::chmod(dir.Path("x.wad").c_str(), 0640), 0);
-    ASSERT_EQ(::link(dir.Path("x.wad").c_str(), backup.Path("x.wad").c_str()), 0);
-    StagedOutput output;
-    Write(output, dir.Path("x.wad"), "new");
-    ASSERT_TRUE(output.Commit(true));
-
-    struct stat info {};
-    ASSERT_EQ(::stat(dir.Path("x.wad").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(test::ReadText(dir.Path("x.wad")), "new");
-    EXPECT_EQ(test::ReadText(backup.Path("x.wad")), "old");
-}
-
 struct NodeRow {
     const char* name;
+    test::Capability needs;
     // Makes something other than a regular file at the path.
     void (*make)(const std::string& path, const TempDir& elsewhere);
 };
@@ -93,6 +59,9 @@ class NodeAtTheName : public ::testing::TestWithParam<NodeRow> {};
 // Nothing is ever written through a link or into a pipe or device at the output's name: the node
 // itself is replaced by the new file.
 TEST_P(NodeAtTheName, IsReplacedItselfNeverWrittenThrough) {
+    if (const std::string why = test::Lacking(GetParam().needs); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     TempDir dir;
     TempDir elsewhere;
     test::WriteFile(elsewhere.Path("target"), std::string("elsewhere"));
@@ -101,9 +70,7 @@ TEST_P(NodeAtTheName, IsReplacedItselfNeverWrittenThrough) {
     Write(output, dir.Path("x.wad"), "new");
     ASSERT_TRUE(output.Commit(true));
 
-    struct stat info {};
-    ASSERT_EQ(::lstat(dir.Path("x.wad").c_str(), &info), 0);
-    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_TRUE(test::IsRegularFile(dir.Path("x.wad")));
     EXPECT_EQ(test::ReadText(dir.Path("x.wad")), "new");
     EXPECT_EQ(test::ReadText(elsewhere.Path("target")), "elsewhere");
     EXPECT_EQ(Listing(elsewhere.Dir()), std::vector<std::string>{"target"});
@@ -111,25 +78,26 @@ TEST_P(NodeAtTheName, IsReplacedItselfNeverWrittenThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, NodeAtTheName,
-    ::testing::Values(
-        NodeRow{"SymbolicLink",
-                [](const std::string& path, const TempDir& elsewhere) {
-                    ASSERT_EQ(::symlink(elsewhere.Path("target").c_str(), path.c_str()), 0);
-                }},
-        NodeRow{"DanglingLink",
-                [](const std::string& path, const TempDir& elsewhere) {
-                    ASSERT_EQ(::symlink(elsewhere.Path("missing").c_str(), path.c_str()), 0);
-                }},
-        NodeRow{"Fifo", [](const std::string& path,
-                           const TempDir&) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }}),
+    ::testing::Values(NodeRow{"SymbolicLink", test::Capability::SymbolicLinks,
+                              [](const std::string& path, const TempDir& elsewhere) {
+                                  test::MakeSymbolicLink(elsewhere.Path("target"), path);
+                              }},
+                      NodeRow{"DanglingLink", test::Capability::SymbolicLinks,
+                              [](const std::string& path, const TempDir& elsewhere) {
+                                  test::MakeSymbolicLink(elsewhere.Path("missing"), path);
+                              }},
+                      NodeRow{
+                          "Fifo", test::Capability::Fifos,
+                          [](const std::string& path, const TempDir&) { test::MakeFifo(path); }}),
     test::RowName());
 
 TEST(StagedOutput, AFolderAtTheNameIsAFailureBeforeAnythingIsWritten) {
     TempDir dir;
-    ASSERT_EQ(::mkdir(dir.Path("x.wad").c_str(), 0755), 0);
+    test::MakeFolder(dir.Path("x.wad"));
     StagedOutput output;
-    test::ExpectFailure([&] { output.Begin(dir.Path("x.wad"), 3); }, EISDIR,
-                        "cannot open '" + dir.Path("x.wad") + "' for writing: Is a directory");
+    test::ExpectFailure([&] { output.Begin(dir.Path("x.wad"), 3); }, test::FolderInTheWay.number,
+                        "cannot open '" + dir.Path("x.wad") +
+                            "' for writing: " + test::FolderInTheWay.text);
     EXPECT_FALSE(output.IsOpen());
     EXPECT_EQ(Listing(dir.Dir()), std::vector<std::string>{"x.wad"});
 }
@@ -139,43 +107,12 @@ TEST(StagedOutput, TooLittleFreeSpaceIsRefusedBeforeAnythingIsWritten) {
     KUZO_SKIP_UNLESS_MOUNTED(disk);
     const std::int64_t free = disk.FreeBytes();
     StagedOutput output;
-    test::ExpectFailure([&] { output.Begin(disk.Path("big.wad"), 2'000'000); }, ENOSPC,
+    test::ExpectFailure([&] { output.Begin(disk.Path("big.wad"), 2'000'000); },
+                        test::NoSpace.number,
                         "not enough space in '" + disk.Dir() + "': 2000000 bytes needed, " +
                             std::to_string(free) + " free");
     EXPECT_FALSE(output.IsOpen());
     EXPECT_TRUE(Listing(disk.Dir()).empty());
-}
-
-// Some file systems (FAT on a card reader, some network file systems) make no file without a name,
-// and without /proc such a file could not be given one: the output is then written under a short
-// hidden name, which a long output name does not lengthen and which a discard removes. The child
-// hides /proc in a mount namespace of its own, which needs root.
-TEST(StagedOutputDeathTest, WithoutUnnamedFilesAHiddenNameStandsInAndIsRemoved) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "hiding /proc in a mount namespace needs root";
-    }
-    TempDir dir;
-    const std::string longName = std::string(240, 'n') + ".WAD";
-    const auto fallback = [&] {
-        if (::unshare(CLONE_NEWNS) != 0 ||
-            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0) {
-            std::_Exit(2);
-        }
-        StagedOutput output;
-        Write(output, dir.Path(longName), "new");
-        const std::vector<std::string> during = Listing(dir.Dir());
-        const bool hidden =
-            during.size() == 1 && during[0].starts_with(".kuzo-") && during[0].size() < 24;
-        const bool committed = output.Commit(false) &&
-                               Listing(dir.Dir()) == std::vector<std::string>{longName} &&
-                               test::ReadText(dir.Path(longName)) == "new";
-        Write(output, dir.Path("other.WAD"), "discarded");
-        output.Discard();
-        const bool discarded = Listing(dir.Dir()) == std::vector<std::string>{longName};
-        std::_Exit(hidden && committed && discarded ? 0 : 1);
-    };
-    EXPECT_EXIT(fallback(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

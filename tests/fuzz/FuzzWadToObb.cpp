@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,13 +46,18 @@ private:
 };
 
 const std::filesystem::path& WorkFolder() {
+    // A new folder under a random name, made by the C++ library alone so that the replays run on
+    // every platform.
     static const std::filesystem::path folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kuzo-fuzz-build-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
+        std::mt19937 random{std::random_device{}()};
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::filesystem::path candidate = std::filesystem::temp_directory_path() /
+                                                    ("kuzo-fuzz-build-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate)) {
+                return candidate;
+            }
         }
-        return std::filesystem::path(pattern);
+        std::abort();
     }();
     return folder;
 }

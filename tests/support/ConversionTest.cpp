@@ -1,8 +1,7 @@
 #include "tests/support/ConversionTest.h"
 
 #include "convert/Dispatch.h"
-
-#include <unistd.h>
+#include "tests/support/Platform.h"
 
 namespace kuzo::test {
 
@@ -13,13 +12,13 @@ ConversionTest::ConversionTest() : original_(CurrentDir()) {
 ConversionTest::~ConversionTest() {
     // Every scripted answer was asked for: a question that did not come fails the test too.
     EXPECT_FALSE(host.UnansweredQuestionsLeft());
-    EXPECT_EQ(::chdir(original_.c_str()), 0);
+    EXPECT_TRUE(ChangeDir(original_));
 }
 
 Outcome ConversionTest::Click(ConvMode mode, const std::string& path) {
     return RunConversionClick(state, host, mode, [&] {
         state.SelectSource(mode, path);
-        EXPECT_EQ(::chdir(dir.Dir().c_str()), 0);
+        EXPECT_TRUE(ChangeDir(dir.Dir()));
         return true;
     });
 }

@@ -1,0 +1,49 @@
+// kuzo-cli.exe as a Windows user runs it: arguments that arrive as UTF-16, and the stored names
+// that Windows keeps for its devices.
+#include "tests/cli/CliProcess.h"
+#include "tests/support/FolderListing.h"
+#include "tests/support/ObbFiles.h"
+#include "tests/support/Platform.h"
+
+#include <gtest/gtest.h>
+
+namespace kuzo {
+namespace {
+
+using test::Bytes;
+using test::CliResult;
+
+// "Жук\game.obb": the argument reaches kuzo-cli as UTF-16 and the engine as UTF-8, so the log
+// names the folder in the same bytes as on Linux.
+TEST(CliOnWindows, TakesItsArgumentsAsUtf16) {
+    test::TempDir dir;
+    const std::string folder = dir.Path("\xD0\x96\xD1\x83\xD0\xBA\\");
+    test::MakeFolder(folder);
+    const Bytes wad = test::WadBytes(64);
+    test::WriteFile(folder + "game.obb", test::ObbHolding(wad, "\xC3\xA9t\xC3\xA9.WAD"));
+
+    const CliResult result = test::RunCli({.args = {"extract", folder + "game.obb"}});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("FName: \xC3\xA9t\xC3\xA9.WAD\n"), std::string::npos) << result.out;
+    EXPECT_EQ(test::ReadFile(folder + "\xC3\xA9t\xC3\xA9.WAD"), wad);
+}
+
+TEST(CliOnWindows, NeverSendsTheWadToTheNullDevice) {
+    test::TempDir dir;
+    const Bytes wad = test::WadBytes(64);
+    test::WriteFile(dir.Path("game.obb"), test::ObbHolding(wad, "nul.wad"));
+
+    const CliResult result =
+        test::RunCli({.args = {"extract", "game.obb"}, .workingDir = dir.Dir()});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("FName: _ul.wad\n"), std::string::npos) << result.out;
+    EXPECT_EQ(test::ReadFile(dir.Path("_ul.wad")), wad);
+    EXPECT_EQ(test::Listing(dir.Dir()),
+              (std::vector<std::string>{"_ul.wad", "_ul.wad.pack.bat", "_ul.wad.unpack.bat",
+                                        "game.obb"}));
+}
+
+} // namespace
+} // namespace kuzo
