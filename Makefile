@@ -121,15 +121,19 @@ windows: windows-deps
 	rm -f dist/kuzo-*-windows-x64.zip
 	cp $(WINDOWS_DIR)/kuzo-*-windows-x64.zip dist/
 
-# The wineserver and Wine's services start detached before anything runs under Wine (the test
-# listing at build time, then CTest), so that none of them holds a pipe of Ninja or CTest open;
-# they are stopped when the tests have run, whatever the result.
-test-windows: windows-deps
+# The tests are listed and run under Wine by CTest, never by the build. The wineserver and Wine's
+# services start detached before, so that none of them holds a pipe of CTest open, and stop when
+# the tests have run, whatever the result. Last, kuzo-cli.exe converts the same files as the Linux
+# kuzo-cli, which must give the same bytes.
+test-windows: windows-deps configure
 	cmake -S . -B $(WINDOWS_TEST_DIR) $(WINDOWS_CMAKE) -DCMAKE_BUILD_TYPE=Debug
-	$(WINE_RUN) $(CURDIR)/$(WINDOWS_TEST_DIR)/wineprefix --start
 	cmake --build $(WINDOWS_TEST_DIR) -j $(JOBS)
-	cd $(WINDOWS_TEST_DIR) && { $(CTEST); status=$$?; \
-	    $(WINE_RUN) $(CURDIR)/$(WINDOWS_TEST_DIR)/wineprefix --stop; exit $$status; }
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kuzo-cli
+	$(WINE_RUN) $(CURDIR)/$(WINDOWS_TEST_DIR)/wineprefix --start
+	cd $(WINDOWS_TEST_DIR) && { $(CTEST) && \
+	    $(CURDIR)/scripts/windows-same-bytes.sh $(CURDIR)/$(BUILD_DIR)/cli/kuzo-cli \
+	        cli/kuzo-cli.exe wineprefix; \
+	    status=$$?; $(WINE_RUN) $(CURDIR)/$(WINDOWS_TEST_DIR)/wineprefix --stop; exit $$status; }
 
 .PHONY: package package-deps
 package-deps:

@@ -23,6 +23,13 @@ function(kuzo_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE kuzo_test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     # A test that hangs (a pipe opened by mistake, a question nobody answers) fails after two minutes.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    # A program built for another system is listed when CTest starts, through the emulator (Wine),
+    # so that the build itself never runs it.
+    if(CMAKE_CROSSCOMPILING)
+        set(discovery PRE_TEST)
+    else()
+        set(discovery POST_BUILD)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery}
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
