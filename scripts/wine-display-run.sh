@@ -39,7 +39,13 @@ mkdir -p "$(dirname "$PREFIX")"
         tries=$((tries + 1))
         sleep 0.1
     done
-    DISPLAY=:$(tr -d '\n' <"$DISPLAY_FILE") "$HERE/wine-run.sh" "$PREFIX" --start 9>&-
+    DISPLAY=:$(tr -d '\n' <"$DISPLAY_FILE")
+    export DISPLAY
+    "$HERE/wine-run.sh" "$PREFIX" --start 9>&-
+    # No window manager runs on the display; a window that Wine leaves to one would wait two
+    # seconds for it whenever it is hidden.
+    WINEPREFIX=$PREFIX WINEDEBUG=-all wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+        </dev/null >/dev/null 2>&1 9>&-
     # The display goes when the prefix's wineserver goes: 10 minutes after its last program, or
     # when it is stopped (wine-run.sh PREFIX --stop).
     WINEPREFIX=$PREFIX setsid sh -c 'wineserver -w; kill "$1"' sh $xvfb \

@@ -33,7 +33,8 @@ HWND OpenBoxOver(HWND owner) {
 }
 
 std::wstring TextOf(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    // Room for any box's text: the length that a box's text control reports can fall short.
+    std::wstring text(4096, L'\0');
     text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(),
                                                           static_cast<int>(text.size()))));
     return text;
@@ -99,9 +100,9 @@ SeenBox ReadBox(HWND box) {
     if (const HWND icon = ::GetDlgItem(box, BoxIconId); icon != nullptr && ::IsWindowVisible(icon)) {
         seen.icon = reinterpret_cast<HICON>(::SendMessageW(icon, STM_GETICON, 0, 0));
     }
-    const LRESULT defaultId = ::SendMessageW(box, DM_GETDEFID, 0, 0);
-    if (HIWORD(defaultId) == DC_HASDEFID) {
-        seen.defaultButton = LOWORD(defaultId);
+    // The default button has the focus when the box opens, and Enter presses it.
+    if (const HWND focus = ::GetFocus(); focus != nullptr && ::GetParent(focus) == box) {
+        seen.defaultButton = ::GetDlgCtrlID(focus);
     }
     return seen;
 }
@@ -128,6 +129,10 @@ BoxScript::Action CloseBox(std::vector<SeenBox>& seen) {
         seen.push_back(ReadBox(box));
         ::SendMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
     };
+}
+
+bool CanBeClosed(HWND box) {
+    return (::GetMenuState(::GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED) == 0;
 }
 
 } // namespace kuzo::ui::win32::test

@@ -18,7 +18,7 @@ struct SeenBox {
     std::wstring title;
     std::vector<int> buttons; // IDOK, IDYES, IDNO, IDCANCEL in the order of that list
     HICON icon = nullptr;     // the system's icon that it shows, or none
-    int defaultButton = 0;    // the id of the button that Enter presses
+    int defaultButton = 0;    // the id of the button that has the focus and that Enter presses
 };
 
 class BoxScript {
@@ -51,5 +51,7 @@ BoxScript::Action PressInBox(std::vector<SeenBox>& seen, int button);
 BoxScript::Action PressEnterInBox(std::vector<SeenBox>& seen);
 // Notes the box in seen, then closes it as the title bar's close button does.
 BoxScript::Action CloseBox(std::vector<SeenBox>& seen);
+// Whether the box's close button (and its Esc) can close it: a Yes/No box has them greyed.
+bool CanBeClosed(HWND box);
 
 } // namespace kuzo::ui::win32::test

@@ -58,9 +58,22 @@ UINT MessageBoxStyle(const Message& message) {
 Answer ShowMessageBox(HWND owner, const Message& message) {
     const std::wstring title = message.title.empty() ? BytesToWide(settings::AppTitle)
                                                      : DisplayLine(message.title);
-    // A box that could not be made at all (0) counts as one closed without a button.
-    return AnswerOf(::MessageBoxW(owner, DisplayMessage(message.text).c_str(), title.c_str(),
-                                  MessageBoxStyle(message)));
+    const int pressed = ::MessageBoxW(owner, DisplayMessage(message.text).c_str(), title.c_str(),
+                                      MessageBoxStyle(message));
+    // Closed without a button, a box answers what changes least: a notice OK, as Windows documents
+    // for its Esc, and a Yes/No box No, where a system lets it be closed at all. A box that could
+    // not be made (0) counts as one closed.
+    if (pressed == IDCANCEL || pressed == 0) {
+        switch (message.buttons) {
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::YesNoCancel:
+            break;
+        }
+    }
+    return AnswerOf(pressed);
 }
 
 } // namespace kuzo::ui::win32

@@ -11,8 +11,7 @@ namespace kuzo::ui::win32 {
 UINT MessageBoxStyle(const Message& message);
 
 // Shows the message over the owner, which takes no input while it is open, and returns the button
-// pressed. A box without a Cancel button cannot be closed otherwise, except the lone OK, whose
-// Esc and close button answer OK.
+// pressed. Closed otherwise, a box answers Cancel, No or its lone OK: what changes least.
 Answer ShowMessageBox(HWND owner, const Message& message);
 
 } // namespace kuzo::ui::win32
