@@ -62,20 +62,27 @@ Result WorkerHost::Call(std::function<Result()> task, Result ifStopped) {
     auto call = std::make_shared<PendingCall>();
     auto result = std::make_shared<std::optional<Result>>();
     view_.Post([this, call, result, task = std::move(task)] {
+        std::optional<Result> value;
+        std::exception_ptr failure;
         if (!stopRequested_) {
             try {
-                *result = task();
+                value = task();
             } catch (...) {
-                call->failure = std::current_exception();
+                failure = std::current_exception();
             }
         }
+        // The worker may have stopped waiting already; what it reads, it reads under this lock.
         const std::lock_guard lock(call->mutex);
+        *result = value;
+        call->failure = failure;
         call->finished = true;
         call->done.notify_all();
     });
     WaitFor(call);
-    if (call->failure) {
-        std::rethrow_exception(call->failure);
+    std::unique_lock lock(call->mutex);
+    if (const std::exception_ptr failure = call->failure) {
+        lock.unlock();
+        std::rethrow_exception(failure);
     }
     return result->value_or(ifStopped);
 }
