@@ -1,0 +1,226 @@
+// kuzo.exe as Windows starts it: a process of its own with its window, a file given as its
+// argument, and the resources that Explorer and the system read from the file.
+#include "core/WideNames.h"
+#include "tests/support/ObbFiles.h"
+#include "tests/support/TempDir.h"
+#include "ui/win32/Resources.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <windows.h>
+
+namespace kuzo::ui::win32::test {
+
+namespace {
+
+using kuzo::test::Exists;
+using kuzo::test::ObbHolding;
+using kuzo::test::ReadFile;
+using kuzo::test::TempDir;
+using kuzo::test::WadBytes;
+using kuzo::test::WriteFile;
+
+// Long enough for Wine to start a program; reaching it fails the test.
+constexpr std::chrono::seconds LongestWait{60};
+
+// kuzo.exe, found from the folder of this test program by the build's layout.
+std::wstring ProgramPath() {
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path(self, std::wstring_view(self).find_last_of(L'\\') + 1);
+    path += BytesToWide(KUZO_EXE_FROM_TESTS);
+    for (wchar_t& c : path) {
+        c = c == L'/' ? L'\\' : c;
+    }
+    return path;
+}
+
+class RunningProgram {
+public:
+    explicit RunningProgram(const std::wstring& argument = L"") {
+        std::wstring commandLine = L"\"" + ProgramPath() + L"\"";
+        if (!argument.empty()) {
+            commandLine += L" \"" + argument + L"\"";
+        }
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        started_ = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                    nullptr, nullptr, &startup, &process_) != FALSE;
+        EXPECT_TRUE(started_) << "cannot start " << WideToBytes(ProgramPath()) << ": error "
+                              << ::GetLastError();
+    }
+    ~RunningProgram() {
+        if (started_) {
+            if (::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+                ::TerminateProcess(process_.hProcess, 99);
+            }
+            ::CloseHandle(process_.hThread);
+            ::CloseHandle(process_.hProcess);
+        }
+    }
+
+    // The program's window once it is shown; nullptr when it never was.
+    HWND Window() const {
+        HWND found = nullptr;
+        Wait([&] {
+            found = FindWindow();
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // Waits for the condition; false when it never held.
+    bool Wait(const std::function<bool()>& condition) const {
+        const auto deadline = std::chrono::steady_clock::now() + LongestWait;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline ||
+                ::WaitForSingleObject(process_.hProcess, 20) == WAIT_OBJECT_0) {
+                return condition();
+            }
+        }
+        return true;
+    }
+
+    // The exit code once the program has ended; STILL_ACTIVE when it did not end.
+    DWORD ExitCode() const {
+        ::WaitForSingleObject(process_.hProcess, static_cast<DWORD>(LongestWait.count() * 1000));
+        DWORD code = STILL_ACTIVE;
+        ::GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+    }
+
+private:
+    HWND FindWindow() const {
+        struct Search {
+            DWORD process;
+            HWND found = nullptr;
+        } search{process_.dwProcessId};
+        ::EnumWindows(
+            [](HWND each, LPARAM data) -> BOOL {
+                auto* search = reinterpret_cast<Search*>(data);
+                DWORD owner = 0;
+                ::GetWindowThreadProcessId(each, &owner);
+                wchar_t windowClass[64] = {};
+                ::GetClassNameW(each, windowClass, 64);
+                if (owner == search->process && ::IsWindowVisible(each) &&
+                    std::wstring_view(windowClass) == L"KuzoMainWindow") {
+                    search->found = each;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    PROCESS_INFORMATION process_{};
+    bool started_ = false;
+};
+
+std::wstring CaptionOf(HWND window) {
+    wchar_t caption[256] = {};
+    ::GetWindowTextW(window, caption, 256);
+    return caption;
+}
+
+TEST(GuiWin32Program, OpensItsWindowAt455By312AndEndsOnEsc) {
+    const RunningProgram kuzo;
+    const HWND window = kuzo.Window();
+    ASSERT_NE(window, nullptr) << "kuzo.exe showed no window";
+    RECT client{};
+    ::GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 455);
+    EXPECT_EQ(client.bottom, 312);
+    EXPECT_EQ(CaptionOf(window), L"Kuzo v.0.0.2");
+    const HWND log = ::GetDlgItem(window, 103);
+    EXPECT_EQ(::SendMessageW(log, LB_GETCOUNT, 0, 0), 13) << "the About text";
+    // Esc as the keyboard gives it to the button that has the focus at start.
+    ::PostMessageW(::GetDlgItem(window, 100), WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_EQ(kuzo.ExitCode(), 0U);
+}
+
+TEST(GuiWin32Program, ConvertsTheFileGivenAsItsArgument) {
+    const TempDir dir;
+    WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(100)));
+    const RunningProgram kuzo(BytesToWide(dir.Path("game.obb")));
+    const HWND window = kuzo.Window();
+    ASSERT_NE(window, nullptr) << "kuzo.exe showed no window";
+    // The batch scripts are the conversion's last outputs.
+    EXPECT_TRUE(kuzo.Wait([&] { return Exists(dir.Path("DATA_ANDROID.WAD.pack.bat")); }));
+    EXPECT_EQ(ReadFile(dir.Path("DATA_ANDROID.WAD")), WadBytes(100));
+    EXPECT_TRUE(kuzo.Wait([&] { return CaptionOf(window) == L"Kuzo v.0.0.2"; }));
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(kuzo.ExitCode(), 0U);
+}
+
+// The file opened as data, the way Explorer reads its icon and its version.
+class ProgramFile {
+public:
+    ProgramFile()
+        : module_(::LoadLibraryExW(ProgramPath().c_str(), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
+    ~ProgramFile() {
+        if (module_ != nullptr) {
+            ::FreeLibrary(module_);
+        }
+    }
+    HMODULE Module() const { return module_; }
+
+    std::string Resource(LPCWSTR name, LPCWSTR type) const {
+        const HRSRC found = ::FindResourceW(module_, name, type);
+        if (found == nullptr) {
+            return {};
+        }
+        const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(module_, found)));
+        return std::string(bytes, ::SizeofResource(module_, found));
+    }
+
+private:
+    HMODULE module_;
+};
+
+TEST(GuiWin32Program, CarriesItsIconAndAManifestForCommonControlsDpiAndLongPaths) {
+    const ProgramFile kuzo;
+    ASSERT_NE(kuzo.Module(), nullptr);
+    for (const int size : {16, 32, 48}) {
+        const auto icon = static_cast<HICON>(
+            ::LoadImageW(kuzo.Module(), MAKEINTRESOURCEW(IDI_KUZO), IMAGE_ICON, size, size, 0));
+        EXPECT_NE(icon, nullptr) << size << " pixels";
+        ::DestroyIcon(icon);
+    }
+    const std::string manifest = kuzo.Resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    for (const char* part :
+         {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", "PerMonitorV2",
+          "<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true<"}) {
+        EXPECT_NE(manifest.find(part), std::string::npos) << part;
+    }
+}
+
+TEST(GuiWin32Program, CarriesItsVersion) {
+    const std::wstring path = ProgramPath();
+    const DWORD size = ::GetFileVersionInfoSizeW(path.c_str(), nullptr);
+    ASSERT_GT(size, 0U);
+    std::string info(size, '\0');
+    ASSERT_TRUE(::GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 0));
+    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, 2));
+    for (const auto& [name, value] : {std::pair{L"ProductName", L"Kuzo"},
+                                      {L"ProductVersion", L"0.0.2"},
+                                      {L"OriginalFilename", L"kuzo.exe"}}) {
+        wchar_t* text = nullptr;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        ASSERT_TRUE(::VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&text),
+                                     &length))
+            << WideToBytes(name);
+        EXPECT_EQ(std::wstring(text), value);
+    }
+}
+
+} // namespace
+
+} // namespace kuzo::ui::win32::test
