@@ -35,8 +35,8 @@ HWND OpenBoxOver(HWND owner) {
 std::wstring TextOf(HWND window) {
     // Room for any box's text: the length that a box's text control reports can fall short.
     std::wstring text(4096, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(),
-                                                          static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -93,11 +93,13 @@ SeenBox ReadBox(HWND box) {
     seen.title = TextOf(box);
     seen.text = TextOf(::GetDlgItem(box, BoxTextId));
     for (const int id : {IDOK, IDYES, IDNO, IDCANCEL}) {
-        if (const HWND button = ::GetDlgItem(box, id); button != nullptr && ::IsWindowVisible(button)) {
+        if (const HWND button = ::GetDlgItem(box, id);
+            button != nullptr && ::IsWindowVisible(button)) {
             seen.buttons.push_back(id);
         }
     }
-    if (const HWND icon = ::GetDlgItem(box, BoxIconId); icon != nullptr && ::IsWindowVisible(icon)) {
+    if (const HWND icon = ::GetDlgItem(box, BoxIconId);
+        icon != nullptr && ::IsWindowVisible(icon)) {
         seen.icon = reinterpret_cast<HICON>(::SendMessageW(icon, STM_GETICON, 0, 0));
     }
     // The default button has the focus when the box opens, and Enter presses it.

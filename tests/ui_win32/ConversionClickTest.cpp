@@ -40,7 +40,8 @@ void PrintTo(const ConversionRow& row, std::ostream* out) {
     *out << row.name;
 }
 
-class GuiWin32Conversion : public WindowTest, public ::testing::WithParamInterface<ConversionRow> {};
+class GuiWin32Conversion : public WindowTest,
+                           public ::testing::WithParamInterface<ConversionRow> {};
 
 TEST_P(GuiWin32Conversion, ConvertsTheFileChosenInTheDialogOfItsMode) {
     const ConversionRow& row = GetParam();

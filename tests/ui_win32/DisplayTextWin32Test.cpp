@@ -28,18 +28,18 @@ TEST_P(GuiWin32DisplayText, IsOneLineInUtf16AndBreaksAMessageAtCrLf) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, GuiWin32DisplayText,
-    ::testing::Values(
-        TextRow{"Ascii", "FName: DATA_ANDROID.WAD", L"FName: DATA_ANDROID.WAD",
-                L"FName: DATA_ANDROID.WAD"},
-        TextRow{"CrLfBreaksOnlyAMessage", "a\r\nb\r\n", L"a\u240D\u240Ab\u240D\u240A",
-                L"a\r\nb\r\n"},
-        TextRow{"LoneLf", "a\nb", L"a\u240Ab", L"a\u240Ab"},
-        TextRow{"BeyondTheBasicPlaneAsASurrogatePair", "\xF0\x9F\x98\x80", L"\xD83D\xDE00",
-                L"\xD83D\xDE00"},
-        TextRow{"Latin1", "caf\xE9", L"caf\u00E9", L"caf\u00E9"},
-        TextRow{"BidirectionalControlIsTagged", "a\xE2\x80\xAE"
-                                                "b",
-                L"a<U+202E>b", L"a<U+202E>b"}),
+    ::testing::Values(TextRow{"Ascii", "FName: DATA_ANDROID.WAD", L"FName: DATA_ANDROID.WAD",
+                              L"FName: DATA_ANDROID.WAD"},
+                      TextRow{"CrLfBreaksOnlyAMessage", "a\r\nb\r\n", L"a\u240D\u240Ab\u240D\u240A",
+                              L"a\r\nb\r\n"},
+                      TextRow{"LoneLf", "a\nb", L"a\u240Ab", L"a\u240Ab"},
+                      TextRow{"BeyondTheBasicPlaneAsASurrogatePair", "\xF0\x9F\x98\x80",
+                              L"\xD83D\xDE00", L"\xD83D\xDE00"},
+                      TextRow{"Latin1", "caf\xE9", L"caf\u00E9", L"caf\u00E9"},
+                      TextRow{"BidirectionalControlIsTagged",
+                              "a\xE2\x80\xAE"
+                              "b",
+                              L"a<U+202E>b", L"a<U+202E>b"}),
     kuzo::test::RowName());
 
 } // namespace

@@ -61,7 +61,8 @@ TEST_F(WindowTest, GuiWin32ADroppedWadIsBuilt) {
     WriteFile(dir.Path("DATA_ANDROID.WAD"), WadBytes(100));
     Drop(window.Handle(), {dir.Path("DATA_ANDROID.WAD")});
     WaitForTheConversion();
-    EXPECT_EQ(ReadFile(dir.Path("main.___.com.tarnwhistle.android.obb")), ObbHolding(WadBytes(100)));
+    EXPECT_EQ(ReadFile(dir.Path("main.___.com.tarnwhistle.android.obb")),
+              ObbHolding(WadBytes(100)));
 }
 
 TEST_F(WindowTest, GuiWin32SeveralDroppedFilesAreRefusedWithABox) {

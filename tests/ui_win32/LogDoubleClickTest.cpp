@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineRow{"OnlyTheScheme", "http://", true, false},
                       LineRow{"UpperCaseScheme", "HTTP://kuzo.example.org/", false, true},
                       LineRow{"SecureScheme", "https://kuzo.example.org/", false, true},
-                      LineRow{"WiderThanTheList",
-                              "FName: " + std::string(300, 'W') + ".WAD", false, true}),
+                      LineRow{"WiderThanTheList", "FName: " + std::string(300, 'W') + ".WAD", false,
+                              true}),
     kuzo::test::RowName());
 
 TEST_F(WindowTest, GuiWin32DoubleClickOnTheAboutAddressesOpensThem) {

@@ -173,7 +173,8 @@ public:
         if (found == nullptr) {
             return {};
         }
-        const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(module_, found)));
+        const auto* bytes =
+            static_cast<const char*>(::LockResource(::LoadResource(module_, found)));
         return std::string(bytes, ::SizeofResource(module_, found));
     }
 
@@ -214,8 +215,8 @@ TEST(GuiWin32Program, CarriesItsVersion) {
                                       {L"OriginalFilename", L"kuzo.exe"}}) {
         wchar_t* text = nullptr;
         const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
-        ASSERT_TRUE(::VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&text),
-                                     &length))
+        ASSERT_TRUE(
+            ::VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&text), &length))
             << WideToBytes(name);
         EXPECT_EQ(std::wstring(text), value);
     }

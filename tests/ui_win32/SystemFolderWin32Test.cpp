@@ -41,7 +41,8 @@ TEST(GuiWin32SystemFolder, InstalledPlacesAreSystemFolders) {
     ASSERT_FALSE(programFiles.empty());
     ASSERT_FALSE(windows.empty());
     EXPECT_TRUE(IsSystemFolder(programFiles + "\\Kuzo"));
-    EXPECT_TRUE(IsSystemFolder(Lower(programFiles) + "\\kuzo\\bin")) << "names compare as Windows compares them";
+    EXPECT_TRUE(IsSystemFolder(Lower(programFiles) + "\\kuzo\\bin"))
+        << "names compare as Windows compares them";
     EXPECT_TRUE(IsSystemFolder(windows));
     EXPECT_TRUE(IsSystemFolder(windows + "\\System32\\"));
 }

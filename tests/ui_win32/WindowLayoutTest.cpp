@@ -112,7 +112,9 @@ TEST_F(WindowTest, GuiWin32FocusStartsOnObbToWadAndTabGoesThroughTheControlsInOr
 TEST_F(WindowTest, GuiWin32ListIsUnsortedSingleSelectionWithoutAHorizontalScrollBar) {
     const HWND log = Control(IdLog);
     EXPECT_FALSE(::GetWindowLongW(log, GWL_STYLE) & WS_VSCROLL) << "the About text fits";
-    for (const char* line : {"b", "a", "c", "a very long line that is much wider than the list and is cut off at its right edge"}) {
+    for (const char* line :
+         {"b", "a", "c",
+          "a very long line that is much wider than the list and is cut off at its right edge"}) {
         for (int i = 0; i < 10; ++i) {
             window.AddLogLine(line);
         }

@@ -9,8 +9,7 @@ using AdjustWindowRectExForDpiCall = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, U
 using SystemParametersInfoForDpiCall = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
 
 // The call of user32 by that name, or nothing on a Windows without it.
-template <typename Call>
-Call User32Call(const char* name) {
+template <typename Call> Call User32Call(const char* name) {
     const FARPROC found = ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name);
     return reinterpret_cast<Call>(reinterpret_cast<void*>(found));
 }
@@ -48,9 +47,8 @@ HFONT MessageFont(UINT dpi) {
     if (parametersForDpi == nullptr ||
         !parametersForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
         ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-        metrics.lfMessageFont.lfHeight = ::MulDiv(metrics.lfMessageFont.lfHeight,
-                                                  static_cast<int>(dpi),
-                                                  static_cast<int>(SystemDpi()));
+        metrics.lfMessageFont.lfHeight = ::MulDiv(
+            metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), static_cast<int>(SystemDpi()));
     }
     return ::CreateFontIndirectW(&metrics.lfMessageFont);
 }

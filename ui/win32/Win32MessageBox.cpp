@@ -56,8 +56,8 @@ UINT MessageBoxStyle(const Message& message) {
 }
 
 Answer ShowMessageBox(HWND owner, const Message& message) {
-    const std::wstring title = message.title.empty() ? BytesToWide(settings::AppTitle)
-                                                     : DisplayLine(message.title);
+    const std::wstring title =
+        message.title.empty() ? BytesToWide(settings::AppTitle) : DisplayLine(message.title);
     const int pressed = ::MessageBoxW(owner, DisplayMessage(message.text).c_str(), title.c_str(),
                                       MessageBoxStyle(message));
     // Closed without a button, a box answers what changes least: a notice OK, as Windows documents

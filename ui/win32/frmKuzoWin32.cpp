@@ -25,14 +25,14 @@ constexpr UINT WM_DPICHANGED_MESSAGE = 0x02E0;
 // Sizes in pixels at 96 dpi: the first version's twips divided by 15.
 constexpr SIZE ClientSize{455, 312};
 constexpr SIZE ButtonSize{89, 25};
-constexpr int Margin = 16;    // at the top and the left
-constexpr int ButtonGap = 7;  // between the buttons
-constexpr int LogGap = 15;    // between the buttons and the log
+constexpr int Margin = 16;   // at the top and the left
+constexpr int ButtonGap = 7; // between the buttons
+constexpr int LogGap = 15;   // between the buttons and the log
 constexpr SIZE LogSize{321, 275};
 
 // A fixed single border, the system menu, minimize and close; no maximize.
-constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
-                              WS_CLIPCHILDREN;
+constexpr DWORD WindowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD WindowExStyle = 0;
 
 std::string ProgramFolder() {
@@ -73,11 +73,10 @@ void RegisterWindowClass(HINSTANCE instance) {
 
 HWND MakeControl(HWND parent, const wchar_t* windowClass, const wchar_t* caption, DWORD style,
                  DWORD exStyle, ControlId id) {
-    return ::CreateWindowExW(exStyle, windowClass, caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style,
-                             0, 0, 0, 0, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
-                             nullptr);
+    return ::CreateWindowExW(
+        exStyle, windowClass, caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0, 0,
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
 }
 
 // A push button that is never the window's default: Enter does not press it, Space does.
@@ -86,10 +85,11 @@ HWND MakeButton(HWND parent, const wchar_t* caption, ControlId id) {
 }
 
 void SetIcons(HWND window, HINSTANCE instance) {
-    for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}}) {
+    for (const auto& [which, metric] :
+         {std::pair{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}}) {
         const int size = ::GetSystemMetrics(metric);
-        const auto icon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_KUZO),
-                                                          IMAGE_ICON, size, size, LR_SHARED));
+        const auto icon = static_cast<HICON>(
+            ::LoadImageW(instance, MAKEINTRESOURCEW(IDI_KUZO), IMAGE_ICON, size, size, LR_SHARED));
         ::SendMessageW(window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
     }
 }
@@ -132,9 +132,8 @@ HWND OpenBoxOver(HWND owner) {
 } // namespace
 
 frmKuzo::frmKuzo(HINSTANCE instance)
-    : presenter_([this](const OpenFileDialog& settings) {
-          return ShowWin32FileDialog(hwnd_, settings);
-      }),
+    : presenter_(
+          [this](const OpenFileDialog& settings) { return ShowWin32FileDialog(hwnd_, settings); }),
       openLink_(win32::OpenLink),
       behaviour_(std::make_unique<WindowBehaviour>(*this, ProgramFolder())) {
     LoadCommonControls();
@@ -195,8 +194,9 @@ void frmKuzo::LayOut(UINT dpi) {
                        Scaled(ButtonSize.cx, dpi), Scaled(ButtonSize.cy, dpi), SWP_NOZORDER);
         top += ButtonSize.cy + ButtonGap;
     }
-    ::SetWindowPos(lstLog, nullptr, Scaled(Margin + ButtonSize.cx + LogGap, dpi), Scaled(Margin, dpi),
-                   Scaled(LogSize.cx, dpi), Scaled(LogSize.cy, dpi), SWP_NOZORDER);
+    ::SetWindowPos(lstLog, nullptr, Scaled(Margin + ButtonSize.cx + LogGap, dpi),
+                   Scaled(Margin, dpi), Scaled(LogSize.cx, dpi), Scaled(LogSize.cy, dpi),
+                   SWP_NOZORDER);
     for (HWND control : {cmdSelectFile[0], cmdSelectFile[1], cmdHelp, lstLog}) {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
