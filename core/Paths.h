@@ -19,9 +19,10 @@ bool IsAbsolutePath(std::string_view path);
 // the system resolves as it opens the file.
 std::string AbsolutePath(const std::string& path, const std::string& currentDir);
 
-// Whether the system takes a file of this name for a device instead: on Windows CON, PRN, AUX,
-// NUL, COM1 to COM9 and LPT1 to LPT9 in any letter case, also with an extension ("nul.wad");
-// never on POSIX.
+// Whether the system may take a file of this name for a device instead: on Windows CON, PRN, AUX,
+// NUL, COM0 to COM9, LPT0 to LPT9, CONIN$ and CONOUT$ in any letter case, also with an extension
+// ("nul.wad"); never on POSIX. Versions of Windows differ in which names they reserve; this is
+// all of them.
 bool IsReservedDeviceName(std::string_view name);
 
 // The folder of the path, ending with its separator; "" for a bare name.

@@ -34,10 +34,10 @@ bool EqualsIgnoringAsciiCase(std::wstring_view text, std::wstring_view upper) {
     return true;
 }
 
-// The digits after COM and LPT: 1 to 9, and the superscripts 1, 2 and 3, which Windows takes as
-// digits there too.
+// The digits after COM and LPT: 1 to 9, the superscripts 1, 2 and 3, which Windows takes as digits
+// there too, and 0, which some versions of Windows reserve.
 bool IsPortDigit(wchar_t c) {
-    return (c >= L'1' && c <= L'9') || c == L'\u00B9' || c == L'\u00B2' || c == L'\u00B3';
+    return (c >= L'0' && c <= L'9') || c == L'\u00B9' || c == L'\u00B2' || c == L'\u00B3';
 }
 
 } // namespace
@@ -131,7 +131,7 @@ bool IsReservedDeviceName(std::string_view name) {
     while (!base.empty() && base.back() == L' ') {
         base.remove_suffix(1);
     }
-    for (const std::wstring_view device : {L"CON", L"PRN", L"AUX", L"NUL"}) {
+    for (const std::wstring_view device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
         if (EqualsIgnoringAsciiCase(base, device)) {
             return true;
         }

@@ -39,6 +39,8 @@ public:
     // Reads standard output up to a line that starts with prefix; false when the output ends
     // first, or after a minute without it.
     bool WaitForLine(const std::string& prefix);
+    // POSIX only: under Wine a console event cannot be sent to the child (GenerateConsoleCtrlEvent
+    // fails), so the tests of stop signals are POSIX tests.
     void Signal(int signal);
     // Waits for the end; `out` holds all of standard output.
     CliResult Finish();

@@ -156,9 +156,8 @@ Handle Spawn(const CliRun& run, HANDLE out, HANDLE err) {
     const std::wstring workingDir = BytesToWide(run.workingDir);
     PROCESS_INFORMATION started{};
     const BOOL created = ::CreateProcessW(
-        program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-        EXTENDED_STARTUPINFO_PRESENT | CREATE_NEW_PROCESS_GROUP, nullptr,
-        workingDir.empty() ? nullptr : workingDir.c_str(), &startup.StartupInfo, &started);
+        program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT,
+        nullptr, workingDir.empty() ? nullptr : workingDir.c_str(), &startup.StartupInfo, &started);
     const DWORD error = ::GetLastError();
     ::DeleteProcThreadAttributeList(attributes);
     if (!created) {
@@ -251,15 +250,6 @@ bool RunningCli::ReadMore() {
     }
     outText_.append(chunk, got);
     return true;
-}
-
-// The console's events stand for the signals: Ctrl-C for SIGINT (2), Ctrl-Break for SIGBREAK (21).
-// The child runs in a process group of its own, which the event names.
-void RunningCli::Signal(int signal) {
-    const DWORD event = signal == 2 ? CTRL_C_EVENT : CTRL_BREAK_EVENT;
-    if (!::GenerateConsoleCtrlEvent(event, ::GetProcessId(reinterpret_cast<HANDLE>(child_)))) {
-        ThrowLastError("send the console event to kuzo-cli");
-    }
 }
 
 CliResult RunningCli::Finish() {

@@ -89,19 +89,19 @@ TEST_P(DeviceName, IsReservedInAnyCaseAndWithAnyExtension) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, DeviceName,
-    ::testing::Values(DeviceRow{"Nul", "NUL", true}, DeviceRow{"NulLowerCase", "nul", true},
-                      DeviceRow{"NulWithExtension", "nul.wad", true},
-                      DeviceRow{"NulWithTwoExtensions", "Nul.tar.gz", true},
-                      DeviceRow{"ConBeforeSpaces", "CON  .txt", true},
-                      DeviceRow{"Prn", "prn", true}, DeviceRow{"Aux", "AUX.WAD", true},
-                      DeviceRow{"Com1", "COM1", true}, DeviceRow{"Com9", "com9.obb", true},
-                      DeviceRow{"Lpt1", "LPT1", true}, DeviceRow{"Lpt9", "Lpt9.x", true},
-                      DeviceRow{"ComSuperscriptOne", "COM\xC2\xB9", true},
-                      DeviceRow{"Com0", "COM0", false}, DeviceRow{"Com10", "COM10", false},
-                      DeviceRow{"Null", "NULL.WAD", false}, DeviceRow{"Console", "CONSOLE", false},
-                      DeviceRow{"NulInside", "A_NUL.WAD", false},
-                      DeviceRow{"DotFirst", ".NUL", false},
-                      DeviceRow{"Standard", "DATA_ANDROID.WAD", false}),
+    ::testing::Values(
+        DeviceRow{"Nul", "NUL", true}, DeviceRow{"NulLowerCase", "nul", true},
+        DeviceRow{"NulWithExtension", "nul.wad", true},
+        DeviceRow{"NulWithTwoExtensions", "Nul.tar.gz", true},
+        DeviceRow{"ConBeforeSpaces", "CON  .txt", true}, DeviceRow{"Prn", "prn", true},
+        DeviceRow{"Aux", "AUX.WAD", true}, DeviceRow{"Com1", "COM1", true},
+        DeviceRow{"Com9", "com9.obb", true}, DeviceRow{"Lpt1", "LPT1", true},
+        DeviceRow{"Lpt9", "Lpt9.x", true}, DeviceRow{"ComSuperscriptOne", "COM\xC2\xB9", true},
+        DeviceRow{"Com0", "COM0", true}, DeviceRow{"Lpt0", "lpt0.wad", true},
+        DeviceRow{"ConsoleInput", "CONIN$", true}, DeviceRow{"ConsoleOutput", "conout$.wad", true},
+        DeviceRow{"Com10", "COM10", false}, DeviceRow{"Null", "NULL.WAD", false},
+        DeviceRow{"Console", "CONSOLE", false}, DeviceRow{"NulInside", "A_NUL.WAD", false},
+        DeviceRow{"DotFirst", ".NUL", false}, DeviceRow{"Standard", "DATA_ANDROID.WAD", false}),
     test::RowName());
 
 } // namespace

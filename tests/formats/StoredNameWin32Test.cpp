@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceNameRow{"NulWithExtension", "nul.wad", "_ul.wad", {'n'}},
                       DeviceNameRow{"Com1", "COM1.WAD", "_OM1.WAD", {'C'}},
                       DeviceNameRow{"Lpt9", "lpt9", "_pt9", {'l'}},
+                      DeviceNameRow{"ConsoleOutput", "CONOUT$.WAD", "_ONOUT$.WAD", {'C'}},
                       DeviceNameRow{"AuxBeforeSpaces", "AUX  .WAD", "_UX  .WAD", {'A'}},
                       // The trailing dot is replaced, and "CON_" is no device.
                       DeviceNameRow{"ConWithTrailingDot", "CON.", "CON_", {'.'}},

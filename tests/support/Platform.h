@@ -31,8 +31,6 @@ enum class Capability {
     Fifos,               // named pipes at a path
     FullDevice,          // a device that is always full
     RemovableCurrentDir, // a current directory that can be removed while it is current
-    PosixPermissions,    // permission bits, owner and group
-    StopSignals,         // signals sent to a running kuzo-cli
     Terminals,           // a pseudo-terminal as a program's standard input
     FileSizeLimits,      // a limit on the size of the files that a process writes
 };

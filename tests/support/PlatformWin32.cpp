@@ -82,11 +82,6 @@ std::string Lacking(Capability capability) {
         return "Windows has no device that is always full";
     case Capability::RemovableCurrentDir:
         return "Windows does not remove a folder that is a process's current directory";
-    case Capability::PosixPermissions:
-        return "Windows has no permission bits, owner and group as POSIX has";
-    case Capability::StopSignals:
-        return "a console event reaches only the processes of the sender's console, and the "
-               "tests run without one";
     case Capability::Terminals:
         return "a console with typed input cannot be given to a child process without one";
     case Capability::FileSizeLimits:
