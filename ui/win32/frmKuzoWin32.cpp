@@ -58,7 +58,7 @@ void LoadCommonControls() {
     ::InitCommonControlsEx(&controls);
 }
 
-void RegisterWindowClass(HINSTANCE instance) {
+void RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpszClassName = WindowClass;
@@ -66,7 +66,7 @@ void RegisterWindowClass(HINSTANCE instance) {
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDI_KUZO));
-    windowClass.lpfnWndProc = ::DefWindowProcW;
+    windowClass.lpfnWndProc = windowProc;
     // The class is the same for every window of the process: registered by the first.
     ::RegisterClassExW(&windowClass);
 }
@@ -137,16 +137,15 @@ frmKuzo::frmKuzo(HINSTANCE instance)
       openLink_(win32::OpenLink),
       behaviour_(std::make_unique<WindowBehaviour>(*this, ProgramFolder())) {
     LoadCommonControls();
-    RegisterWindowClass(instance);
+    RegisterWindowClass(instance, &WindowProc);
     const std::wstring title = BytesToWide(settings::AppTitle);
-    hwnd_ = ::CreateWindowExW(WindowExStyle, WindowClass, title.c_str(), WindowStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                              instance, nullptr);
+    // The window procedure takes this object from the creation's parameter and sets hwnd_.
+    ::CreateWindowExW(WindowExStyle, WindowClass, title.c_str(), WindowStyle, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
+                      this);
     if (hwnd_ == nullptr) {
         return;
     }
-    ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
     SetIcons(hwnd_, instance);
 
     // Created in the tab order: obb->WAD, WAD->obb, About, the log.
@@ -357,6 +356,12 @@ void frmKuzo::RunPostedTask() {
 }
 
 LRESULT CALLBACK frmKuzo::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* created = reinterpret_cast<frmKuzo*>(
+            reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        created->hwnd_ = hwnd;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
     auto* window = reinterpret_cast<frmKuzo*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (window == nullptr) {
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
