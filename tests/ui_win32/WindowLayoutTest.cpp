@@ -89,6 +89,31 @@ TEST_F(WindowTest, GuiWin32OpensCentredWithAFixedClientAreaOf455By312) {
     EXPECT_NE(::SendMessageW(window.Handle(), WM_GETICON, ICON_BIG, 0), 0) << "the program's icon";
 }
 
+// Windows tells the window the dpi of the monitor that it moves to; at 150 % every size of the
+// layout grows by half, rounded.
+TEST_F(WindowTest, GuiWin32ScalesTheLayoutToTheDpiOfItsMonitor) {
+    RECT suggested{100, 100, 800, 600};
+    ::SendMessageW(window.Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(144, 144),
+                   reinterpret_cast<LPARAM>(&suggested));
+    RECT client{};
+    ::GetClientRect(window.Handle(), &client);
+    EXPECT_EQ(client.right, 683);
+    EXPECT_EQ(client.bottom, 468);
+    RECT outer{};
+    ::GetWindowRect(window.Handle(), &outer);
+    EXPECT_EQ(outer.left, 100);
+    EXPECT_EQ(outer.top, 100);
+    const RECT button = PlaceOf(Control(IdWadToObb));
+    EXPECT_EQ(button.left, 24);
+    EXPECT_EQ(button.top, 72);
+    EXPECT_EQ(button.right - button.left, 134);
+    EXPECT_EQ(button.bottom - button.top, 38);
+    const RECT log = PlaceOf(Control(IdLog));
+    EXPECT_EQ(log.left, 180);
+    EXPECT_EQ(log.right - log.left, 482);
+    EXPECT_EQ(log.bottom - log.top, 413);
+}
+
 TEST_F(WindowTest, GuiWin32ShowsTheCaptionWithTheVersionAndTheAboutText) {
     EXPECT_EQ(Caption(), L"Kuzo v.0.0.2");
     EXPECT_EQ(LogLines(), AboutLog());

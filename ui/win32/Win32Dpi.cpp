@@ -5,7 +5,6 @@ namespace kuzo::ui::win32 {
 namespace {
 
 using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
-using AdjustWindowRectExForDpiCall = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 using SystemParametersInfoForDpiCall = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
 
 // The call of user32 by that name, or nothing on a Windows without it.
@@ -27,16 +26,6 @@ UINT WindowDpi(HWND window) {
     static const auto getDpiForWindow = User32Call<GetDpiForWindowCall>("GetDpiForWindow");
     const UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
     return dpi != 0 ? dpi : SystemDpi();
-}
-
-SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD exStyle, UINT dpi) {
-    static const auto adjustForDpi =
-        User32Call<AdjustWindowRectExForDpiCall>("AdjustWindowRectExForDpi");
-    RECT rect{0, 0, client.cx, client.cy};
-    if (adjustForDpi == nullptr || !adjustForDpi(&rect, style, FALSE, exStyle, dpi)) {
-        ::AdjustWindowRectEx(&rect, style, FALSE, exStyle);
-    }
-    return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
 HFONT MessageFont(UINT dpi) {

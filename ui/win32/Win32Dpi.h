@@ -17,9 +17,6 @@ inline int Scaled(int pixels, UINT dpi) {
     return ::MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(BaseDpi));
 }
 
-// The outer size of a window of this style whose client area has the given size.
-SIZE WindowSizeForClient(SIZE client, DWORD style, DWORD exStyle, UINT dpi);
-
 // The font of dialogs and message boxes (the system's message font) at the dpi; the caller
 // deletes it.
 HFONT MessageFont(UINT dpi);

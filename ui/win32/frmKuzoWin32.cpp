@@ -33,7 +33,6 @@ constexpr SIZE LogSize{321, 275};
 // A fixed single border, the system menu, minimize and close; no maximize.
 constexpr DWORD WindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-constexpr DWORD WindowExStyle = 0;
 
 std::string ProgramFolder() {
     std::wstring path(MAX_PATH, L'\0');
@@ -140,9 +139,8 @@ frmKuzo::frmKuzo(HINSTANCE instance)
     RegisterWindowClass(instance, &WindowProc);
     const std::wstring title = BytesToWide(settings::AppTitle);
     // The window procedure takes this object from the creation's parameter and sets hwnd_.
-    ::CreateWindowExW(WindowExStyle, WindowClass, title.c_str(), WindowStyle, CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance,
-                      this);
+    ::CreateWindowExW(0, WindowClass, title.c_str(), WindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
     if (hwnd_ == nullptr) {
         return;
     }
@@ -203,9 +201,14 @@ void frmKuzo::LayOut(UINT dpi) {
         ::DeleteObject(font_);
     }
     font_ = font;
-    const SIZE outer = WindowSizeForClient({Scaled(ClientSize.cx, dpi), Scaled(ClientSize.cy, dpi)},
-                                           WindowStyle, WindowExStyle, dpi);
-    ::SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy,
+    // The frame as the system draws it at this moment, whatever dpi its title bar follows.
+    RECT outer{};
+    RECT client{};
+    ::GetWindowRect(hwnd_, &outer);
+    ::GetClientRect(hwnd_, &client);
+    ::SetWindowPos(hwnd_, nullptr, 0, 0,
+                   Scaled(ClientSize.cx, dpi) + (outer.right - outer.left) - client.right,
+                   Scaled(ClientSize.cy, dpi) + (outer.bottom - outer.top) - client.bottom,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
