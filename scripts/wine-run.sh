@@ -21,6 +21,15 @@ WINEDLLOVERRIDES="mscoree,mshtml="
 WINEARCH=win64
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES WINEARCH
 
+# Wine maps some of its memory at fixed addresses as it starts (the shared user data at 0x7ffe0000);
+# with the address space randomised, something else sometimes lands there first, and about one
+# start in a thousand then fails without a word ("failed to map the shared user data"). Without
+# the randomisation, where the system allows turning it off, every start finds them free.
+WINE=wine
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    WINE="setarch $(uname -m) -R wine"
+fi
+
 if [ "$1" = --stop ]; then
     [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
     exit 0
@@ -36,9 +45,9 @@ mkdir -p "$WINEPREFIX"
     setsid wineserver -p600 </dev/null >/dev/null 2>&1 9>&- &
     wait || true
     # The first program creates the prefix and starts the services.
-    wine cmd /c exit </dev/null >/dev/null 2>&1 9>&-
+    $WINE cmd /c exit </dev/null >/dev/null 2>&1 9>&-
 ) 9>"$WINEPREFIX.lock"
 
 if [ "$1" != --start ]; then
-    exec wine "$@"
+    exec $WINE "$@"
 fi
