@@ -6,9 +6,10 @@
 #include "ui/win32/Resources.h"
 
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
+#include <vector>
 #include <windows.h>
 
 namespace kuzo::ui::win32::test {
@@ -39,15 +40,19 @@ std::wstring ProgramPath() {
 
 class RunningProgram {
 public:
-    explicit RunningProgram(const std::wstring& argument = L"") {
+    // Started in the folder, or in this program's current directory.
+    explicit RunningProgram(const std::vector<std::string>& arguments = {},
+                            const std::string& folder = "") {
         std::wstring commandLine = L"\"" + ProgramPath() + L"\"";
-        if (!argument.empty()) {
-            commandLine += L" \"" + argument + L"\"";
+        for (const std::string& argument : arguments) {
+            commandLine += L" \"" + BytesToWide(argument) + L"\"";
         }
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
+        const std::wstring currentDirectory = BytesToWide(folder);
         started_ = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
-                                    nullptr, nullptr, &startup, &process_) != FALSE;
+                                    nullptr, folder.empty() ? nullptr : currentDirectory.c_str(),
+                                    &startup, &process_) != FALSE;
         EXPECT_TRUE(started_) << "cannot start " << WideToBytes(ProgramPath()) << ": error "
                               << ::GetLastError();
     }
@@ -141,10 +146,13 @@ TEST(GuiWin32Program, OpensItsWindowAt455By312AndEndsOnEsc) {
     EXPECT_EQ(kuzo.ExitCode(), 0U);
 }
 
-TEST(GuiWin32Program, ConvertsTheFileGivenAsItsArgument) {
+class GuiWin32ProgramArgument : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GuiWin32ProgramArgument, IsConvertedAtOnce) {
+    const bool relative = GetParam();
     const TempDir dir;
     WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(100)));
-    const RunningProgram kuzo(BytesToWide(dir.Path("game.obb")));
+    const RunningProgram kuzo({relative ? "game.obb" : dir.Path("game.obb")}, dir.Dir());
     const HWND window = kuzo.Window();
     ASSERT_NE(window, nullptr) << "kuzo.exe showed no window";
     // The batch scripts are the conversion's last outputs.
@@ -153,6 +161,52 @@ TEST(GuiWin32Program, ConvertsTheFileGivenAsItsArgument) {
     EXPECT_TRUE(kuzo.Wait([&] { return CaptionOf(window) == L"Kuzo v.0.0.2"; }));
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(kuzo.ExitCode(), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GuiWin32ProgramArgument, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "RelativeToTheCurrentFolder" : "Absolute";
+                         });
+
+// The box that the program shows over its window, once it is shown; nullptr when it never was.
+HWND BoxOver(const RunningProgram& program, HWND window) {
+    struct Search {
+        HWND owner;
+        HWND found = nullptr;
+    } search{window};
+    program.Wait([&] {
+        ::EnumWindows(
+            [](HWND each, LPARAM data) -> BOOL {
+                auto* search = reinterpret_cast<Search*>(data);
+                if (::GetWindow(each, GW_OWNER) == search->owner && ::IsWindowVisible(each)) {
+                    search->found = each;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    });
+    return search.found;
+}
+
+TEST(GuiWin32Program, RefusesSeveralFilesGivenAsItsArgumentsWithABox) {
+    const TempDir dir;
+    WriteFile(dir.Path("a.obb"), ObbHolding(WadBytes(40)));
+    WriteFile(dir.Path("b.obb"), ObbHolding(WadBytes(40), "OTHER.WAD"));
+    const RunningProgram kuzo({dir.Path("a.obb"), dir.Path("b.obb")});
+    const HWND window = kuzo.Window();
+    ASSERT_NE(window, nullptr) << "kuzo.exe showed no window";
+    const HWND box = BoxOver(kuzo, window);
+    ASSERT_NE(box, nullptr) << "kuzo.exe showed no box";
+    EXPECT_EQ(CaptionOf(::GetDlgItem(box, 0xFFFF)),
+              L"Drop one file at a time: 2 files were dropped, and none was converted.");
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_TRUE(kuzo.Wait([&] { return !::IsWindow(box); }));
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(kuzo.ExitCode(), 0U);
+    EXPECT_FALSE(Exists(dir.Path("DATA_ANDROID.WAD")));
+    EXPECT_FALSE(Exists(dir.Path("OTHER.WAD")));
 }
 
 // The file opened as data, the way Explorer reads its icon and its version.

@@ -48,6 +48,23 @@ std::string ProgramFolder() {
     return WideToBytes(path.substr(0, path.find_last_of(L"\\/")));
 }
 
+// The path made absolute against the current directory, so that the outputs land beside the file.
+std::wstring AbsolutePath(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) {
+            return path; // the conversion reports what is wrong with it
+        }
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.resize(length);
+    }
+}
+
 // The manifest asks for the common controls 6, whose buttons and list boxes exist once comctl32
 // is loaded and has registered them.
 void LoadCommonControls() {
@@ -222,23 +239,16 @@ void frmKuzo::Show(int showCommand) {
     ::SetFocus(cmdSelectFile[ObbToWadMode]);
 }
 
-void frmKuzo::OpenFile(const std::wstring& path) {
-    // Made absolute against the current directory, so that the outputs land beside the file.
-    std::wstring full(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0) {
-            full = path; // the conversion reports what is wrong with it
-            break;
-        }
-        if (length < full.size()) {
-            full.resize(length);
-            break;
-        }
-        full.resize(length);
+void frmKuzo::OpenFiles(const std::vector<std::wstring>& paths) {
+    std::vector<std::string> absolute;
+    for (const std::wstring& path : paths) {
+        absolute.push_back(WideToBytes(AbsolutePath(path)));
     }
-    behaviour_->OpenFile(WideToBytes(full));
+    if (absolute.size() == 1) {
+        behaviour_->OpenFile(absolute.front());
+    } else {
+        behaviour_->DropFiles(absolute);
+    }
 }
 
 bool frmKuzo::PreTranslateMessage(MSG& msg) {

@@ -38,8 +38,9 @@ public:
     void Form_Load();
     // Shows the window with the focus on obb->WAD.
     void Show(int showCommand);
-    // A file given on the command line, converted at once.
-    void OpenFile(const std::wstring& path);
+    // The files given on the command line, as Explorer gives those dropped onto the program's
+    // icon: one is converted at once, several are refused as a drop of several is.
+    void OpenFiles(const std::vector<std::wstring>& paths);
 
     // The window sees each key before the control that has the focus: Esc closes it, and Tab,
     // the access keys and the arrows move as in a dialog. True when the message was taken here

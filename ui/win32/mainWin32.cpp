@@ -1,10 +1,12 @@
 // kuzo.exe: the window is the program's only window, and closing it ends the program. A file
 // given as the argument (as Explorer's "Open with" or a drop onto the program's icon gives it) is
-// converted at once.
+// converted at once; several are refused with a box.
 #include "core/WideNames.h"
 #include "core/Win32Failure.h"
 #include "ui/win32/frmKuzoWin32.h"
 
+#include <string>
+#include <vector>
 #include <windows.h>
 // shellapi.h needs the types of windows.h before it.
 #include <shellapi.h>
@@ -22,7 +24,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     int argc = 0;
     if (wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc)) {
         if (argc > 1) {
-            window.OpenFile(argv[1]);
+            window.OpenFiles(std::vector<std::wstring>(argv + 1, argv + argc));
         }
         ::LocalFree(argv);
     }
