@@ -162,6 +162,19 @@ TEST_F(CommonDialogTest, GuiWin32TheFileChosenThereIsConvertedAndOfferedAgain) {
     EXPECT_EQ(LogLines().back(), L"End") << "the cancel kept the conversion's log";
 }
 
+TEST_F(CommonDialogTest, GuiWin32ClosingTheWindowCancelsTheOpenDialogAndThenCloses) {
+    const HWND handle = window.Handle();
+    SeenDialog seen;
+    boxes.Then([&](HWND dialog) {
+        seen = ReadDialog(dialog);
+        ::PostMessageW(handle, WM_CLOSE, 0, 0);
+    });
+    ::SendMessageW(Control(IdObbToWad), BM_CLICK, 0, 0);
+    EXPECT_TRUE(RunUntil([&] { return !::IsWindow(handle); }));
+    EXPECT_TRUE(seen.shown);
+    EXPECT_FALSE(window.Behaviour().Converting());
+}
+
 TEST(GuiWin32CommonDialogFilter, IsEachPartEndedByANulAndOneNulMore) {
     OpenFileDialog settings;
     settings.Filter = "Tarnwhistle Android obb (*.obb)|*.obb|Any file (*.*)|*.*";
