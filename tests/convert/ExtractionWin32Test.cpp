@@ -114,8 +114,7 @@ TEST_F(WindowsExtraction, ALongNameInADeepFolderIsWritten) {
     EXPECT_EQ(Extract(deep + "game.obb"), Outcome::Completed);
     EXPECT_GT((deep + stored).size(), 500u);
     EXPECT_EQ(test::ReadFile(deep + stored), data);
-    EXPECT_EQ(WideListing(deep),
-              (std::vector<std::wstring>{L"game.obb", std::wstring(251, L'n') + L".WAD"}));
+    EXPECT_EQ(test::Listing(deep), (std::vector<std::string>{"game.obb", stored}));
 }
 
 } // namespace

@@ -2,21 +2,12 @@
 // nothing half-written stayed behind.
 #pragma once
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace kuzo::test {
 
-// The names in the folder, sorted.
-inline std::vector<std::string> Listing(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+// The names in the folder, sorted, as the engine's bytes.
+std::vector<std::string> Listing(const std::string& folder);
 
 } // namespace kuzo::test

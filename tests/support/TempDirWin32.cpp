@@ -1,7 +1,9 @@
 #include "core/WideNames.h"
 #include "core/Win32Failure.h"
+#include "tests/support/FolderListing.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -94,6 +96,29 @@ void MakeSparseFile(const std::string& path, std::int64_t size, const Bytes& hea
 
 bool Exists(const std::string& path) {
     return ::GetFileAttributesW(Win32Path(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Through the prefixed path, so that a folder deeper than 260 characters is listed too.
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    std::wstring pattern = Win32Path(folder);
+    if (!pattern.ends_with(L'\\')) {
+        pattern += L'\\';
+    }
+    const HANDLE search = ::FindFirstFileW((pattern + L'*').c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("cannot list " + folder + ": " + Win32ErrorText(::GetLastError()));
+    }
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(WideToBytes(name));
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string CurrentDir() {
