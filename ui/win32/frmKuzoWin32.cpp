@@ -6,6 +6,7 @@
 #include "ui/win32/Win32DisplayText.h"
 #include "ui/win32/Win32Dpi.h"
 #include "ui/win32/Win32FileDialog.h"
+#include "ui/win32/Win32Layout.h"
 #include "ui/win32/Win32MessageBox.h"
 #include "ui/win32/Win32OpenLink.h"
 
@@ -21,14 +22,6 @@ constexpr wchar_t WindowClass[] = L"KuzoMainWindow";
 constexpr UINT WM_KUZO_TASK = WM_APP + 1;
 // Not in the headers for Windows 7, which never sends it.
 constexpr UINT WM_DPICHANGED_MESSAGE = 0x02E0;
-
-// Sizes in pixels at 96 dpi: the first version's twips divided by 15.
-constexpr SIZE ClientSize{455, 312};
-constexpr SIZE ButtonSize{89, 25};
-constexpr int Margin = 16;   // at the top and the left
-constexpr int ButtonGap = 7; // between the buttons
-constexpr int LogGap = 15;   // between the buttons and the log
-constexpr SIZE LogSize{321, 275};
 
 // A fixed single border, the system menu, minimize and close; no maximize.
 constexpr DWORD WindowStyle =
@@ -108,6 +101,13 @@ void SetIcons(HWND window, HINSTANCE instance) {
             ::LoadImageW(instance, MAKEINTRESOURCEW(IDI_KUZO), IMAGE_ICON, size, size, LR_SHARED));
         ::SendMessageW(window, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
     }
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
 }
 
 bool IsEscapeMessage(const MSG& msg) {
@@ -202,15 +202,6 @@ frmKuzo::~frmKuzo() {
 
 void frmKuzo::LayOut(UINT dpi) {
     const HFONT font = MessageFont(dpi);
-    int top = Margin;
-    for (HWND button : Buttons()) {
-        ::SetWindowPos(button, nullptr, Scaled(Margin, dpi), Scaled(top, dpi),
-                       Scaled(ButtonSize.cx, dpi), Scaled(ButtonSize.cy, dpi), SWP_NOZORDER);
-        top += ButtonSize.cy + ButtonGap;
-    }
-    ::SetWindowPos(lstLog, nullptr, Scaled(Margin + ButtonSize.cx + LogGap, dpi),
-                   Scaled(Margin, dpi), Scaled(LogSize.cx, dpi), Scaled(LogSize.cy, dpi),
-                   SWP_NOZORDER);
     for (HWND control : {cmdSelectFile[0], cmdSelectFile[1], cmdHelp, lstLog}) {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
@@ -218,14 +209,27 @@ void frmKuzo::LayOut(UINT dpi) {
         ::DeleteObject(font_);
     }
     font_ = font;
+    std::array<std::wstring, 3> captions;
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        captions[i] = WindowText(Buttons()[i]);
+    }
+    const WindowLayout layout = LayOutWindow(captions, font_, dpi);
+    const auto place = [](HWND control, const RECT& at) {
+        ::SetWindowPos(control, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
+        place(Buttons()[i], layout.buttons[i]);
+    }
+    place(lstLog, layout.log);
     // The frame as the system draws it at this moment, whatever dpi its title bar follows.
     RECT outer{};
     RECT client{};
     ::GetWindowRect(hwnd_, &outer);
     ::GetClientRect(hwnd_, &client);
     ::SetWindowPos(hwnd_, nullptr, 0, 0,
-                   Scaled(ClientSize.cx, dpi) + (outer.right - outer.left) - client.right,
-                   Scaled(ClientSize.cy, dpi) + (outer.bottom - outer.top) - client.bottom,
+                   layout.client.cx + (outer.right - outer.left) - client.right,
+                   layout.client.cy + (outer.bottom - outer.top) - client.bottom,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -72,7 +72,7 @@ private:
     void OnCommand(int id, int notification);
     void OnDropFiles(WPARAM dropHandle);
     void RunPostedTask();
-    // The pixel places of the first version at 96 dpi, scaled to the window's dpi.
+    // The controls at their places (LayOutWindow) in the message font of the dpi.
     void LayOut(UINT dpi);
     std::array<HWND, 3> Buttons() const { return {cmdSelectFile[0], cmdSelectFile[1], cmdHelp}; }
 
