@@ -22,6 +22,9 @@ LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 struct FocusRow {
     const char* name;
     ControlId focus;
+    // Posted, Esc comes through the message loop as the keyboard gives it; sent, it goes straight
+    // to the control, past the loop.
+    bool sent;
 };
 
 void PrintTo(const FocusRow& row, std::ostream* out) {
@@ -40,18 +43,30 @@ TEST_P(GuiWin32Escape, ClosesTheWindowAndTheFocusedControlNeverSeesTheKey) {
     const HWND handle = window.Handle();
     // A key that goes on to the control, to show that the recording sees what reaches it.
     PressKey(control, WM_KEYDOWN, 'X');
-    PressKey(control, WM_KEYDOWN, VK_ESCAPE);
-    PressKey(control, WM_CHAR, 27);
-    PressKey(control, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    if (GetParam().sent) {
+        ::SendMessageW(control, WM_KEYDOWN, VK_ESCAPE, 1);
+        RunPendingMessages(window);
+    } else {
+        PressKey(control, WM_KEYDOWN, VK_ESCAPE);
+        PressKey(control, WM_CHAR, 27);
+        PressKey(control, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    }
     EXPECT_FALSE(::IsWindow(handle));
     EXPECT_NE(std::find(keysSeen.begin(), keysSeen.end(), WPARAM{'X'}), keysSeen.end());
-    EXPECT_EQ(std::count(keysSeen.begin(), keysSeen.end(), WPARAM{VK_ESCAPE}), 0);
+    // The recording, put on the control after the window's own hook, sees a key sent straight to
+    // the control before that hook does; the keyboard's path shows that the control never does.
+    if (!GetParam().sent) {
+        EXPECT_EQ(std::count(keysSeen.begin(), keysSeen.end(), WPARAM{VK_ESCAPE}), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Focus, GuiWin32Escape,
-                         ::testing::Values(FocusRow{"ObbToWad", IdObbToWad},
-                                           FocusRow{"WadToObb", IdWadToObb},
-                                           FocusRow{"About", IdHelp}, FocusRow{"Log", IdLog}),
+                         ::testing::Values(FocusRow{"ObbToWad", IdObbToWad, false},
+                                           FocusRow{"WadToObb", IdWadToObb, false},
+                                           FocusRow{"About", IdHelp, false},
+                                           FocusRow{"Log", IdLog, false},
+                                           FocusRow{"SentToTheLog", IdLog, true},
+                                           FocusRow{"SentToAButton", IdHelp, true}),
                          kuzo::test::RowName());
 
 TEST_F(WindowTest, GuiWin32CloseButtonClosesWithoutAsking) {

@@ -80,12 +80,52 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc) {
     ::RegisterClassExW(&windowClass);
 }
 
+bool IsEscape(UINT message, WPARAM key) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        return key == VK_ESCAPE;
+    case WM_CHAR:
+        return key == 27;
+    default:
+        return false;
+    }
+}
+
+// Takes Esc from whoever has it: its key down closes the window, and the rest of the key goes, so
+// that no control sees it.
+bool TakeEscape(HWND window, UINT message, WPARAM key) {
+    if (!IsEscape(message, key)) {
+        return false;
+    }
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        ::SendMessageW(window, WM_CLOSE, 0, 0);
+    }
+    return true;
+}
+
+// Each control's own procedure comes after this one, so that an Esc sent straight to a control,
+// past the message loop, still goes to the window first.
+LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR) {
+    if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(control, &ControlProc, 0);
+    } else if (TakeEscape(::GetParent(control), message, wParam)) {
+        return 0;
+    }
+    return ::DefSubclassProc(control, message, wParam, lParam);
+}
+
 HWND MakeControl(HWND parent, const wchar_t* windowClass, const wchar_t* caption, DWORD style,
                  DWORD exStyle, ControlId id) {
-    return ::CreateWindowExW(
+    const HWND control = ::CreateWindowExW(
         exStyle, windowClass, caption, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0, 0, 0, 0,
         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
         reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    ::SetWindowSubclass(control, &ControlProc, 0, 0);
+    return control;
 }
 
 // A push button that is never the window's default: Enter does not press it, Space does.
@@ -108,20 +148,6 @@ std::wstring WindowText(HWND window) {
     text.resize(static_cast<std::size_t>(
         ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
-}
-
-bool IsEscapeMessage(const MSG& msg) {
-    switch (msg.message) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-        return msg.wParam == VK_ESCAPE;
-    case WM_CHAR:
-        return msg.wParam == 27;
-    default:
-        return false;
-    }
 }
 
 // The box or dialog that the window's thread shows over the window, if one is open.
@@ -259,11 +285,8 @@ bool frmKuzo::PreTranslateMessage(MSG& msg) {
     if (hwnd_ == nullptr || (msg.hwnd != hwnd_ && !::IsChild(hwnd_, msg.hwnd))) {
         return false;
     }
-    if (IsEscapeMessage(msg)) {
-        // No control sees Esc: the key down closes the window, and the rest of the key goes.
-        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
-            ::SendMessageW(hwnd_, WM_CLOSE, 0, 0);
-        }
+    // Before the dialog manager, which would take Esc for a Cancel button.
+    if (TakeEscape(hwnd_, msg.message, msg.wParam)) {
         return true;
     }
     return ::IsDialogMessageW(hwnd_, &msg) != FALSE;
