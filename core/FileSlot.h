@@ -55,7 +55,10 @@ public:
     std::int64_t CurrentSize() const;
 
 private:
+    // Reads until the bytes are full or the file ends; how many it read.
     std::size_t ReadSome(std::span<std::uint8_t> bytes);
+    [[noreturn]] static void ThrowEndedEarly(const std::string& path, std::size_t got,
+                                             std::size_t wanted);
 
     NativeFile file_ = NoNativeFile;
     std::string path_;

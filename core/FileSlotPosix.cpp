@@ -20,11 +20,6 @@ int OpenRetrying(const std::string& path, int flags) {
     return fd;
 }
 
-[[noreturn]] void ThrowEndedEarly(const std::string& path, std::size_t got, std::size_t wanted) {
-    throw Failure(EIO, "cannot read '" + path + "': got " + std::to_string(got) + " of " +
-                           std::to_string(wanted) + " bytes; the file changed while it was read");
-}
-
 // Whether the descriptor is on a regular file that holds count more bytes after its position.
 bool Holds(int fd, std::size_t count) {
     struct stat info {};
@@ -109,18 +104,6 @@ std::size_t FileSlot::ReadSome(std::span<std::uint8_t> bytes) {
     return done;
 }
 
-void FileSlot::ReadExactly(std::span<std::uint8_t> bytes) {
-    const std::size_t got = ReadSome(bytes);
-    if (got != bytes.size()) {
-        ThrowEndedEarly(path_, got, bytes.size());
-    }
-}
-
-void FileSlot::ReadOrZero(std::span<std::uint8_t> bytes) {
-    const std::size_t got = ReadSome(bytes);
-    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), std::uint8_t{0});
-}
-
 void FileSlot::WriteAll(std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -138,10 +121,6 @@ void FileSlot::WriteAll(std::span<const std::uint8_t> bytes) {
         }
         done += static_cast<std::size_t>(put);
     }
-}
-
-void FileSlot::WriteAll(std::string_view bytes) {
-    WriteAll(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 void FileSlot::CopyFrom(FileSlot& source, std::span<std::uint8_t> buffer) {

@@ -28,11 +28,6 @@ HANDLE Open(const std::string& path, DWORD access, DWORD disposition) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-[[noreturn]] void ThrowEndedEarly(const std::string& path, std::size_t got, std::size_t wanted) {
-    throw Failure(EIO, "cannot read '" + path + "': got " + std::to_string(got) + " of " +
-                           std::to_string(wanted) + " bytes; the file changed while it was read");
-}
-
 } // namespace
 
 void FileSlot::OpenForReading(const std::string& path) {
@@ -101,18 +96,6 @@ std::size_t FileSlot::ReadSome(std::span<std::uint8_t> bytes) {
     return done;
 }
 
-void FileSlot::ReadExactly(std::span<std::uint8_t> bytes) {
-    const std::size_t got = ReadSome(bytes);
-    if (got != bytes.size()) {
-        ThrowEndedEarly(path_, got, bytes.size());
-    }
-}
-
-void FileSlot::ReadOrZero(std::span<std::uint8_t> bytes) {
-    const std::size_t got = ReadSome(bytes);
-    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), std::uint8_t{0});
-}
-
 void FileSlot::WriteAll(std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -126,10 +109,6 @@ void FileSlot::WriteAll(std::span<const std::uint8_t> bytes) {
         }
         done += put;
     }
-}
-
-void FileSlot::WriteAll(std::string_view bytes) {
-    WriteAll(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 // Windows has no move between two files inside the kernel that a chunked copy could use, so every
