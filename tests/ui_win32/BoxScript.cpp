@@ -1,5 +1,7 @@
 #include "tests/ui_win32/BoxScript.h"
 
+#include "ui/win32/Win32OpenBox.h"
+
 #include <gtest/gtest.h>
 
 namespace kuzo::ui::win32::test {
@@ -12,25 +14,6 @@ constexpr int BoxIconId = 0x0440;
 
 // The script of the test that runs; a thread timer has no room for a pointer of its own.
 thread_local BoxScript* running = nullptr;
-
-HWND OpenBoxOver(HWND owner) {
-    struct Search {
-        HWND owner;
-        HWND found = nullptr;
-    } search{owner};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND each, LPARAM data) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(data);
-            if (::GetWindow(each, GW_OWNER) == search->owner && ::IsWindowVisible(each)) {
-                search->found = each;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 std::wstring TextOf(HWND window) {
     // Room for any box's text: the length that a box's text control reports can fall short.

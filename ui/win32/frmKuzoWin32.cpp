@@ -8,6 +8,7 @@
 #include "ui/win32/Win32FileDialog.h"
 #include "ui/win32/Win32Layout.h"
 #include "ui/win32/Win32MessageBox.h"
+#include "ui/win32/Win32OpenBox.h"
 #include "ui/win32/Win32OpenLink.h"
 
 #include <commctrl.h>
@@ -148,27 +149,6 @@ std::wstring WindowText(HWND window) {
     text.resize(static_cast<std::size_t>(
         ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
-}
-
-// The box or dialog that the window's thread shows over the window, if one is open.
-HWND OpenBoxOver(HWND owner) {
-    struct Search {
-        HWND owner;
-        HWND found = nullptr;
-    } search{owner};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND each, LPARAM data) -> BOOL {
-            auto* search = reinterpret_cast<Search*>(data);
-            if (each != search->owner && ::GetWindow(each, GW_OWNER) == search->owner &&
-                ::IsWindowVisible(each)) {
-                search->found = each;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 } // namespace
