@@ -6,13 +6,11 @@
 #include "core/ConversionState.h"
 #include "core/FileSystem.h"
 #include "core/Host.h"
+#include "tests/fuzz/FuzzFiles.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -34,25 +32,8 @@ public:
 };
 
 const std::filesystem::path& WorkFolder() {
-    // A new folder under a random name, made by the C++ library alone so that the replays run on
-    // every platform.
-    static const std::filesystem::path folder = [] {
-        std::mt19937 random{std::random_device{}()};
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::filesystem::path candidate =
-                std::filesystem::temp_directory_path() / ("kuzo-fuzz-" + std::to_string(random()));
-            if (std::filesystem::create_directory(candidate)) {
-                return candidate;
-            }
-        }
-        std::abort();
-    }();
+    static const std::filesystem::path folder = kuzo::fuzz::MakeWorkFolder("kuzo-fuzz-");
     return folder;
-}
-
-std::vector<char> Contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 } // namespace
@@ -61,10 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path& folder = WorkFolder();
     const std::filesystem::path obb = folder / "input.obb";
     const std::vector<char> input(data, data + size);
-    {
-        std::ofstream out(obb, std::ios::binary | std::ios::trunc);
-        out.write(input.data(), static_cast<std::streamsize>(input.size()));
-    }
+    kuzo::fuzz::Write(obb, input);
 
     AnsweringHost host;
     kuzo::ConversionState state;
@@ -76,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     });
 
-    if (state.source.IsOpen() || state.output.IsOpen() || Contents(obb) != input) {
+    if (state.source.IsOpen() || state.output.IsOpen() || kuzo::fuzz::Contents(obb) != input) {
         std::abort();
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

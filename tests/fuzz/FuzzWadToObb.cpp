@@ -6,13 +6,11 @@
 #include "core/ConversionState.h"
 #include "core/FileSystem.h"
 #include "core/Host.h"
+#include "tests/fuzz/FuzzFiles.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -46,30 +44,8 @@ private:
 };
 
 const std::filesystem::path& WorkFolder() {
-    // A new folder under a random name, made by the C++ library alone so that the replays run on
-    // every platform.
-    static const std::filesystem::path folder = [] {
-        std::mt19937 random{std::random_device{}()};
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::filesystem::path candidate = std::filesystem::temp_directory_path() /
-                                                    ("kuzo-fuzz-build-" + std::to_string(random()));
-            if (std::filesystem::create_directory(candidate)) {
-                return candidate;
-            }
-        }
-        std::abort();
-    }();
+    static const std::filesystem::path folder = kuzo::fuzz::MakeWorkFolder("kuzo-fuzz-build-");
     return folder;
-}
-
-std::vector<char> Contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const std::filesystem::path& path, const std::vector<char>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 kuzo::Outcome Click(kuzo::ConversionState& state, kuzo::Host& host, kuzo::ConvMode mode,
@@ -89,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path& folder = WorkFolder();
     const std::filesystem::path wad = folder / WadNames[data[0] % std::size(WadNames)];
     const std::vector<char> input(data + 1, data + size);
-    Write(wad, input);
+    kuzo::fuzz::Write(wad, input);
 
     AnsweringHost host(EditionAnswers[(data[0] / std::size(WadNames)) % std::size(EditionAnswers)]);
     kuzo::ConversionState state;
@@ -98,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.chunkSize = 7; // many chunks from small inputs
     const kuzo::Outcome built = Click(state, host, kuzo::WadToObbMode, wad);
 
-    if (state.source.IsOpen() || state.output.IsOpen() || Contents(wad) != input) {
+    if (state.source.IsOpen() || state.output.IsOpen() || kuzo::fuzz::Contents(wad) != input) {
         std::abort();
     }
     if (built == kuzo::Outcome::Completed) {
@@ -114,8 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         bool found = false;
         for (const auto& entry : std::filesystem::directory_iterator(back)) {
-            found = found || (entry.path().extension() != ".obb" &&
-                              entry.path().extension() != ".bat" && Contents(entry) == input);
+            found = found ||
+                    (entry.path().extension() != ".obb" && entry.path().extension() != ".bat" &&
+                     kuzo::fuzz::Contents(entry) == input);
         }
         if (!found) {
             std::abort();
