@@ -8,6 +8,12 @@
 
 namespace kuzo {
 
+void FileSlot::Adopt(NativeFile file, const std::string& path) {
+    Close();
+    file_ = file;
+    path_ = path;
+}
+
 void FileSlot::ReadExactly(std::span<std::uint8_t> bytes) {
     const std::size_t got = ReadSome(bytes);
     if (got != bytes.size()) {

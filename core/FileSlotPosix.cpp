@@ -55,12 +55,6 @@ void FileSlot::OpenForWriting(const std::string& path) {
     Adopt(fd, path);
 }
 
-void FileSlot::Adopt(NativeFile file, const std::string& path) {
-    Close();
-    file_ = file;
-    path_ = path;
-}
-
 void FileSlot::Close() noexcept {
     if (IsOpen()) {
         // Not retried on EINTR: the descriptor is gone either way on Linux.

@@ -48,12 +48,6 @@ void FileSlot::OpenForWriting(const std::string& path) {
     Adopt(reinterpret_cast<NativeFile>(file), path);
 }
 
-void FileSlot::Adopt(NativeFile file, const std::string& path) {
-    Close();
-    file_ = file;
-    path_ = path;
-}
-
 void FileSlot::Close() noexcept {
     if (IsOpen()) {
         ::CloseHandle(HandleOf(file_));
