@@ -12,6 +12,7 @@ void FileSlot::Adopt(NativeFile file, const std::string& path) {
     Close();
     file_ = file;
     path_ = path;
+    writeBehind_ = false;
 }
 
 void FileSlot::ReadExactly(std::span<std::uint8_t> bytes) {

@@ -28,6 +28,21 @@ bool Holds(int fd, std::size_t count) {
            info.st_size - position >= static_cast<off_t>(count);
 }
 
+// Starts writing out the pages that the last `count` bytes before the position completed, without
+// waiting. A page that a later write fills further is left for later: written out now, it would
+// be written again. Pages cached in one piece are aligned to their size and none is larger than
+// 2 MiB, so only whole 2 MiB stretches go. A hint: a failure to write them shows where it would
+// have without it.
+void StartWritingOut(int fd, off_t count) {
+    constexpr off_t Grain = 2 << 20;
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    const off_t from = (end - count) / Grain * Grain;
+    const off_t upTo = end / Grain * Grain;
+    if (from >= 0 && upTo > from) {
+        ::sync_file_range(fd, from, upTo - from, SYNC_FILE_RANGE_WRITE);
+    }
+}
+
 bool IsRegular(int fd) {
     struct stat info {};
     return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
@@ -131,6 +146,9 @@ void FileSlot::CopyFrom(FileSlot& source, std::span<std::uint8_t> buffer) {
         ThrowEndedEarly(source.path_, moved + got, buffer.size());
     }
     WriteAll(rest);
+    if (writeBehind_) {
+        StartWritingOut(to, static_cast<off_t>(buffer.size()));
+    }
 }
 
 bool FileSlot::IsFileAt(const std::string& path) const {

@@ -1,5 +1,6 @@
 #include "core/Failure.h"
 #include "core/FileSystem.h"
+#include "core/PageCache.h"
 #include "core/Paths.h"
 #include "core/StagedOutput.h"
 
@@ -114,6 +115,12 @@ void StagedOutput::Begin(const std::string& target, std::uint64_t bytes) {
     if (IsFolder(target)) {
         ThrowCannotOpen(EISDIR, target);
     }
+    // A file that will be replaced: its cached pages are of no more use, and file systems such as
+    // ext4 write the new file out before the rename over it returns.
+    const bool replacing = NameIsTaken(target);
+    if (replacing) {
+        ForgetCachedPages(target);
+    }
     const std::string folder = FolderOf(target);
     int fd = OpenUnnamed(folder);
     unnamed_ = fd >= 0;
@@ -136,6 +143,9 @@ void StagedOutput::Begin(const std::string& target, std::uint64_t bytes) {
         }
     }
     file_.Adopt(fd, target);
+    if (replacing) {
+        file_.WriteBehind();
+    }
     begun_ = true;
     try {
         CheckFreeSpace(fd, folder, bytes);
