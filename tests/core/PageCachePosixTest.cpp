@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/magic.h>
+#include <ostream>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
@@ -68,6 +69,10 @@ struct ForgetRow {
     bool behindLink; // whether the name is a symbolic link to the file
     std::uint64_t pagesAfter;
 };
+
+void PrintTo(const ForgetRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ForgetCachedPagesRow : public ::testing::TestWithParam<ForgetRow> {};
 
