@@ -48,7 +48,7 @@ public:
     // the bytes move inside the kernel without passing through the buffer. It fails as
     // ReadExactly and WriteAll do.
     void CopyFrom(FileSlot& source, std::span<std::uint8_t> buffer);
-    // Asks the system to start writing each chunk that CopyFrom moves to the disk at once, without
+    // Asks the system to start writing what CopyFrom moves to the disk as the copy goes, without
     // waiting for it, until the slot is closed. For an output that replaces a file: file systems
     // that write the new file out before it takes the old one's name (ext4 and btrfs do) then do
     // so while the copy goes on, not all at the end. The bytes and the failures stay the same;
