@@ -4,33 +4,28 @@ namespace kuzo {
 
 namespace {
 
-// Renames the mode-1 selection to an edition's WAD name, so that the build stores that name and
-// the next dialog offers it.
-void RenameSelection(ConversionState& state, const std::string& wadName) {
-    state.SourceTitle[WadToObbMode] = wadName;
-    state.SourcePath[WadToObbMode] = state.SourceDir[WadToObbMode] + wadName;
-}
-
-EditionChoice NonStandard(Host& host, const char* line, const char* obbName) {
+EditionChoice NonStandard(Host& host, const char* line, const char* obbName,
+                          const std::string& wadName) {
     host.LogLine(line);
-    return {Edition::NonStandard, obbName};
+    return {Edition::NonStandard, obbName, wadName};
 }
 
-// The edition of a known name, logged; the name is then the selection's name.
-EditionChoice Known(Edition edition, Host& host) {
+// The edition of a known name, logged.
+EditionChoice Known(Edition edition, Host& host, const std::string& wadName) {
     if (edition == Edition::FullPromo) {
         host.LogLine("FULL / PROMO version WAD file name");
-        return {edition, FullEditionObbName()};
+        return {edition, FullEditionObbName(), wadName};
     }
     host.LogLine("FREE version WAD file name");
-    return {edition, FreeEditionObbName()};
+    return {edition, FreeEditionObbName(), wadName};
 }
 
 // Nothing, with nothing logged, when the name is unknown and the question may not be asked.
-std::optional<EditionChoice> ChooseForWad(ConversionState& state, Host& host, bool mayAsk) {
+std::optional<EditionChoice> ChooseForWad(const std::string& title, Host& host, bool mayAsk) {
+    std::string wadName = title;
     for (;;) {
-        if (const std::optional<Edition> known = KnownEdition(state.SourceTitle[WadToObbMode])) {
-            return Known(*known, host);
+        if (const std::optional<Edition> known = KnownEdition(wadName)) {
+            return Known(*known, host, wadName);
         }
         if (!mayAsk) {
             return std::nullopt;
@@ -38,20 +33,23 @@ std::optional<EditionChoice> ChooseForWad(ConversionState& state, Host& host, bo
         const Answer answer = host.ShowMessage(EditionQuestion());
         if (answer == Answer::Yes) {
             host.LogLine("Set to FULL / PROMO...");
-            RenameSelection(state, FullWadName);
+            wadName = FullWadName;
         } else if (answer == Answer::No) {
             host.LogLine("Set to FREE...");
-            RenameSelection(state, FreeWadName);
+            wadName = FreeWadName;
         } else {
-            return NonStandard(host, "Unrecognized WAD file name", UnrecognizedWadObbName);
+            return NonStandard(host, "Unrecognized WAD file name", UnrecognizedWadObbName,
+                               wadName);
         }
     }
 }
 
-std::optional<EditionChoice> ChooseEdition(bool isWad, ConversionState& state, Host& host,
+std::optional<EditionChoice> ChooseEdition(bool isWad, const ConversionState& state, Host& host,
                                            bool mayAsk) {
+    const std::string& title = state.SourceTitle[WadToObbMode];
     const std::optional<EditionChoice> choice =
-        isWad ? ChooseForWad(state, host, mayAsk) : NonStandard(host, "Non WAD", NonWadObbName);
+        isWad ? ChooseForWad(title, host, mayAsk)
+              : NonStandard(host, "Non WAD", NonWadObbName, title);
     if (!choice) {
         return std::nullopt;
     }
@@ -78,12 +76,13 @@ Message EditionQuestion() {
             MessageKind::EditionQuestion};
 }
 
-EditionChoice SelectEdition(bool isWad, ConversionState& state, Host& host) {
+EditionChoice SelectEdition(bool isWad, const ConversionState& state, Host& host) {
     // Asked, the user always ends on an edition.
     return *ChooseEdition(isWad, state, host, true);
 }
 
-std::optional<EditionChoice> EditionWithoutAsking(bool isWad, ConversionState& state, Host& host) {
+std::optional<EditionChoice> EditionWithoutAsking(bool isWad, const ConversionState& state,
+                                                  Host& host) {
     return ChooseEdition(isWad, state, host, false);
 }
 

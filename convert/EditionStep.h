@@ -15,6 +15,9 @@ namespace kuzo {
 struct EditionChoice {
     Edition edition = Edition::NonStandard;
     std::string obbName;
+    // The WAD's name as the obb stores it (before upper-casing): the chosen file's name, or the
+    // edition's WAD name that the question's answer set.
+    std::string wadName;
 };
 
 inline constexpr char EditionQuestionTitle[] = "Set WAD file name";
@@ -23,13 +26,14 @@ inline constexpr char EditionQuestionTitle[] = "Set WAD file name";
 Message EditionQuestion();
 
 // Chooses the edition of the mode-1 source from its name, asking when the name is unknown. Yes and
-// No rename the selection (SourceTitle and SourcePath of mode 1) to the edition's WAD name; no file
-// on disk changes its name.
-EditionChoice SelectEdition(bool isWad, ConversionState& state, Host& host);
+// No give the edition's WAD name as the name to store; the selection stays the file that the user
+// chose, so that the next dialog offers it, and no file on disk changes its name.
+EditionChoice SelectEdition(bool isWad, const ConversionState& state, Host& host);
 
 // The same choice and lines without the question: nothing, and nothing logged, for a WAD whose name
-// would lead to it. The selection is never renamed.
-std::optional<EditionChoice> EditionWithoutAsking(bool isWad, ConversionState& state, Host& host);
+// would lead to it.
+std::optional<EditionChoice> EditionWithoutAsking(bool isWad, const ConversionState& state,
+                                                  Host& host);
 
 // The lines that close a build: the rename hint and a size warning, or the non-standard warning.
 void ReportEditionEnd(Edition edition, std::int64_t size, Host& host);

@@ -67,7 +67,6 @@ void CheckSizeUnchanged(const FileSlot& source, std::int64_t size) {
 } // namespace
 
 Outcome WadToObb(ConversionState& state, Host& host) {
-    // Kept apart: the edition step may rename the selection, but the data is the chosen file's.
     const std::string sourcePath = state.SourcePath[WadToObbMode];
     const std::int64_t size = GetFileSize(sourcePath);
     if (!WadSourceIsUsable(sourcePath, size, host)) {
@@ -89,7 +88,7 @@ Outcome WadToObb(ConversionState& state, Host& host) {
         return Outcome::Declined;
     }
     const auto dataLen = static_cast<std::uint32_t>(size);
-    const std::string storedName = ToUpperAscii(state.SourceTitle[WadToObbMode]);
+    const std::string storedName = ToUpperAscii(choice.wadName);
     OpenFreshOutput(state, outputPath, ObbFixedHeaderBytes + storedName.size() + dataLen);
     WriteHeader(state.output.File(), host, storedName, dataLen);
 

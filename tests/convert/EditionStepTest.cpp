@@ -21,7 +21,7 @@ struct EditionRow {
     std::optional<Answer> answer; // the edition question's answer, when it is asked
     Edition edition;
     std::vector<std::string> lines;
-    std::string titleAfter;
+    std::string wadName; // the name that the build stores
 };
 
 void PrintTo(const EditionRow& row, std::ostream* os) {
@@ -30,7 +30,9 @@ void PrintTo(const EditionRow& row, std::ostream* os) {
 
 class SelectEditionTest : public ::testing::TestWithParam<EditionRow> {};
 
-TEST_P(SelectEditionTest, ChoosesTheObbNameAndRenamesOnlyOnYesOrNo) {
+// Yes and No change the name that the obb stores, never the selection: the next dialog offers the
+// file that the user chose.
+TEST_P(SelectEditionTest, ChoosesTheObbNameAndTheStoredNameAndKeepsTheSelection) {
     const EditionRow& row = GetParam();
     RecordingHost host;
     ConversionState state;
@@ -45,8 +47,9 @@ TEST_P(SelectEditionTest, ChoosesTheObbNameAndRenamesOnlyOnYesOrNo) {
     EXPECT_EQ(choice.obbName, row.lines.back());
     EXPECT_EQ(host.Log(), row.lines);
     EXPECT_EQ(host.Boxes().size(), row.answer ? 1u : 0u);
-    EXPECT_EQ(state.SourceTitle[1], row.titleAfter);
-    EXPECT_EQ(state.SourcePath[1], "/games/" + row.titleAfter);
+    EXPECT_EQ(choice.wadName, row.wadName);
+    EXPECT_EQ(state.SourceTitle[1], row.title);
+    EXPECT_EQ(state.SourcePath[1], "/games/" + row.title);
     EXPECT_EQ(state.SourceDir[1], "/games/");
 }
 

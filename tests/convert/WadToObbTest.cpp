@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xc3\xa9T\xc3\xa9.WAD"}),
     test::RowName());
 
-TEST_F(BuildTest, AnAnsweredEditionRenamesTheSelectionButCopiesTheChosenFile) {
+TEST_F(BuildTest, AnAnsweredEditionChangesOnlyTheStoredNameAndCopiesTheChosenFile) {
     const Bytes data = test::WadBytes(100);
     test::WriteFile(dir.Path("mydata.wad"), data);
     host.QueueAnswer(Answer::No);
@@ -130,8 +130,8 @@ TEST_F(BuildTest, AnAnsweredEditionRenamesTheSelectionButCopiesTheChosenFile) {
     const Bytes obb = test::ReadFile(dir.Path(freeObb));
     EXPECT_EQ(obb, test::ObbHolding(data, "DATA_ANDROID_FREE.WAD"));
     EXPECT_EQ(obb[12 + 21], 45); // HeaderLen
-    EXPECT_EQ(state.SourcePath[1], dir.Path("DATA_ANDROID_FREE.WAD"));
-    EXPECT_EQ(state.SourceTitle[1], "DATA_ANDROID_FREE.WAD");
+    EXPECT_EQ(state.SourcePath[1], dir.Path("mydata.wad"));
+    EXPECT_EQ(state.SourceTitle[1], "mydata.wad");
     EXPECT_FALSE(test::Exists(dir.Path("DATA_ANDROID_FREE.WAD")));
 }
 

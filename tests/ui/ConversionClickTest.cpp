@@ -93,7 +93,8 @@ TEST_F(GuiConversion, BuildWritesTheObbOfTheEditionAndLogsEveryLine) {
     EXPECT_EQ(ReadFile(dir.Path(obbName)), ObbHolding(wad));
 }
 
-TEST_F(GuiConversion, EditionQuestionComesWhileBusyAndItsAnswerRenamesTheSelection) {
+// The answer changes the name that the obb stores; the next dialog offers the file that was chosen.
+TEST_F(GuiConversion, EditionQuestionComesWhileBusyAndTheNextDialogOffersTheChosenFile) {
     WriteFile(dir.Path("custom.wad"), WadBytes(64));
     ChooseNext(Q(dir.Path("custom.wad")));
     std::vector<SeenBox> boxes;
@@ -112,7 +113,7 @@ TEST_F(GuiConversion, EditionQuestionComesWhileBusyAndItsAnswerRenamesTheSelecti
 
     ChooseNext(std::nullopt);
     Click("cmdSelectFile1");
-    EXPECT_EQ(dialogs.back().FileName, dir.Path("DATA_ANDROID.WAD"));
+    EXPECT_EQ(dialogs.back().FileName, dir.Path("custom.wad"));
 }
 
 TEST_F(GuiConversion, CancelLeavesTheLogTheSelectionAndThePointer) {
