@@ -73,10 +73,11 @@ CheckResult CheckObb(ConversionState& state, Host& host) {
 
 CheckResult CheckWad(ConversionState& state, Host& host) {
     const std::string path = state.SourcePath[WadToObbMode];
-    const std::int64_t size = GetFileSize(path);
-    if (!WadSourceIsUsable(path, size, host)) {
+    const FileProbe probe = ProbeFile(path);
+    if (!WadSourceIsUsable(path, probe, host)) {
         return Stopped(host, WadLastLines);
     }
+    const std::int64_t size = probe.size;
     host.SetBusy(true);
     const bool isWad = ReadWadSignature(state, path, size, host);
     const std::optional<EditionChoice> choice = EditionWithoutAsking(isWad, state, host);

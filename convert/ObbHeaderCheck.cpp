@@ -1,5 +1,6 @@
 #include "convert/ObbHeaderCheck.h"
 
+#include "convert/UnusableSource.h"
 #include "core/ConversionEnd.h"
 #include "core/FieldCodec.h"
 #include "core/FileSystem.h"
@@ -10,11 +11,13 @@ namespace kuzo {
 namespace {
 
 // Fails the checks that come before anything is opened; logs why and returns false.
-bool SourceIsUsable(const std::string& path, std::int64_t size, Host& host) {
+bool SourceIsUsable(const std::string& path, const FileProbe& probe, Host& host) {
+    const std::int64_t size = probe.size;
     if (path.empty()) {
         host.LogLine("Select input file first!");
     } else if (size == -1) {
         host.LogLine("File not found. Exiting...");
+        ReportUnusableSource(path, probe, host);
     } else if (size == 0) {
         host.LogLine("File is empty, nothing to do. Exiting...");
     } else if (size > ObbMaxSize) {
@@ -47,10 +50,11 @@ std::string LogCleanedName(const std::string& raw, Host& host) {
 
 std::optional<ObbHeader> CheckObbHeader(ConversionState& state, Host& host) {
     const std::string& path = state.SourcePath[ObbToWadMode];
-    const std::int64_t size = GetFileSize(path);
-    if (!SourceIsUsable(path, size, host)) {
+    const FileProbe probe = ProbeFile(path);
+    if (!SourceIsUsable(path, probe, host)) {
         return std::nullopt;
     }
+    const std::int64_t size = probe.size;
 
     host.SetBusy(true);
     state.source.OpenForReading(path);

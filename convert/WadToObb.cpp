@@ -3,6 +3,7 @@
 #include "convert/EditionStep.h"
 #include "convert/OutputFile.h"
 #include "convert/SignatureLines.h"
+#include "convert/UnusableSource.h"
 #include "core/ConversionEnd.h"
 #include "core/Failure.h"
 #include "core/FileSystem.h"
@@ -16,11 +17,13 @@
 
 namespace kuzo {
 
-bool WadSourceIsUsable(const std::string& path, std::int64_t size, Host& host) {
+bool WadSourceIsUsable(const std::string& path, const FileProbe& probe, Host& host) {
+    const std::int64_t size = probe.size;
     if (path.empty()) {
         host.LogLine("Select input file first!");
     } else if (size == -1) {
         host.LogLine("File not found!");
+        ReportUnusableSource(path, probe, host);
     } else if (size > MaxWadSize) {
         host.LogLine("File too big! Expected max " + std::to_string(MaxWadSize) + " Bytes, got " +
                      std::to_string(size));
@@ -68,10 +71,11 @@ void CheckSizeUnchanged(const FileSlot& source, std::int64_t size) {
 
 Outcome WadToObb(ConversionState& state, Host& host) {
     const std::string sourcePath = state.SourcePath[WadToObbMode];
-    const std::int64_t size = GetFileSize(sourcePath);
-    if (!WadSourceIsUsable(sourcePath, size, host)) {
+    const FileProbe probe = ProbeFile(sourcePath);
+    if (!WadSourceIsUsable(sourcePath, probe, host)) {
         return Outcome::Stopped;
     }
+    const std::int64_t size = probe.size;
     host.SetBusy(true);
     const bool isWad = ReadWadSignature(state, sourcePath, size, host);
     const EditionChoice choice = SelectEdition(isWad, state, host);

@@ -6,6 +6,18 @@
 
 namespace kuzo {
 
+// What stands at a path, through links, as a conversion's source must be: a regular file.
+enum class FileKind { Missing, Regular, Folder, Pipe, Device, Other };
+
+struct FileProbe {
+    FileKind kind = FileKind::Missing;
+    std::int64_t size = -1; // a regular file's true 64-bit length
+    std::string error;      // for a missing one: the system's reason ("No such file or directory")
+};
+
+// Looks at the path without opening what stands there, so that a FIFO is never opened.
+FileProbe ProbeFile(const std::string& path);
+
 // The length of the regular file at the path, its true 64-bit size; -1 for a missing file, a folder
 // or anything else that is not a regular file. Never throws.
 std::int64_t GetFileSize(const std::string& path) noexcept;

@@ -2,11 +2,35 @@
 #include "core/FileSystem.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace kuzo {
+
+FileProbe ProbeFile(const std::string& path) {
+    struct stat info {};
+    if (path.empty()) {
+        return {FileKind::Missing, -1, std::strerror(ENOENT)};
+    }
+    if (::stat(path.c_str(), &info) != 0) {
+        return {FileKind::Missing, -1, std::strerror(errno)};
+    }
+    if (S_ISREG(info.st_mode)) {
+        return {FileKind::Regular, info.st_size, {}};
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return {FileKind::Folder, -1, {}};
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        return {FileKind::Pipe, -1, {}};
+    }
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+        return {FileKind::Device, -1, {}};
+    }
+    return {FileKind::Other, -1, {}};
+}
 
 std::int64_t GetFileSize(const std::string& path) noexcept {
     struct stat info {};

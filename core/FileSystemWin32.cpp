@@ -45,6 +45,27 @@ std::wstring WithoutPrefix(std::wstring path) {
 
 } // namespace
 
+FileProbe ProbeFile(const std::string& path) {
+    if (path.empty()) {
+        return {FileKind::Missing, -1, Win32ErrorText(ERROR_FILE_NOT_FOUND)};
+    }
+    const DWORD attributes = ::GetFileAttributesW(Win32Path(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        // A file that the system holds open is there all the same; it is measured below.
+        if (error != ERROR_SHARING_VIOLATION) {
+            return {FileKind::Missing, -1, Win32ErrorText(error)};
+        }
+    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {FileKind::Folder, -1, {}};
+    }
+    const std::optional<Win32FileInfo> info = FileInfoAt(path);
+    if (info && info->regular) {
+        return {FileKind::Regular, info->size, {}};
+    }
+    return {FileKind::Device, -1, {}};
+}
+
 std::int64_t GetFileSize(const std::string& path) noexcept {
     const std::optional<Win32FileInfo> info = FileInfoAt(path);
     return info && info->regular ? info->size : -1;

@@ -44,6 +44,10 @@ public:
     virtual bool StopRequested() { return false; }
     // How far the copy of the data has come, after each chunk: copied of total bytes.
     virtual void ReportProgress(std::uint64_t /*copied*/, std::uint64_t /*total*/) {}
+    // The conversion's source could not be used as a file, after the log has said so: the reason
+    // is the system's ("No such file or directory") or what stands there ("a folder, not a file").
+    // For a front end whose user looks for errors apart from the log (standard error).
+    virtual void SourceUnusable(const std::string& /*path*/, const std::string& /*reason*/) {}
 };
 
 } // namespace kuzo

@@ -5,6 +5,7 @@
 #include "tests/support/Platform.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace kuzo {
 namespace {
@@ -159,11 +160,13 @@ TEST_P(HeaderRows, LogsEveryFieldAndStopsAtTheFirstFault) {
 
 INSTANTIATE_TEST_SUITE_P(Containers, HeaderRows, ::testing::ValuesIn(Rows()), test::RowName());
 
-// A source that cannot be a container: its path is in the folder of the test.
+// A source that cannot be a container: its path is in the folder of the test, or a device's.
 struct SourceRow {
     const char* name;
     std::string file; // empty: no path at all
     std::vector<std::string> lines;
+    std::string note; // the reason that the host is told, when it is told one
+    std::optional<test::Capability> needs{};
 };
 
 void PrintTo(const SourceRow& row, std::ostream* os) {
@@ -172,24 +175,57 @@ void PrintTo(const SourceRow& row, std::ostream* os) {
 
 class UnusableSources : public HeaderCheck, public ::testing::WithParamInterface<SourceRow> {};
 
+// Something other than a file is named for what it is, and a pipe is never opened: a read of it
+// would wait for a writer that never comes.
 TEST_P(UnusableSources, StopBeforeAnythingIsOpened) {
     const SourceRow& row = GetParam();
+    if (row.needs) {
+        if (const std::string why = test::Lacking(*row.needs); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
     test::MakeSparseFile(dir.Path("huge.obb"), 4294967296LL);
-    EXPECT_FALSE(Check(row.file.empty() ? "" : dir.Path(row.file)));
+    if (row.needs == test::Capability::Fifos) {
+        test::MakeFifo(dir.Path("pipe.obb"));
+    }
+    const std::string path = row.file.empty()          ? ""
+                             : row.file.starts_with("/") ? row.file
+                                                         : dir.Path(row.file);
+    EXPECT_FALSE(Check(path));
     EXPECT_EQ(host.Log(), row.lines);
+    if (row.note.empty()) {
+        EXPECT_TRUE(host.sourceNotes.empty());
+    } else {
+        EXPECT_EQ(host.sourceNotes, (std::vector<std::pair<std::string, std::string>>{
+                                        {path, row.note}}));
+    }
     EXPECT_TRUE(host.BusyChanges().empty());
     EXPECT_TRUE(FilesClosed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, UnusableSources,
-    ::testing::Values(SourceRow{"NoneChosen", "", {"Select input file first!"}},
-                      SourceRow{"Missing", "missing.obb", {"File not found. Exiting..."}},
-                      SourceRow{"AFolder", ".", {"File not found. Exiting..."}},
-                      SourceRow{"TooBig",
-                                "huge.obb",
-                                {"File is too big. Expected max 4294967295 Bytes, got 4294967296",
-                                 "Exiting..."}}),
+    ::testing::Values(
+        SourceRow{"NoneChosen", "", {"Select input file first!"}, ""},
+        SourceRow{"Missing", "missing.obb", {"File not found. Exiting..."}, test::MissingFile.text},
+        SourceRow{"AFolder",
+                  ".",
+                  {"File not found. Exiting...", "'.' is a folder, not a file"},
+                  "a folder, not a file"},
+        SourceRow{"AFifo",
+                  "pipe.obb",
+                  {"File not found. Exiting...", "'pipe.obb' is a named pipe, not a file"},
+                  "a named pipe, not a file",
+                  test::Capability::Fifos},
+        SourceRow{"ADevice",
+                  "/dev/full",
+                  {"File not found. Exiting...", "'full' is a device, not a file"},
+                  "a device, not a file",
+                  test::Capability::FullDevice},
+        SourceRow{"TooBig",
+                  "huge.obb",
+                  {"File is too big. Expected max 4294967295 Bytes, got 4294967296", "Exiting..."},
+                  ""}),
     test::RowName());
 
 TEST_F(HeaderCheck, KeepsTheFieldsAndTheCleanedName) {

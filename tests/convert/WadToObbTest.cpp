@@ -142,6 +142,14 @@ TEST_F(BuildTest, SourceChecks) {
                               "File too big! Expected max 4294967016 Bytes, got 4294967017"});
     Build(dir.Path("missing.wad"));
     EXPECT_EQ(host.Log(), std::vector<std::string>{"File not found!"});
+    test::MakeFolder(dir.Path("folder.wad"));
+    Build(dir.Path("folder.wad"));
+    EXPECT_EQ(host.Log(), (std::vector<std::string>{"File not found!",
+                                                    "'folder.wad' is a folder, not a file"}));
+    EXPECT_EQ(host.sourceNotes,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {dir.Path("missing.wad"), test::MissingFile.text},
+                  {dir.Path("folder.wad"), "a folder, not a file"}}));
     Build("");
     EXPECT_EQ(host.Log(), std::vector<std::string>{"Select input file first!"});
     EXPECT_TRUE(host.BusyChanges().empty());

@@ -42,6 +42,11 @@ public:
     Answer ShowMessage(const Message& message) override;
     void SetBusy(bool busy) override;
     bool StopRequested() override { return stopRequested; }
+    void SourceUnusable(const std::string& path, const std::string& reason) override {
+        sourceNotes.push_back({path, reason});
+    }
+    // Each SourceUnusable: the path and the reason.
+    std::vector<std::pair<std::string, std::string>> sourceNotes;
 
     const std::vector<HostCall>& Calls() const { return calls_; }
     // The log as the window would show it: the lines since the last ClearLog.

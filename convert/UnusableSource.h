@@ -1,0 +1,16 @@
+// What a conversion says about a source that is not a file it can read, after the line of its own
+// that says the file was not found.
+#pragma once
+
+#include "core/FileSystem.h"
+#include "core/Host.h"
+
+#include <string>
+
+namespace kuzo {
+
+// For something that stands there but is no file (a folder, a pipe, a device), a log line that
+// says what it is; then the host's note with the reason, for every kind.
+void ReportUnusableSource(const std::string& path, const FileProbe& probe, Host& host);
+
+} // namespace kuzo
