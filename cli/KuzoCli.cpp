@@ -53,7 +53,7 @@ ExitStatus Convert(const ConvertRequest& request, TerminalStreams terminal) {
     };
     const Outcome outcome = RunConversionClick(state, host, request.mode, chooseSource);
     if (outcome == Outcome::Interrupted) {
-        terminal.err << InterruptedNote(state.output.Target()) << std::flush;
+        terminal.err << InterruptedNote(state.output.MainTarget()) << std::flush;
     }
     return StatusOf(outcome);
 }

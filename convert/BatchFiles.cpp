@@ -3,8 +3,6 @@
 #include "convert/OutputFile.h"
 #include "core/Text.h"
 
-#include <utility>
-
 namespace kuzo {
 
 namespace {
@@ -48,17 +46,33 @@ std::string PackScript(const std::string& FName) {
                   Quoted(FName) + " -c");
 }
 
-void WriteBatchFiles(ConversionState& state, Host& host, const std::string& FName,
-                     const std::string& dir) {
-    for (const auto& [suffix, script] : {std::pair{".unpack.bat", UnpackScript(FName)},
-                                         std::pair{".pack.bat", PackScript(FName)}}) {
-        OpenFreshOutput(state, dir + FName + suffix, script.size());
-        state.output.File().WriteAll(script);
-        // Replaced without a question, but never written into: the old script stays whole until
-        // the new one is complete.
-        state.output.Commit(true);
+namespace {
+
+struct ScriptFile {
+    std::string name;
+    std::string bytes;
+};
+
+std::vector<ScriptFile> ScriptFiles(const std::string& FName) {
+    return {{FName + ".unpack.bat", UnpackScript(FName)}, {FName + ".pack.bat", PackScript(FName)}};
+}
+
+} // namespace
+
+std::vector<PlannedOutput> PlannedBatchFiles(const std::string& FName) {
+    std::vector<PlannedOutput> planned;
+    for (const ScriptFile& script : ScriptFiles(FName)) {
+        planned.push_back({script.name, script.bytes.size()});
     }
-    host.LogLine("Batch files are created");
+    return planned;
+}
+
+void WriteBatchFiles(ConversionState& state, const std::string& FName) {
+    for (const ScriptFile& script : ScriptFiles(FName)) {
+        // Replaced without a question, but never written into: the old script stays whole until
+        // the new one takes its name.
+        OpenFreshOutput(state, script.name, true).WriteAll(script.bytes);
+    }
 }
 
 } // namespace kuzo

@@ -6,6 +6,7 @@
 #include "core/Host.h"
 
 #include <string>
+#include <vector>
 
 namespace kuzo {
 
@@ -17,9 +18,14 @@ std::string FolderName(const std::string& FName);
 std::string UnpackScript(const std::string& FName);
 std::string PackScript(const std::string& FName);
 
-// Writes <dir><FName>.unpack.bat and <dir><FName>.pack.bat, one after the other, replacing older
-// scripts without asking.
-void WriteBatchFiles(ConversionState& state, Host& host, const std::string& FName,
-                     const std::string& dir);
+// The names and sizes of the two scripts, as the outputs' check needs them before anything is
+// written.
+std::vector<PlannedOutput> PlannedBatchFiles(const std::string& FName);
+
+// Writes <FName>.unpack.bat and <FName>.pack.bat aside among the outputs of the extraction, one
+// after the other; they take their names with the WAD, replacing older scripts without asking.
+void WriteBatchFiles(ConversionState& state, const std::string& FName);
+
+inline constexpr char BatchFilesLine[] = "Batch files are created";
 
 } // namespace kuzo

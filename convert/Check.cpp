@@ -2,9 +2,12 @@
 
 #include "convert/EditionStep.h"
 #include "convert/ObbHeaderCheck.h"
+#include "convert/ObbToWad.h"
+#include "convert/OutputFile.h"
 #include "convert/SignatureLines.h"
 #include "convert/WadToObb.h"
 #include "core/ConversionEnd.h"
+#include "core/Failure.h"
 #include "core/FailureReport.h"
 #include "core/FileSystem.h"
 #include "formats/WadSignature.h"
@@ -56,6 +59,19 @@ bool ReadDataSignature(FileSlot& source, std::uint32_t dataLen, Host& host) {
     return found;
 }
 
+// What would stop the extraction before it writes anything (a folder that cannot take its outputs,
+// names too long for the folder, too little space), said in a line; whether nothing would.
+bool OutputsWouldFit(ConversionState& state, Host& host, const ObbHeader& header, bool isWad) {
+    try {
+        state.output.Open(state.SourceDir[ObbToWadMode]);
+        CheckOutputs(state, PlannedExtraction(header, isWad));
+        return true;
+    } catch (const Failure& failure) {
+        host.LogLine("Check: " + failure.Description());
+        return false;
+    }
+}
+
 } // namespace
 
 CheckResult CheckObb(ConversionState& state, Host& host) {
@@ -68,6 +84,10 @@ CheckResult CheckObb(ConversionState& state, Host& host) {
         state.source.CurrentSize() - std::int64_t{header->HeaderLen} > header->DataLen;
     const bool oddEndMarker = header->EndMarker != ObbEndMarker;
     const bool isWad = ReadDataSignature(state.source, header->DataLen, host);
+    if (!OutputsWouldFit(state, host, *header, isWad)) {
+        CommonEnd(state, host, ObbLastLines.stopped);
+        return CheckResult::WouldNotConvert;
+    }
     return Passed(state, host, ObbLastLines, dataAfterBlock || oddEndMarker || !isWad);
 }
 

@@ -19,8 +19,7 @@ Outcome RunConversionClick(ConversionState& state, Host& host, ConvMode mode,
         try {
             outcome = mode == ObbToWadMode ? ObbToWad(state, host) : WadToObb(state, host);
         } catch (const Interruption&) {
-            state.source.Close();
-            state.output.Discard();
+            state.CloseFiles();
             host.SetBusy(false);
             outcome = Outcome::Interrupted;
         }

@@ -7,6 +7,8 @@
 #include "core/ConversionEnd.h"
 #include "formats/WadSignature.h"
 
+#include <array>
+
 namespace kuzo {
 
 namespace {
@@ -14,23 +16,41 @@ namespace {
 // What is known of the data's signature: set once before the copy, decided on the first chunk.
 enum class WadTest : std::uint8_t { NotWad = 0, Wad = 1, Pending = 255 };
 
+// Whether the data will get batch scripts, looked at before anything is written, so that the
+// folder's room is checked for them too; the log's signature line still follows the first chunk.
+bool DataLooksLikeWad(FileSlot& obb, const ObbHeader& header) {
+    std::array<std::uint8_t, WadSignatureBytes> head{};
+    return header.DataLen >= MinWadLength && obb.ReadAt(header.HeaderLen, head) == head.size() &&
+           WadSignature(head);
+}
+
 } // namespace
+
+std::vector<PlannedOutput> PlannedExtraction(const ObbHeader& header, bool withScripts) {
+    std::vector<PlannedOutput> planned = {{header.FName, header.DataLen}};
+    if (withScripts) {
+        const std::vector<PlannedOutput> scripts = PlannedBatchFiles(header.FName);
+        planned.insert(planned.end(), scripts.begin(), scripts.end());
+    }
+    return planned;
+}
 
 Outcome ObbToWad(ConversionState& state, Host& host) {
     const std::optional<ObbHeader> header = CheckObbHeader(state, host);
     if (!header) {
         return Outcome::Stopped;
     }
-    const std::string& dir = state.SourceDir[ObbToWadMode];
-    const std::string outputPath = dir + header->FName;
+    const std::string& FName = header->FName;
+    PrepareOutputs(state, host, state.SourceDir[ObbToWadMode]);
 
     const Overwrite decision =
-        ConfirmOverwrite(outputPath, header->FName, DefaultButton::Second, host);
+        ConfirmOverwrite(state.output.Destination(), FName, FName, DefaultButton::Second, host);
     if (decision == Overwrite::Declined) {
-        state.source.Close();
+        state.CloseFiles();
         return Outcome::Declined;
     }
-    OpenFreshOutput(state, outputPath, header->DataLen);
+    CheckOutputs(state, PlannedExtraction(*header, DataLooksLikeWad(state.source, *header)));
+    FileSlot& wad = OpenFreshOutput(state, FName, decision == Overwrite::Agreed);
 
     WadTest WadFlag = WadTest::Pending;
     FirstChunkCheck testSignature;
@@ -44,14 +64,16 @@ Outcome ObbToWad(ConversionState& state, Host& host) {
                              host.LogLine(SignatureLine(found));
                          }};
     }
-    CopyChunks(state.source, state.output.File(), host, header->DataLen, state.chunkSize,
-               testSignature);
-    if (!CommitOutput(state, host, decision, header->FName, DefaultButton::Second)) {
-        state.source.Close();
+    CopyChunks(state.source, wad, host, header->DataLen, state.chunkSize, testSignature);
+    if (WadFlag == WadTest::Wad) {
+        WriteBatchFiles(state, FName);
+    }
+    if (!CommitOutputs(state, host, FName, DefaultButton::Second)) {
+        state.CloseFiles();
         return Outcome::Declined;
     }
     if (WadFlag == WadTest::Wad) {
-        WriteBatchFiles(state, host, header->FName, dir);
+        host.LogLine(BatchFilesLine);
     }
     CommonEnd(state, host, EndLine);
     return Outcome::Completed;

@@ -2,7 +2,7 @@
 
 #include "convert/Stopping.h"
 #include "core/Failure.h"
-#include "core/FileSystem.h"
+#include "core/Paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,9 +11,18 @@
 
 namespace kuzo {
 
-Overwrite ConfirmOverwrite(const std::string& path, const std::string& shownName,
-                           DefaultButton defaultButton, Host& host) {
-    if (!NameIsTaken(path)) {
+void PrepareOutputs(ConversionState& state, Host& host, const std::string& folder) {
+    state.output.Open(folder);
+    for (const Folder::Removed& removed : state.output.RemoveUnfinished()) {
+        host.LogLine("Removed an unfinished file of an earlier run: " + removed.name + ", " +
+                     std::to_string(removed.size) + " bytes");
+    }
+}
+
+Overwrite ConfirmOverwrite(const Folder& folder, const std::string& name,
+                           const std::string& shownName, DefaultButton defaultButton, Host& host) {
+    const FileKind there = folder.Look(name).kind;
+    if (there == FileKind::Missing || there == FileKind::Folder) {
         return Overwrite::NothingThere;
     }
     host.LogLine("File already exist...");
@@ -32,26 +41,41 @@ Overwrite ConfirmOverwrite(const std::string& path, const std::string& shownName
     return Overwrite::Agreed;
 }
 
-void OpenFreshOutput(ConversionState& state, const std::string& path, std::uint64_t bytes) {
-    if (state.source.IsOpen() && state.source.IsFileAt(path)) {
-        throw Failure(EBUSY, "cannot write '" + path + "': it is the source file '" +
-                                 state.source.Path() + "', which is being read");
+void CheckOutputs(const ConversionState& state, const std::vector<PlannedOutput>& planned) {
+    const Folder& folder = state.output.Destination();
+    const std::string& source = state.source.Path();
+    const std::optional<FileIdentity> read = state.source.Identity();
+    const std::string sourceName = source.substr(FileNameStart(source));
+    const bool sameFolder = FolderOf(source) == folder.Path();
+    for (const PlannedOutput& output : planned) {
+        if (state.source.IsOpen() &&
+            ((read && read == folder.IdentityOf(output.name)) ||
+             (sameFolder && folder.MayBeOneFile(sourceName, output.name)))) {
+            throw Failure(EBUSY, "cannot write '" + folder.PathOf(output.name) +
+                                     "': it is the source file '" + source +
+                                     "', which is being read");
+        }
     }
-    state.output.Begin(path, bytes);
+    state.output.CheckRoom(planned);
 }
 
-bool CommitOutput(ConversionState& state, Host& host, Overwrite decision,
-                  const std::string& shownName, DefaultButton defaultButton) {
+FileSlot& OpenFreshOutput(ConversionState& state, const std::string& name, bool replace) {
+    return state.output.Begin(name, replace);
+}
+
+bool CommitOutputs(ConversionState& state, Host& host, const std::string& shownName,
+                   DefaultButton defaultButton) {
     StopIfAsked(host);
-    if (state.output.Commit(decision == Overwrite::Agreed)) {
-        return true;
+    while (const std::optional<std::string> taken = state.output.Commit()) {
+        const Overwrite decision =
+            ConfirmOverwrite(state.output.Destination(), *taken, shownName, defaultButton, host);
+        if (decision == Overwrite::Declined) {
+            state.output.Discard();
+            return false;
+        }
+        state.output.AllowReplace(*taken);
     }
-    if (ConfirmOverwrite(state.output.Target(), shownName, defaultButton, host) ==
-        Overwrite::Declined) {
-        state.output.Discard();
-        return false;
-    }
-    return state.output.Commit(true);
+    return true;
 }
 
 void CopyChunks(FileSlot& from, FileSlot& to, Host& host, std::uint32_t count,

@@ -1,6 +1,6 @@
-// How both conversions write their output: ask before replacing, write a new file aside, stream the
-// bytes from the source in chunks with a progress line after each chunk but the last, and give the
-// finished file its name.
+// How both conversions write their outputs: ask before replacing, check that the folder takes
+// every output, write each aside, stream the bytes from the source in chunks with a progress line
+// after each chunk but the last, and give the finished outputs their names together.
 #pragma once
 
 #include "core/ConversionState.h"
@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kuzo {
 
@@ -21,21 +22,30 @@ enum class Overwrite {
     Declined,     // ... and the user kept it
 };
 
-// Anything but a folder under the name counts as an existing file (a link, a device, a pipe too)
-// and leads to the overwrite question with the normal pointer; Yes sets it busy again, any other
-// answer logs "Exiting..." and leaves the pointer normal.
-Overwrite ConfirmOverwrite(const std::string& path, const std::string& shownName,
-                           DefaultButton defaultButton, Host& host);
+// Opens the folder of the outputs and removes what earlier runs of Kuzo left unfinished there,
+// with a line for each.
+void PrepareOutputs(ConversionState& state, Host& host, const std::string& folder);
 
-// Starts the output for the path, written aside, with room for `bytes`. The file that the source
-// reads is never the output: a path that names it, through a link too, is a Failure.
-void OpenFreshOutput(ConversionState& state, const std::string& path, std::uint64_t bytes);
+// Anything but a folder under the name of the outputs' folder counts as an existing file (a link,
+// a device, a pipe too) and leads to the overwrite question with the normal pointer; Yes sets it
+// busy again, any other answer logs "Exiting..." and leaves the pointer normal.
+Overwrite ConfirmOverwrite(const Folder& folder, const std::string& name,
+                           const std::string& shownName, DefaultButton defaultButton, Host& host);
 
-// Gives the finished output its name: replacing what stands there when the user agreed, otherwise
-// only while the name is free. When a file took the name since the first look, the overwrite
-// question comes now; false when the user keeps that file, whose output is then discarded.
-bool CommitOutput(ConversionState& state, Host& host, Overwrite decision,
-                  const std::string& shownName, DefaultButton defaultButton);
+// Fails, before anything is written, when an output would land on the file that the conversion
+// reads (under its own name, through a link, or in another letter case on a file system that
+// ignores it), or when the folder cannot take every output (see ConversionOutputs::CheckRoom).
+void CheckOutputs(const ConversionState& state, const std::vector<PlannedOutput>& planned);
+
+// Starts an output of the folder, written aside. With replace it replaces what stands under its
+// name once it is complete; without, it takes the name only while the name is free.
+FileSlot& OpenFreshOutput(ConversionState& state, const std::string& name, bool replace);
+
+// Gives the finished outputs their names. When a file took the first output's name since the
+// first look, the overwrite question comes now; false when the user keeps that file, and then no
+// output was named.
+bool CommitOutputs(ConversionState& state, Host& host, const std::string& shownName,
+                   DefaultButton defaultButton);
 
 // Sees the first bytes of the first chunk once the whole chunk has been written: at most `bytes`
 // of them, so that the rest of the chunk need not pass through memory.

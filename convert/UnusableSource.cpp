@@ -18,6 +18,7 @@ const char* WhatItIs(FileKind kind) {
         return "neither a file nor a folder";
     case FileKind::Missing:
     case FileKind::Regular:
+    case FileKind::Link: // never: the source is looked at through its links
         break;
     }
     return nullptr;

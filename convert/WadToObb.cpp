@@ -80,31 +80,36 @@ Outcome WadToObb(ConversionState& state, Host& host) {
     const bool isWad = ReadWadSignature(state, sourcePath, size, host);
     const EditionChoice choice = SelectEdition(isWad, state, host);
 
-    const std::string outputPath = state.SourceDir[WadToObbMode] + choice.obbName;
-    if (IsSameFile(outputPath, sourcePath)) {
+    PrepareOutputs(state, host, state.SourceDir[WadToObbMode]);
+    const Folder& folder = state.output.Destination();
+    if (folder.MayBeOneFile(choice.obbName, state.SourceTitle[WadToObbMode])) {
         host.LogLine("Output file is the source file. Exiting...");
+        state.CloseFiles();
         host.SetBusy(false);
         return Outcome::Stopped;
     }
     const Overwrite decision =
-        ConfirmOverwrite(outputPath, choice.obbName, DefaultButton::First, host);
+        ConfirmOverwrite(folder, choice.obbName, choice.obbName, DefaultButton::First, host);
     if (decision == Overwrite::Declined) {
+        state.CloseFiles();
         return Outcome::Declined;
     }
     const auto dataLen = static_cast<std::uint32_t>(size);
     const std::string storedName = ToUpperAscii(choice.wadName);
-    OpenFreshOutput(state, outputPath, ObbFixedHeaderBytes + storedName.size() + dataLen);
-    WriteHeader(state.output.File(), host, storedName, dataLen);
+    CheckOutputs(state, {{choice.obbName, ObbFixedHeaderBytes + storedName.size() + dataLen}});
+    FileSlot& obb = OpenFreshOutput(state, choice.obbName, decision == Overwrite::Agreed);
+    WriteHeader(obb, host, storedName, dataLen);
 
     host.LogLine(std::to_string(size) + " Bytes to copy");
     if (size != 0) {
         state.source.OpenForReading(sourcePath);
-        CopyChunks(state.source, state.output.File(), host, dataLen, state.chunkSize);
+        CopyChunks(state.source, obb, host, dataLen, state.chunkSize);
         CheckSizeUnchanged(state.source, size);
         state.source.Close();
         host.LogLine("Copy done");
     }
-    if (!CommitOutput(state, host, decision, choice.obbName, DefaultButton::First)) {
+    if (!CommitOutputs(state, host, choice.obbName, DefaultButton::First)) {
+        state.CloseFiles();
         return Outcome::Declined;
     }
     ReportEditionEnd(choice.edition, size, host);

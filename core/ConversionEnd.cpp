@@ -10,8 +10,7 @@ void RestoreStartDir(const ConversionState& state) {
 
 void CommonEnd(ConversionState& state, Host& host, const std::string& finalLine) {
     host.LogLine(finalLine);
-    state.source.Close();
-    state.output.Discard();
+    state.CloseFiles();
     RestoreStartDir(state);
     host.SetBusy(false);
 }

@@ -1,9 +1,10 @@
 // The state that the conversions share: the last source chosen for each mode, the start directory
-// and the two open files of a running conversion. A front end owns one for its lifetime.
+// and the files of a running conversion, its source and its outputs. A front end owns one for its
+// lifetime.
 #pragma once
 
+#include "core/ConversionOutputs.h"
 #include "core/FileSlot.h"
-#include "core/StagedOutput.h"
 
 #include <array>
 #include <cstdint>
@@ -24,14 +25,20 @@ struct ConversionState {
     std::array<std::string, 2> SourceTitle;
     std::array<std::string, 2> SourcePath;
 
-    FileSlot source;     // the file that the running conversion reads
-    StagedOutput output; // the file that it writes: the WAD or the obb, then each batch script
+    FileSlot source;          // handle 1: the file that the running conversion reads
+    ConversionOutputs output; // handle 2: what it writes, the WAD and its scripts or the obb
 
     // Tests lower it to cross chunk boundaries with small files.
     std::uint32_t chunkSize = CopyChunkSize;
 
     // Stores a chosen file as the selection of a mode, as the open-file dialog hands it over.
     void SelectSource(ConvMode mode, const std::string& path);
+    // Every end of a conversion, whatever its way: the source closed, the unfinished outputs
+    // discarded. Closing closed files does nothing.
+    void CloseFiles() noexcept {
+        source.Close();
+        output.Discard();
+    }
 };
 
 } // namespace kuzo

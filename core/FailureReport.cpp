@@ -11,8 +11,7 @@ namespace {
 
 void Report(ConversionState& state, Host& host, const Failure& failure) {
     host.SetBusy(false);
-    state.source.Close();
-    state.output.Discard();
+    state.CloseFiles();
     host.ShowMessage({"Error #" + std::to_string(failure.Number()) + " on " + failure.Source() +
                           "\r\n" + failure.Description(),
                       Buttons::Ok, Icon::Error, DefaultButton::First, FailureTitle,

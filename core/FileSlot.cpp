@@ -12,7 +12,9 @@ void FileSlot::Adopt(NativeFile file, const std::string& path) {
     Close();
     file_ = file;
     path_ = path;
-    writeBehind_ = false;
+    writeOut_ = false;
+    sentTo_ = 0;
+    waitedTo_ = 0;
 }
 
 void FileSlot::ReadExactly(std::span<std::uint8_t> bytes) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,14 @@ namespace kuzo {
 // A descriptor on POSIX, a HANDLE on Windows; -1 is neither.
 using NativeFile = std::intptr_t;
 inline constexpr NativeFile NoNativeFile = -1;
+
+// A file as the system tells files apart: the same under every name, through links too.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
 
 class FileSlot {
 public:
@@ -44,31 +53,38 @@ public:
     void ReadOrZero(std::span<std::uint8_t> bytes);
     void WriteAll(std::span<const std::uint8_t> bytes);
     void WriteAll(std::string_view bytes);
+    // Reads up to bytes.size() bytes at the offset without moving the position; how many it read.
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes);
     // Moves buffer.size() bytes from the source's position to this slot's. Where the system can,
     // the bytes move inside the kernel without passing through the buffer. It fails as
     // ReadExactly and WriteAll do.
     void CopyFrom(FileSlot& source, std::span<std::uint8_t> buffer);
-    // Asks the system to start writing what CopyFrom moves to the disk as the copy goes, without
-    // waiting for it, until the slot is closed. For an output that replaces a file: file systems
-    // that write the new file out before it takes the old one's name (ext4 and btrfs do) then do
-    // so while the copy goes on, not all at the end. The bytes and the failures stay the same;
-    // a system without such a request ignores it.
-    void WriteBehind() { writeBehind_ = true; }
+    // From now until the slot is closed, what CopyFrom moves goes to the disk as the copy goes:
+    // after each call the stretch that it completed is sent, and the one sent before is waited
+    // for, so that the copy's progress follows the disk and not the cache, and a write that the
+    // disk refuses fails the copy where it happens. A system without such requests ignores it.
+    void WriteOutWhileCopying() { writeOut_ = true; }
+    // Waits until the file's bytes are on the disk; a write that the disk refused fails here.
+    void SyncData();
 
-    // Whether the path names the file that this slot has open (same file, through links too).
-    bool IsFileAt(const std::string& path) const;
+    // The file that the slot has open; nothing when the system cannot tell.
+    std::optional<FileIdentity> Identity() const;
     // The file's length now, or -1 when it is not a regular file.
     std::int64_t CurrentSize() const;
 
 private:
     // Reads until the bytes are full or the file ends; how many it read.
     std::size_t ReadSome(std::span<std::uint8_t> bytes);
+    // Sends what the last CopyFrom completed, and waits for what was sent before.
+    void WriteOutCopied();
     [[noreturn]] static void ThrowEndedEarly(const std::string& path, std::size_t got,
                                              std::size_t wanted);
 
     NativeFile file_ = NoNativeFile;
     std::string path_;
-    bool writeBehind_ = false;
+    bool writeOut_ = false;
+    std::int64_t sentTo_ = 0;   // where the stretches sent to the disk end
+    std::int64_t waitedTo_ = 0; // up to where the disk has them
 };
 
 } // namespace kuzo

@@ -105,8 +105,24 @@ void FileSlot::WriteAll(std::span<const std::uint8_t> bytes) {
     }
 }
 
+std::size_t FileSlot::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
+    // A read at an offset moves the position of a synchronous handle; it is put back after.
+    LARGE_INTEGER position{};
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(HandleOf(file_), LARGE_INTEGER{}, &position, FILE_CURRENT) ||
+        !::SetFilePointerEx(HandleOf(file_), at, nullptr, FILE_BEGIN)) {
+        ThrowLastError("cannot read '" + path_ + "'");
+    }
+    const std::size_t got = ReadSome(bytes);
+    if (!::SetFilePointerEx(HandleOf(file_), position, nullptr, FILE_BEGIN)) {
+        ThrowLastError("cannot read '" + path_ + "'");
+    }
+    return got;
+}
+
 // Windows has no move between two files inside the kernel that a chunked copy could use, so every
-// chunk passes through the buffer: read whole first, as on POSIX, so that a source that ends early
+// chunk passes through the buffer: read whole first, as on Linux, so that a source that ends early
 // leaves nothing of the chunk written.
 void FileSlot::CopyFrom(FileSlot& source, std::span<std::uint8_t> buffer) {
     const std::size_t got = source.ReadSome(buffer);
@@ -114,12 +130,27 @@ void FileSlot::CopyFrom(FileSlot& source, std::span<std::uint8_t> buffer) {
         ThrowEndedEarly(source.path_, got, buffer.size());
     }
     WriteAll(buffer);
+    if (writeOut_) {
+        WriteOutCopied();
+    }
 }
 
-bool FileSlot::IsFileAt(const std::string& path) const {
-    const std::optional<Win32FileInfo> mine = IsOpen() ? FileInfoOf(file_) : std::nullopt;
-    const std::optional<Win32FileInfo> theirs = mine ? FileInfoAt(path) : std::nullopt;
-    return theirs && mine->IsSameFileAs(*theirs);
+// Windows writes a file out in its own time; only the flush before the output takes its name waits
+// for the disk.
+void FileSlot::WriteOutCopied() {}
+
+void FileSlot::SyncData() {
+    if (!::FlushFileBuffers(HandleOf(file_))) {
+        ThrowLastError("cannot write '" + path_ + "'");
+    }
+}
+
+std::optional<FileIdentity> FileSlot::Identity() const {
+    const std::optional<Win32FileInfo> info = IsOpen() ? FileInfoOf(file_) : std::nullopt;
+    if (!info) {
+        return std::nullopt;
+    }
+    return FileIdentity{info->volume, info->index};
 }
 
 std::int64_t FileSlot::CurrentSize() const {

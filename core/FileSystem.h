@@ -6,8 +6,8 @@
 
 namespace kuzo {
 
-// What stands at a path, through links, as a conversion's source must be: a regular file.
-enum class FileKind { Missing, Regular, Folder, Pipe, Device, Other };
+// What stands at a path. Through links, as a conversion's source is looked at, it is never Link.
+enum class FileKind { Missing, Regular, Folder, Link, Pipe, Device, Other };
 
 struct FileProbe {
     FileKind kind = FileKind::Missing;
@@ -22,15 +22,9 @@ FileProbe ProbeFile(const std::string& path);
 // or anything else that is not a regular file. Never throws.
 std::int64_t GetFileSize(const std::string& path) noexcept;
 
-// Whether two paths name one existing file, through links too.
-bool IsSameFile(const std::string& first, const std::string& second) noexcept;
-
 // Whether anything but a folder stands at the path: a file, a link (even one that leads nowhere),
 // a device, a pipe. An output may replace such a thing, but only when the user agreed.
 bool NameIsTaken(const std::string& path) noexcept;
-
-// Whether a folder stands at the path, where a file could never be written.
-bool IsFolder(const std::string& path) noexcept;
 
 // The process's current directory, with a trailing separator left off.
 std::string CurrentDirectory();

@@ -71,20 +71,9 @@ std::int64_t GetFileSize(const std::string& path) noexcept {
     return info && info->regular ? info->size : -1;
 }
 
-bool IsSameFile(const std::string& first, const std::string& second) noexcept {
-    const std::optional<Win32FileInfo> a = FileInfoAt(first);
-    const std::optional<Win32FileInfo> b = a ? FileInfoAt(second) : std::nullopt;
-    return b && a->IsSameFileAs(*b);
-}
-
 bool NameIsTaken(const std::string& path) noexcept {
     const std::optional<DWORD> attributes = AttributesOfName(path);
     return attributes && !IsPlainFolder(*attributes);
-}
-
-bool IsFolder(const std::string& path) noexcept {
-    const std::optional<DWORD> attributes = AttributesOfName(path);
-    return attributes && IsPlainFolder(*attributes);
 }
 
 std::string CurrentDirectory() {

@@ -16,11 +16,11 @@ struct CachedPages {
 // Linux 6.5).
 std::optional<CachedPages> CachedPagesOf(int fd) noexcept;
 
-// Frees the memory that the page cache holds for the regular file at `path`, which is about to be
-// replaced: the new file then takes that memory instead of pushing other files out of the cache.
-// Nothing happens when a page of it still waits to be written (freeing would write it first, for
-// nothing), when the kernel cannot tell, or when something other than a regular file is there; a
-// link is never followed, and nothing but a regular file is opened.
-void ForgetCachedPages(const std::string& path) noexcept;
+// Frees the memory that the page cache holds for the regular file `name` of the folder, which is
+// about to be replaced: the new file then takes that memory instead of pushing other files out of
+// the cache. Nothing happens when a page of it still waits to be written (freeing would write it
+// first, for nothing), when the kernel cannot tell, or when something other than a regular file
+// is there; a link is never followed, and nothing but a regular file is opened.
+void ForgetCachedPages(int folder, const std::string& name) noexcept;
 
 } // namespace kuzo

@@ -1,11 +1,13 @@
-// An output written aside: a new file in the destination's folder that takes the output's name only
-// once it is complete and closed without error. Until then whatever stands under that name stays
-// untouched, byte for byte, and a discarded output leaves nothing behind.
+// One output written aside: a staged file of the destination folder that takes the output's name
+// only once it is complete and on the disk. Until then whatever stands under that name stays
+// untouched, byte for byte, and a discarded output leaves nothing behind. A name once taken can be
+// given back to what it named before, until the output is settled: so the outputs of one
+// conversion take their names together or not at all (ConversionOutputs).
 #pragma once
 
 #include "core/FileSlot.h"
+#include "core/Folder.h"
 
-#include <cstdint>
 #include <string>
 
 namespace kuzo {
@@ -17,32 +19,44 @@ public:
     StagedOutput& operator=(const StagedOutput&) = delete;
     ~StagedOutput() { Discard(); }
 
-    // Starts a new file that will take the name of `target`. `bytes` is what will be written: a
-    // file system with less free space fails at once, before anything is written.
-    void Begin(const std::string& target, std::uint64_t bytes);
-    // Where the bytes are written between Begin and Commit.
+    // Starts the output `name` of the folder. With replace, whatever stands under the name when
+    // the output takes it is replaced (a regular file's attributes pass to the new file; a link or
+    // any other node is replaced itself, never written through); without, only a free name is
+    // taken.
+    void Begin(Folder& folder, const std::string& name, bool replace);
+    // Where the bytes are written until the output is sealed.
     FileSlot& File() { return file_; }
-    bool IsOpen() const { return begun_; }
-    // The name that the output takes, or that it would have taken; kept after a Discard.
-    const std::string& Target() const { return target_; }
+    const std::string& Name() const { return name_; }
+    void AllowReplace() { replace_ = true; }
 
-    // Gives the complete file the target's name. With replace, whatever stands there is replaced
-    // (a regular file's permission bits, owner and group pass to the new file; a link or any other
-    // node is replaced itself, never written through). Without, the name is taken only while it is
-    // free: false means that something took it meanwhile, and the output stays ready for another
-    // Commit or a Discard.
-    bool Commit(bool replace);
-    // Removes the unfinished file. Discarding nothing does nothing.
+    // The output's bytes on the disk: a write that the disk refused fails here.
+    void Seal();
+    // Gives the sealed output its name: Done, or Taken when it may not replace and something took
+    // the name meanwhile, which then changed nothing.
+    Move Take();
+    // Gives the name back to what it named before the Take.
+    void Restore() noexcept;
+    // Once every output of the conversion took its name: lets go of what a Restore would need.
+    void Settle() noexcept;
+    // Removes the unfinished file, giving the name back first if it was taken. Discarding nothing
+    // does nothing.
     void Discard() noexcept;
 
 private:
-    void GiveHiddenName();
+    enum class Took { Nothing, Created, Exchanged, BackedUp };
 
+    // The ways of taking the name, tried in this order as the file system allows.
+    Move TakeFree();
+    Move TakeReplacing();
+
+    Folder* folder_ = nullptr;
     FileSlot file_;
-    std::string target_;
-    std::string hidden_; // a temporary name in the target's folder, once the file has one
-    bool unnamed_ = false;
-    bool begun_ = false;
+    FileSlot replaced_; // the replaced file, locked while a Restore may still need it
+    std::string name_;
+    StagedName staged_;
+    std::string backup_; // a second name of the replaced file, where the Take made one
+    bool replace_ = false;
+    Took took_ = Took::Nothing;
 };
 
 } // namespace kuzo

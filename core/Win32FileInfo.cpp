@@ -27,12 +27,15 @@ std::optional<Win32FileInfo> FileInfoAt(const std::string& path) {
     if (path.empty()) {
         return std::nullopt;
     }
+    return FileInfoAtWide(Win32Path(path));
+}
+
+std::optional<Win32FileInfo> FileInfoAtWide(const std::wstring& path) {
     // Opened for its attributes only, which no sharing mode of another opener refuses; folders
     // open only with backup semantics.
-    const HANDLE handle =
-        ::CreateFileW(Win32Path(path).c_str(), FILE_READ_ATTRIBUTES,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = ::CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }

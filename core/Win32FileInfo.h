@@ -17,10 +17,6 @@ struct Win32FileInfo {
     // A file on a disk, not a folder, a device or a pipe.
     bool regular = false;
     std::int64_t size = 0;
-
-    bool IsSameFileAs(const Win32FileInfo& other) const {
-        return volume == other.volume && index == other.index;
-    }
 };
 
 // The file that the handle has open.
@@ -28,5 +24,7 @@ std::optional<Win32FileInfo> FileInfoOf(NativeFile file);
 
 // The file at the path, through links as stat(2) follows them; nothing for a missing one.
 std::optional<Win32FileInfo> FileInfoAt(const std::string& path);
+// The same for a path in the form that the Win32 file calls take (see Win32Path).
+std::optional<Win32FileInfo> FileInfoAtWide(const std::wstring& path);
 
 } // namespace kuzo

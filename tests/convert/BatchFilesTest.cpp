@@ -1,5 +1,6 @@
 #include "convert/BatchFiles.h"
 
+#include "convert/OutputFile.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
@@ -61,20 +62,26 @@ TEST(BatchFiles, PercentSignsAreDoubledAndOtherBytesKept) {
                                              "\"\xe9t\xe9.wad\" \"\xe9t\xe9\"\r\npause\r\n");
 }
 
-TEST(BatchFiles, WritesBothScriptsReplacingOldOnesWithoutAsking) {
+TEST(BatchFiles, WritesBothScriptsAsideAndTheyReplaceOldOnesWithoutAsking) {
     test::TempDir dir;
     test::WriteFile(dir.Path("DATA_ANDROID.WAD.unpack.bat"), std::string(500, 'o'));
     test::RecordingHost host;
     ConversionState state;
-    WriteBatchFiles(state, host, "DATA_ANDROID.WAD", dir.Dir());
+    state.output.Open(dir.Dir());
+    WriteBatchFiles(state, "DATA_ANDROID.WAD");
+    EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.unpack.bat")), std::string(500, 'o'));
+    ASSERT_TRUE(CommitOutputs(state, host, "DATA_ANDROID.WAD", DefaultButton::Second));
 
-    EXPECT_EQ(host.Log(), std::vector<std::string>{"Batch files are created"});
-    EXPECT_TRUE(host.Boxes().empty());
-    EXPECT_FALSE(state.output.IsOpen());
+    EXPECT_TRUE(host.Calls().empty());
+    EXPECT_FALSE(state.output.IsWriting());
     EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.unpack.bat")),
               UnpackScript("DATA_ANDROID.WAD"));
     EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.pack.bat")),
               PackScript("DATA_ANDROID.WAD"));
+    EXPECT_EQ(PlannedBatchFiles("DATA_ANDROID.WAD"),
+              (std::vector<PlannedOutput>{
+                  {"DATA_ANDROID.WAD.unpack.bat", UnpackScript("DATA_ANDROID.WAD").size()},
+                  {"DATA_ANDROID.WAD.pack.bat", PackScript("DATA_ANDROID.WAD").size()}}));
 }
 
 } // namespace

@@ -171,9 +171,10 @@ TEST_F(Extraction, TooLittleSpaceIsReportedOnceAndTheNextConversionRuns) {
     host.QueueAnswer(Answer::Ok);
 
     EXPECT_EQ(Extract(disk.Path("game.obb")), Outcome::Failed);
+    // The WAD and its two scripts, each in whole blocks of 4096 bytes.
     EXPECT_EQ(host.Boxes().back(),
               ErrorBox("Error #28 on Kuzo\r\nnot enough space in '" + disk.Dir() +
-                       "': 1500000 bytes needed, " + std::to_string(free) + " free"));
+                       "': 1511424 bytes needed, " + std::to_string(free) + " free"));
     EXPECT_EQ(host.Log(),
               Concat(HeaderLines(wadName, 1'500'000), {"File already exist...", "Overwrite..."}));
     EXPECT_EQ(test::ReadText(disk.Path(wadName)), "old");

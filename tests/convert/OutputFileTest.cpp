@@ -31,14 +31,20 @@ Message OverwriteQuestion(const std::string& name, DefaultButton defaultButton) 
             MessageKind::OverwriteQuestion};
 }
 
+// The folder of a test, opened as the outputs open it.
+struct FolderOf : Folder {
+    explicit FolderOf(const TempDir& dir) { Open(dir.Dir()); }
+};
+
 TEST(ConfirmOverwrite, NoFileNoQuestion) {
     TempDir dir;
     RecordingHost host;
-    EXPECT_EQ(ConfirmOverwrite(dir.Path("new.wad"), "new.wad", DefaultButton::Second, host),
-              Overwrite::NothingThere);
-    // A folder is no file to replace; writing there fails later with its own report.
     test::MakeFolder(dir.Path("folder"));
-    EXPECT_EQ(ConfirmOverwrite(dir.Path("folder"), "folder", DefaultButton::Second, host),
+    const FolderOf folder(dir);
+    EXPECT_EQ(ConfirmOverwrite(folder, "new.wad", "new.wad", DefaultButton::Second, host),
+              Overwrite::NothingThere);
+    // A folder is no file to replace; the check of the outputs refuses it with its own report.
+    EXPECT_EQ(ConfirmOverwrite(folder, "folder", "folder", DefaultButton::Second, host),
               Overwrite::NothingThere);
     EXPECT_TRUE(host.Calls().empty());
 }
@@ -62,7 +68,7 @@ TEST_P(OverwriteAnswers, AnEmptyFileCountsAsExistingAndOnlyYesGoesOn) {
     test::WriteFile(dir.Path("old.wad"), Bytes{});
     RecordingHost host;
     host.QueueAnswer(row.answer);
-    EXPECT_EQ(ConfirmOverwrite(dir.Path("old.wad"), "old.wad", row.defaultButton, host),
+    EXPECT_EQ(ConfirmOverwrite(FolderOf(dir), "old.wad", "old.wad", row.defaultButton, host),
               row.decision);
     std::vector<HostCall> expected = {LogCall("File already exist..."), BusyCall(false),
                                       BoxCall(OverwriteQuestion("old.wad", row.defaultButton))};
@@ -105,7 +111,7 @@ TEST_P(NodeAtTheName, CountsAsAnExistingFile) {
     GetParam().make(dir.Path("x.wad"));
     RecordingHost host;
     host.QueueAnswer(Answer::No);
-    EXPECT_EQ(ConfirmOverwrite(dir.Path("x.wad"), "x.wad", DefaultButton::Second, host),
+    EXPECT_EQ(ConfirmOverwrite(FolderOf(dir), "x.wad", "x.wad", DefaultButton::Second, host),
               Overwrite::Declined);
     EXPECT_EQ(host.Boxes().size(), 1u);
     EXPECT_TRUE(NameIsTaken(dir.Path("x.wad")));
@@ -121,15 +127,15 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const std::string& path) { test::MakeFifo(path); }}),
     test::RowName());
 
-TEST(CommitOutput, ReplacesALongerFileWholeOnceTheUserAgreed) {
+TEST(CommitOutputs, ReplacesALongerFileWholeOnceTheUserAgreed) {
     TempDir dir;
     ConversionState state;
     RecordingHost host;
     test::WriteFile(dir.Path("old"), Bytes(100, 1));
-    OpenFreshOutput(state, dir.Path("old"), 3);
-    state.output.File().WriteAll(std::string("abc"));
+    state.output.Open(dir.Dir());
+    OpenFreshOutput(state, "old", true).WriteAll(std::string("abc"));
     EXPECT_EQ(test::ReadFile(dir.Path("old")), Bytes(100, 1));
-    EXPECT_TRUE(CommitOutput(state, host, Overwrite::Agreed, "old", DefaultButton::Second));
+    EXPECT_TRUE(CommitOutputs(state, host, "old", DefaultButton::Second));
     EXPECT_EQ(test::ReadText(dir.Path("old")), "abc");
     EXPECT_TRUE(host.Calls().empty());
 }
@@ -152,20 +158,19 @@ TEST_P(FileThatAppearedMeanwhile, IsAskedAboutAtTheCommit) {
     TempDir dir;
     ConversionState state;
     RecordingHost host;
-    OpenFreshOutput(state, dir.Path("x.wad"), 4);
-    state.output.File().WriteAll(std::string("mine"));
+    state.output.Open(dir.Dir());
+    OpenFreshOutput(state, "x.wad", false).WriteAll(std::string("mine"));
     test::WriteFile(dir.Path("x.wad"), std::string("theirs"));
     host.QueueAnswer(GetParam().answer);
 
-    const bool committed =
-        CommitOutput(state, host, Overwrite::NothingThere, "x.wad", DefaultButton::Second);
+    const bool committed = CommitOutputs(state, host, "x.wad", DefaultButton::Second);
 
     EXPECT_EQ(committed, GetParam().answer == Answer::Yes);
     EXPECT_EQ(host.Log().front(), "File already exist...");
     EXPECT_EQ(host.Boxes(),
               std::vector<Message>{OverwriteQuestion("x.wad", DefaultButton::Second)});
     EXPECT_EQ(test::ReadText(dir.Path("x.wad")), GetParam().finally);
-    EXPECT_FALSE(state.output.IsOpen());
+    EXPECT_FALSE(state.output.IsWriting());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()),
                             std::filesystem::directory_iterator()),
               1);
@@ -188,7 +193,8 @@ void PrintTo(const SourceNameRow& row, std::ostream* os) {
 
 class OutputOntoTheSource : public ::testing::TestWithParam<SourceNameRow> {};
 
-TEST_P(OutputOntoTheSource, IsNeverEmptied) {
+// Every output is looked at, not only the first.
+TEST_P(OutputOntoTheSource, IsRefusedBeforeAnythingIsWritten) {
     TempDir dir;
     const Bytes obb(64, 7);
     test::WriteFile(dir.Path("a.obb"), obb);
@@ -199,11 +205,16 @@ TEST_P(OutputOntoTheSource, IsNeverEmptied) {
     }
     ConversionState state;
     state.source.OpenForReading(dir.Path("a.obb"));
+    state.output.Open(dir.Dir());
     const std::string output = dir.Path(GetParam().path);
-    test::ExpectFailure([&] { OpenFreshOutput(state, output, 1); }, EBUSY,
-                        "cannot write '" + output + "': it is the source file '" +
-                            dir.Path("a.obb") + "', which is being read");
-    EXPECT_FALSE(state.output.IsOpen());
+    test::ExpectFailure(
+        [&] {
+            CheckOutputs(state, {{"x.wad", 1}, {GetParam().path, 1}});
+        },
+        EBUSY,
+        "cannot write '" + output + "': it is the source file '" + dir.Path("a.obb") +
+            "', which is being read");
+    EXPECT_FALSE(state.output.IsWriting());
     EXPECT_EQ(test::ReadFile(dir.Path("a.obb")), obb);
 }
 

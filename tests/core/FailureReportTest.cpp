@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "core/Paths.h"
 #include "tests/support/Expectations.h"
+#include "tests/support/FolderListing.h"
 #include "tests/support/Platform.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
@@ -23,7 +24,8 @@ class FailureReport : public ::testing::Test {
 protected:
     FailureReport() {
         state.source.OpenForReading(test::NullDevice);
-        state.output.Begin(dir.Path("out.wad"), 0);
+        state.output.Open(dir.Dir());
+        state.output.Begin("out.wad", false);
     }
 
     test::TempDir dir;
@@ -48,7 +50,7 @@ TEST_F(FailureReport, ShowsOneBoxAndClosesBothFiles) {
               (std::vector<HostCall>{LogCall("before"), BusyCall(false), BoxCall(report)}));
     EXPECT_FALSE(state.source.IsOpen());
     EXPECT_FALSE(state.output.IsOpen());
-    EXPECT_FALSE(test::Exists(dir.Path("out.wad")));
+    EXPECT_TRUE(test::Listing(dir.Dir()).empty());
 }
 
 TEST_F(FailureReport, TheSourceOfAForeignFailureIsShown) {

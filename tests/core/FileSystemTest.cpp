@@ -35,26 +35,6 @@ TEST(GetFileSize, MeasuresTheFileThatALinkLeadsTo) {
     EXPECT_EQ(GetFileSize(dir.Path("link")), 3);
 }
 
-TEST(IsSameFile, SeesThroughHardLinks) {
-    TempDir dir;
-    test::WriteFile(dir.Path("a"), test::Bytes{1});
-    test::WriteFile(dir.Path("b"), test::Bytes{1});
-    test::MakeHardLink(dir.Path("a"), dir.Path("hard"));
-
-    EXPECT_TRUE(IsSameFile(dir.Path("a"), dir.Path("a")));
-    EXPECT_TRUE(IsSameFile(dir.Path("a"), dir.Path("hard")));
-    EXPECT_FALSE(IsSameFile(dir.Path("a"), dir.Path("b")));
-    EXPECT_FALSE(IsSameFile(dir.Path("a"), dir.Path("missing")));
-}
-
-TEST(IsSameFile, SeesThroughSymbolicLinks) {
-    KUZO_SKIP_WITHOUT(SymbolicLinks);
-    TempDir dir;
-    test::WriteFile(dir.Path("a"), test::Bytes{1});
-    test::MakeSymbolicLink(dir.Path("a"), dir.Path("soft"));
-    EXPECT_TRUE(IsSameFile(dir.Path("soft"), dir.Path("a")));
-}
-
 TEST(NameIsTaken, ByAnythingButAFolder) {
     TempDir dir;
     test::WriteFile(dir.Path("file"), test::Bytes{});
@@ -62,9 +42,7 @@ TEST(NameIsTaken, ByAnythingButAFolder) {
 
     EXPECT_TRUE(NameIsTaken(dir.Path("file")));
     EXPECT_FALSE(NameIsTaken(dir.Path("folder")));
-    EXPECT_TRUE(IsFolder(dir.Path("folder")));
     EXPECT_FALSE(NameIsTaken(dir.Path("missing")));
-    EXPECT_FALSE(IsFolder(dir.Path("missing")));
 }
 
 TEST(NameIsTaken, ByALinkThatLeadsNowhere) {

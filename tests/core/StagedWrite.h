@@ -1,15 +1,15 @@
-// Writes an output aside in one step, for the tests of StagedOutput on every platform.
+// Writes an output aside in one step, for the tests of ConversionOutputs on every platform.
 #pragma once
 
-#include "core/StagedOutput.h"
+#include "core/ConversionOutputs.h"
 
 #include <string>
 
 namespace kuzo::test {
 
-inline void Write(StagedOutput& output, const std::string& target, const std::string& bytes) {
-    output.Begin(target, bytes.size());
-    output.File().WriteAll(bytes);
+inline void Write(ConversionOutputs& outputs, const std::string& name, const std::string& bytes,
+                  bool replace) {
+    outputs.Begin(name, replace).WriteAll(bytes);
 }
 
 } // namespace kuzo::test

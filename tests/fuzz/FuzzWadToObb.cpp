@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The obb goes into a folder of its own, so that its WAD cannot meet the source.
         const std::filesystem::path back = folder / "back";
         std::filesystem::create_directory(back);
-        const std::filesystem::path obb = state.output.Target();
+        const std::filesystem::path obb = state.output.MainTarget();
         std::filesystem::rename(obb, back / "x.obb");
         kuzo::ConversionState again;
         again.StartDir = startDir;

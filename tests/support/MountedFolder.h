@@ -11,8 +11,9 @@ namespace kuzo::test {
 
 class MountedFolder {
 public:
-    // Mounts a tmpfs of `bytes` bytes; Mounted() tells whether that worked and Why() why not.
-    explicit MountedFolder(std::int64_t bytes);
+    // Mounts a tmpfs of `bytes` bytes, and of `files` files and folders when it is not 0;
+    // Mounted() tells whether that worked and Why() why not.
+    explicit MountedFolder(std::int64_t bytes, std::int64_t files = 0);
     MountedFolder(const MountedFolder&) = delete;
     MountedFolder& operator=(const MountedFolder&) = delete;
     ~MountedFolder();

@@ -7,13 +7,17 @@
 
 namespace kuzo::test {
 
-MountedFolder::MountedFolder(std::int64_t bytes) : mountPoint_(holder_.Path("mnt/")) {
+MountedFolder::MountedFolder(std::int64_t bytes, std::int64_t files)
+    : mountPoint_(holder_.Path("mnt/")) {
     ::mkdir(mountPoint_.c_str(), 0755);
     if (::geteuid() != 0) {
         why_ = "mounting a file system of its own needs root";
         return;
     }
-    const std::string options = "size=" + std::to_string(bytes);
+    std::string options = "size=" + std::to_string(bytes);
+    if (files != 0) {
+        options += ",nr_inodes=" + std::to_string(files);
+    }
     mounted_ = ::mount("tmpfs", mountPoint_.c_str(), "tmpfs", 0, options.c_str()) == 0;
     if (!mounted_) {
         why_ = "cannot mount a tmpfs here";

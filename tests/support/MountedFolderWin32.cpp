@@ -4,7 +4,7 @@ namespace kuzo::test {
 
 // Windows mounts no small file system for a test; a virtual disk would need administrator rights
 // and a driver that Wine does not have.
-MountedFolder::MountedFolder(std::int64_t) : mountPoint_(holder_.Path("mnt\\")) {
+MountedFolder::MountedFolder(std::int64_t, std::int64_t) : mountPoint_(holder_.Path("mnt\\")) {
     why_ = "Windows cannot mount a small file system of its own for a test";
 }
 

@@ -55,5 +55,7 @@ extern const SystemError MissingFile;
 extern const SystemError FolderInTheWay;
 // A device or disk without space for the write.
 extern const SystemError NoSpace;
+// A name longer than the folder takes.
+extern const SystemError NameTooLong;
 
 } // namespace kuzo::test

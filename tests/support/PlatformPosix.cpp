@@ -65,5 +65,6 @@ std::string Lacking(Capability) {
 const SystemError MissingFile{ENOENT, "No such file or directory"};
 const SystemError FolderInTheWay{EISDIR, "Is a directory"};
 const SystemError NoSpace{ENOSPC, "No space left on device"};
+const SystemError NameTooLong{ENAMETOOLONG, "File name too long"};
 
 } // namespace kuzo::test

@@ -110,5 +110,6 @@ SystemError Described(DWORD error) {
 const SystemError MissingFile = Described(ERROR_FILE_NOT_FOUND);
 const SystemError FolderInTheWay = Described(ERROR_ACCESS_DENIED);
 const SystemError NoSpace = Described(ERROR_DISK_FULL);
+const SystemError NameTooLong = Described(ERROR_FILENAME_EXCED_RANGE);
 
 } // namespace kuzo::test

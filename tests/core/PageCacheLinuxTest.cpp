@@ -1,9 +1,9 @@
-// What a replace does with the page cache, seen through the kernel's own page counts: the replaced
+// What an output does with the page cache, seen through the kernel's own page counts: a replaced
 // file's memory is freed before its successor is written, unless a page of it still waits to be
-// written, and the successor goes to the disk while it is copied.
+// written, and every output goes to the disk while it is copied.
+#include "core/ConversionOutputs.h"
 #include "core/FileSlot.h"
 #include "core/PageCache.h"
-#include "core/StagedOutput.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/ObbFiles.h"
 #include "tests/support/TempDir.h"
@@ -91,7 +91,9 @@ TEST_P(ForgetCachedPagesRow, FreesOnlyTheWrittenPagesOfTheFileAtTheName) {
     }
     ASSERT_EQ(PagesOf(file)->cached, FilePages);
 
-    ForgetCachedPages(name);
+    const int folder = ::open(dir.Dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ForgetCachedPages(folder, name.substr(dir.Dir().size()));
+    ::close(folder);
 
     const std::optional<CachedPages> after = PagesOf(file);
     EXPECT_EQ(after->cached, row.pagesAfter);
@@ -107,37 +109,55 @@ INSTANTIATE_TEST_SUITE_P(PageCache, ForgetCachedPagesRow,
                                            ForgetRow{"AFileBehindALink", true, true, FilePages}),
                          test::RowName{});
 
-// Copies CopyBytes from a new source into the output begun at the target; the output's page counts
-// right after the copy.
-CachedPages CopyInto(StagedOutput& output, const TempDir& dir, const std::string& target) {
+// Copies CopyBytes from a new source into the output `name` of the folder; the output's page
+// counts right after the copy.
+CachedPages CopyInto(ConversionOutputs& outputs, const TempDir& dir, const std::string& name) {
     test::WriteFile(dir.Path("source"), test::PatternBytes(CopyBytes, 3));
     FileSlot source;
     source.OpenForReading(dir.Path("source"));
     std::vector<std::uint8_t> buffer(CopyBytes);
-    output.Begin(target, CopyBytes);
-    output.File().CopyFrom(source, buffer);
-    return CachedPagesOf(static_cast<int>(output.File().Native())).value_or(CachedPages{});
+    outputs.Open(dir.Dir());
+    FileSlot& output = outputs.Begin(name, true);
+    output.CopyFrom(source, buffer);
+    return CachedPagesOf(static_cast<int>(output.Native())).value_or(CachedPages{});
 }
 
-TEST(StagedOutput, AReplacedFilesPagesAreFreedAndItsSuccessorIsWrittenAsItIsCopied) {
+struct CopyRow {
+    const char* name;
+    bool replacing; // an old file stands under the name
+};
+
+void PrintTo(const CopyRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class OutputPages : public ::testing::TestWithParam<CopyRow> {};
+
+// While it is copied, an output is sent to the disk stretch by stretch, so that the copy's
+// progress is what the disk has; a replaced file's memory goes first.
+TEST_P(OutputPages, AreWrittenOutAsTheyAreCopied) {
     TempDir dir;
     if (const std::string why = WhyPagesCannotBeSeen(dir); !why.empty()) {
         GTEST_SKIP() << why;
     }
-    StagedOutput fresh;
-    // A new name is left to the kernel's own writing, which a first conversion need not wait for.
-    EXPECT_GT(CopyInto(fresh, dir, dir.Path("new.wad")).dirty, CopyPages / 2);
-
-    WriteCachedFile(dir.Path("old.wad"), true);
-    StagedOutput replacing;
-    const CachedPages copied = CopyInto(replacing, dir, dir.Path("old.wad"));
-    EXPECT_EQ(PagesOf(dir.Path("old.wad"))->cached, 0u);
-    // The file system writes a replacing file out before the rename over the old one returns; most
-    // of it is on its way already.
+    if (GetParam().replacing) {
+        WriteCachedFile(dir.Path("x.wad"), true);
+    }
+    ConversionOutputs outputs;
+    const CachedPages copied = CopyInto(outputs, dir, "x.wad");
+    if (GetParam().replacing) {
+        EXPECT_EQ(PagesOf(dir.Path("x.wad"))->cached, 0u);
+    }
+    // At most the last stretch, not yet whole, and the one sent last wait to be written.
     EXPECT_LT(copied.dirty, CopyPages / 2);
-    ASSERT_TRUE(replacing.Commit(true));
-    EXPECT_EQ(test::ReadFile(dir.Path("old.wad")), test::PatternBytes(CopyBytes, 3));
+    ASSERT_EQ(outputs.Commit(), std::nullopt);
+    EXPECT_EQ(test::ReadFile(dir.Path("x.wad")), test::PatternBytes(CopyBytes, 3));
+    EXPECT_EQ(PagesOf(dir.Path("x.wad"))->dirty, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputPages,
+                         ::testing::Values(CopyRow{"New", false}, CopyRow{"Replacing", true}),
+                         test::RowName{});
 
 } // namespace
 } // namespace kuzo

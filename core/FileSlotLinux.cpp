@@ -1,6 +1,7 @@
 #include "core/Failure.h"
 #include "core/FileSlot.h"
 #include "core/KernelCopy.h"
+#include "core/PathAtLinux.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,9 +14,14 @@ namespace kuzo {
 namespace {
 
 int OpenRetrying(const std::string& path, int flags) {
+    const PathAt at(path);
+    if (at.Error() != 0) {
+        errno = at.Error();
+        return -1;
+    }
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        fd = ::openat(at.Folder(), at.Rest(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -28,24 +34,14 @@ bool Holds(int fd, std::size_t count) {
            info.st_size - position >= static_cast<off_t>(count);
 }
 
-// Starts writing out the pages that the last `count` bytes before the position completed, without
-// waiting. A page that a later write fills further is left for later: written out now, it would
-// be written again. Pages cached in one piece are aligned to their size and none is larger than
-// 2 MiB, so only whole 2 MiB stretches go. A hint: a failure to write them shows where it would
-// have without it.
-void StartWritingOut(int fd, off_t count) {
-    constexpr off_t Grain = 2 << 20;
-    const off_t end = ::lseek(fd, 0, SEEK_CUR);
-    const off_t from = (end - count) / Grain * Grain;
-    const off_t upTo = end / Grain * Grain;
-    if (from >= 0 && upTo > from) {
-        ::sync_file_range(fd, from, upTo - from, SYNC_FILE_RANGE_WRITE);
-    }
-}
-
 bool IsRegular(int fd) {
     struct stat info {};
     return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The errors with which a file or its file system says that it has no such request.
+bool IsUnsupportedRequest(int error) {
+    return error == EINVAL || error == ESPIPE || error == ENOSYS || error == EOPNOTSUPP;
 }
 
 } // namespace
@@ -113,6 +109,26 @@ std::size_t FileSlot::ReadSome(std::span<std::uint8_t> bytes) {
     return done;
 }
 
+std::size_t FileSlot::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(static_cast<int>(file_), bytes.data() + done,
+                                    bytes.size() - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            ThrowSystemFailure(error, "cannot read '" + path_ + "'");
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
 void FileSlot::WriteAll(std::span<const std::uint8_t> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -146,17 +162,61 @@ void FileSlot::CopyFrom(FileSlot& source, std::span<std::uint8_t> buffer) {
         ThrowEndedEarly(source.path_, moved + got, buffer.size());
     }
     WriteAll(rest);
-    if (writeBehind_) {
-        StartWritingOut(to, static_cast<off_t>(buffer.size()));
+    if (writeOut_) {
+        WriteOutCopied();
     }
 }
 
-bool FileSlot::IsFileAt(const std::string& path) const {
-    struct stat mine {};
-    struct stat theirs {};
-    return IsOpen() && ::fstat(static_cast<int>(file_), &mine) == 0 &&
-           ::stat(path.c_str(), &theirs) == 0 && mine.st_dev == theirs.st_dev &&
-           mine.st_ino == theirs.st_ino;
+// Only whole 2 MiB stretches are sent. The page cache keeps a file in pieces of up to 2 MiB, each
+// aligned to its size; a piece that the next chunk fills further, sent now, would be written twice
+// and could stay dirty after the file's last sync.
+void FileSlot::WriteOutCopied() {
+    constexpr std::int64_t Stretch = 2 << 20;
+    const int fd = static_cast<int>(file_);
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    const std::int64_t upTo = end / Stretch * Stretch;
+    if (end < 0 || upTo <= sentTo_) {
+        return;
+    }
+    const auto request = [&](std::int64_t from, std::int64_t to, unsigned flags) {
+        if (::sync_file_range(fd, from, to - from, flags) == 0) {
+            return true;
+        }
+        if (IsUnsupportedRequest(errno)) {
+            writeOut_ = false;
+            return false;
+        }
+        const int error = errno;
+        ThrowSystemFailure(error, "cannot write '" + path_ + "'");
+    };
+    if (sentTo_ > waitedTo_ && !request(waitedTo_, sentTo_,
+                                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                            SYNC_FILE_RANGE_WAIT_AFTER)) {
+        return;
+    }
+    waitedTo_ = sentTo_;
+    if (request(sentTo_, upTo, SYNC_FILE_RANGE_WRITE)) {
+        sentTo_ = upTo;
+    }
+}
+
+void FileSlot::SyncData() {
+    int result;
+    do {
+        result = ::fdatasync(static_cast<int>(file_));
+    } while (result != 0 && errno == EINTR);
+    if (result != 0 && !IsUnsupportedRequest(errno)) {
+        const int error = errno;
+        ThrowSystemFailure(error, "cannot write '" + path_ + "'");
+    }
+}
+
+std::optional<FileIdentity> FileSlot::Identity() const {
+    struct stat info {};
+    if (!IsOpen() || ::fstat(static_cast<int>(file_), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.st_dev, info.st_ino};
 }
 
 std::int64_t FileSlot::CurrentSize() const {

@@ -1,6 +1,5 @@
-#include "core/KernelCopy.h"
-
 #include "core/Failure.h"
+#include "core/KernelCopy.h"
 
 #include <algorithm>
 #include <cerrno>

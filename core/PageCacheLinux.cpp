@@ -39,10 +39,10 @@ std::optional<CachedPages> CachedPagesOf(int fd) noexcept {
     return CachedPages{counts.cached, counts.dirty};
 }
 
-void ForgetCachedPages(const std::string& path) noexcept {
+void ForgetCachedPages(int folder, const std::string& name) noexcept {
     // A path-only descriptor opens nothing, so that a FIFO or a device is only looked at; a
     // regular file is then opened through it, the very file that was looked at.
-    const int node = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const int node = ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (node < 0) {
         return;
     }

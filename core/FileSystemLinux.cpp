@@ -1,21 +1,37 @@
 #include "core/Failure.h"
 #include "core/FileSystem.h"
+#include "core/PathAtLinux.h"
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace kuzo {
 
+namespace {
+
+// What stat or lstat (without follow) say of the path; an errno, or 0.
+int StatOf(const std::string& path, struct stat& info, bool follow) {
+    if (path.empty()) {
+        return ENOENT;
+    }
+    const PathAt at(path);
+    if (at.Error() != 0) {
+        return at.Error();
+    }
+    return ::fstatat(at.Folder(), at.Rest(), &info, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? 0
+                                                                                           : errno;
+}
+
+} // namespace
+
 FileProbe ProbeFile(const std::string& path) {
     struct stat info {};
-    if (path.empty()) {
-        return {FileKind::Missing, -1, std::strerror(ENOENT)};
-    }
-    if (::stat(path.c_str(), &info) != 0) {
-        return {FileKind::Missing, -1, std::strerror(errno)};
+    if (const int error = StatOf(path, info, true); error != 0) {
+        return {FileKind::Missing, -1, std::strerror(error)};
     }
     if (S_ISREG(info.st_mode)) {
         return {FileKind::Regular, info.st_size, {}};
@@ -34,27 +50,15 @@ FileProbe ProbeFile(const std::string& path) {
 
 std::int64_t GetFileSize(const std::string& path) noexcept {
     struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (StatOf(path, info, true) != 0 || !S_ISREG(info.st_mode)) {
         return -1;
     }
     return info.st_size;
 }
 
-bool IsSameFile(const std::string& first, const std::string& second) noexcept {
-    struct stat a {};
-    struct stat b {};
-    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 bool NameIsTaken(const std::string& path) noexcept {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-bool IsFolder(const std::string& path) noexcept {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return StatOf(path, info, false) == 0 && !S_ISDIR(info.st_mode);
 }
 
 std::string CurrentDirectory() {
@@ -70,8 +74,19 @@ std::string CurrentDirectory() {
 }
 
 void ReturnToDirectory(const std::string& startDir) {
-    if (::chdir(startDir.c_str()) != 0) {
-        const int error = errno;
+    // A folder deeper than the path limit is entered by its descriptor.
+    const PathAt at(startDir);
+    int error = at.Error();
+    if (error == 0) {
+        const int fd = ::openat(at.Folder(), at.Rest(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::fchdir(fd) != 0) {
+            error = errno;
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    if (error != 0) {
         ThrowSystemFailure(error, "cannot return to the start directory '" + startDir + "'");
     }
 }

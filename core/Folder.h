@@ -1,0 +1,145 @@
+// The folder of a conversion's outputs, opened once: every output is created, named and replaced
+// by its name relative to it. So a folder deeper than the system's path limit works as it does
+// for cp, and on Windows the folder's name, which comes from the system, and an output's name,
+// which may come from an obb, are each converted by their own rule, never as one string.
+#pragma once
+
+#include "core/FileSlot.h"
+#include "core/FileSystem.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kuzo {
+
+// What stands under a name, a link itself and not what it leads to.
+struct Node {
+    FileKind kind = FileKind::Missing; // Link for a symbolic link or another reparse point
+    std::int64_t size = -1;            // a regular file's length
+};
+
+// What the folder's file system takes: reported by the system, where it reports it.
+struct FolderRoom {
+    std::size_t longestName = 255; // in the units that NameLength counts
+    std::uint64_t unit = 1;        // a file's space is a whole number of these (block, cluster)
+    std::optional<std::uint64_t> freeBytes;
+    std::optional<std::uint64_t> freeFiles;
+};
+
+// The result of a move of one name to another.
+enum class Move {
+    Done,
+    Taken,       // the new name was taken, and nothing moved
+    Missing,     // a name that had to be there was not
+    Unsupported, // the file system cannot do this kind of move
+};
+
+// What the checks before writing can find, numbered and worded as the system numbers and words it.
+enum class Fault { FolderInTheWay, NameTooLong, NoSpace };
+
+// A staged file: written under a hidden name of the folder, or under none at all where the system
+// can make a file without a name. Until it is sealed nothing of it outlives the process: a file
+// without a name goes with its descriptor; one with a hidden name is locked (Linux), so that a
+// later run may remove it once its process is gone, or marked for deletion on close (Windows).
+struct StagedName {
+    std::string hidden; // empty for a file without a name
+};
+
+class Folder {
+public:
+    Folder() = default;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder() { Close(); }
+
+    // Opens the folder; a Failure names it and says why it cannot be opened.
+    void Open(const std::string& path);
+    void Close() noexcept;
+    bool IsOpen() const { return native_ != NoNativeFile; }
+    // The folder as given, ending with its separator (empty for the current folder): for messages.
+    const std::string& Path() const { return path_; }
+    std::string PathOf(const std::string& name) const { return path_ + name; }
+
+    // No link is followed.
+    Node Look(const std::string& name) const;
+    // The file that the name leads to, through links; nothing when none does.
+    std::optional<FileIdentity> IdentityOf(const std::string& name) const;
+    // Whether the two names may be one file: the same file through links, or two spellings that
+    // differ only in letter case on a file system that takes them for one file (FAT through FUSE,
+    // which gives each spelling a number of its own), unless the folder lists both.
+    bool MayBeOneFile(const std::string& first, const std::string& second) const;
+    // The names that the folder lists, "." and ".." left out.
+    std::vector<std::string> Names() const;
+    FolderRoom Room() const;
+    // A name's length as the file system limits it: bytes on Linux, UTF-16 units on Windows.
+    std::size_t NameLength(const std::string& name) const;
+    // What NameLength counts, for messages.
+    static const char NameUnits[];
+    static std::int32_t FaultNumber(Fault fault);
+    static std::string FaultText(Fault fault);
+
+    // A new staged file, opened for reading and writing in the slot under `shownPath`.
+    StagedName CreateStaged(FileSlot& file, const std::string& shownPath);
+    // Puts the staged file's bytes on the disk and gives it its hidden name where it has none;
+    // from then on it may take an output's name. A failure to write it out is a Failure.
+    void Seal(FileSlot& file, StagedName& name);
+    // Right before the staged file takes the name: the attributes of a named file, and those of a
+    // regular file that it replaces: its permission bits, and its owner and group where the
+    // process may set them (on Windows its attributes, the hidden one ended).
+    void CarryAttributes(const std::string& name, FileSlot& file);
+    // The staged file hidden again while it waits for its name (Windows).
+    void Conceal(FileSlot& file);
+    // Lets the memory go that the system caches for a regular file under the name, which is about
+    // to be replaced, unless some of it still waits to be written (Linux).
+    void ForgetCached(const std::string& name) const noexcept;
+    // Locks a regular file under the name against a later run's removal of unfinished files, as
+    // long as the slot holds it; nothing for anything else, or where it cannot be locked.
+    void Hold(const std::string& name, FileSlot& holder) const;
+
+    // from takes the name `to` only while it is free.
+    Move RenameIfFree(const std::string& from, const std::string& to);
+    // from takes the name `to`, replacing whatever stands there.
+    void RenameOver(const std::string& from, const std::string& to);
+    // The two names swap what they name, in one step.
+    Move Exchange(const std::string& first, const std::string& second);
+    // A second name for what stands under `existing`; a link itself, not what it leads to.
+    Move Link(const std::string& existing, const std::string& link);
+    void Remove(const std::string& name) noexcept;
+    // Puts the folder's names on the disk, after outputs took theirs.
+    void Sync();
+
+    // Between Kuzo's processes: only one at a time looks whether a name is free and takes it, on
+    // a file system whose moves cannot do that in one step. Released with the folder's Unlock.
+    void LockNames();
+    void UnlockNames() noexcept;
+
+    // Removes the hidden staged files of earlier runs whose process is gone; each one's name and
+    // size.
+    struct Removed {
+        std::string name;
+        std::int64_t size;
+    };
+    std::vector<Removed> RemoveUnfinished();
+
+private:
+    NativeFile native_ = NoNativeFile; // the folder's descriptor or handle
+    std::string path_;
+    bool namesLocked_ = false;
+};
+
+// ".kuzo-1f2e3d4c.part": short whatever the output's name, so that a name of 255 bytes still
+// leaves room, and hidden from the usual listings.
+std::string NewHiddenName();
+bool IsHiddenName(const std::string& name);
+// ".kuzo-1f2e3d4c.old": a replaced file's second name while the outputs take theirs. A later run
+// never removes one: where the file system has no hard links, it may be the only name that the
+// replaced file has.
+std::string NewBackupName();
+
+// Whether two names are the same ignoring letter case, as case-insensitive file systems fold
+// it: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters in UTF-8.
+bool SameIgnoringCase(const std::string& first, const std::string& second);
+
+} // namespace kuzo

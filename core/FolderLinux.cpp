@@ -1,0 +1,374 @@
+#include "core/Failure.h"
+#include "core/Folder.h"
+#include "core/PageCache.h"
+#include "core/PathAtLinux.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace kuzo {
+
+namespace {
+
+int Fd(NativeFile native) {
+    return static_cast<int>(native);
+}
+
+int OpenAtRetrying(int folder, const char* name, int flags) {
+    int fd;
+    do {
+        fd = ::openat(folder, name, flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+FileKind KindOf(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return FileKind::Regular;
+    }
+    if (S_ISDIR(mode)) {
+        return FileKind::Folder;
+    }
+    if (S_ISLNK(mode)) {
+        return FileKind::Link;
+    }
+    if (S_ISFIFO(mode)) {
+        return FileKind::Pipe;
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return FileKind::Device;
+    }
+    return FileKind::Other;
+}
+
+// The errors with which a file system says that it cannot make a file without a name (FAT,
+// FUSE, some network file systems), or the kernel that it does not know how.
+bool CannotBeUnnamed(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
+}
+
+// The errors with which a file system refuses a kind of move that it does not have.
+bool IsUnsupportedMove(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+void Folder::Open(const std::string& path) {
+    Close();
+    const PathAt at(path.empty() ? "." : path);
+    int fd = -1;
+    if (at.Error() == 0) {
+        fd = OpenAtRetrying(at.Folder(), *at.Rest() == '\0' ? "." : at.Rest(),
+                            O_RDONLY | O_DIRECTORY);
+    }
+    if (fd < 0) {
+        const int error = at.Error() != 0 ? at.Error() : errno;
+        ThrowSystemFailure(error, "cannot open the folder '" + (path.empty() ? "." : path) + "'");
+    }
+    native_ = fd;
+    path_ = path;
+}
+
+void Folder::Close() noexcept {
+    UnlockNames();
+    if (IsOpen()) {
+        ::close(Fd(native_));
+        native_ = NoNativeFile;
+    }
+}
+
+Node Folder::Look(const std::string& name) const {
+    struct stat info {};
+    if (::fstatat(Fd(native_), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return {};
+    }
+    return {KindOf(info.st_mode), S_ISREG(info.st_mode) ? info.st_size : -1};
+}
+
+std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
+    struct stat info {};
+    if (::fstatat(Fd(native_), name.c_str(), &info, 0) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+std::vector<std::string> Folder::Names() const {
+    std::vector<std::string> names;
+    // A description of its own, so that the listing's position is not the folder's.
+    const int fd = OpenAtRetrying(Fd(native_), ".", O_RDONLY | O_DIRECTORY);
+    DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (listing == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return names;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    ::closedir(listing);
+    return names;
+}
+
+FolderRoom Folder::Room() const {
+    FolderRoom room;
+    struct statvfs space {};
+    if (::fstatvfs(Fd(native_), &space) != 0) {
+        return room;
+    }
+    const long longest = ::fpathconf(Fd(native_), _PC_NAME_MAX);
+    room.longestName = longest > 0 ? static_cast<std::size_t>(longest) : space.f_namemax;
+    room.unit = space.f_frsize != 0 ? space.f_frsize : space.f_bsize;
+    // A file system that counts no blocks or no files at all (fusefat, some network ones) cannot
+    // tell what is free.
+    if (space.f_blocks != 0) {
+        room.freeBytes = std::uint64_t{space.f_bavail} * room.unit;
+    }
+    if (space.f_files != 0) {
+        room.freeFiles = space.f_favail;
+    }
+    return room;
+}
+
+std::size_t Folder::NameLength(const std::string& name) const {
+    return name.size();
+}
+
+const char Folder::NameUnits[] = "bytes";
+
+std::int32_t Folder::FaultNumber(Fault fault) {
+    switch (fault) {
+    case Fault::FolderInTheWay:
+        return EISDIR;
+    case Fault::NameTooLong:
+        return ENAMETOOLONG;
+    case Fault::NoSpace:
+        break;
+    }
+    return ENOSPC;
+}
+
+std::string Folder::FaultText(Fault fault) {
+    return std::strerror(FaultNumber(fault));
+}
+
+StagedName Folder::CreateStaged(FileSlot& file, const std::string& shownPath) {
+    // A file without a name needs /proc to be given one later.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = OpenAtRetrying(Fd(native_), ".", O_TMPFILE | O_RDWR);
+        if (fd >= 0) {
+            file.Adopt(fd, shownPath);
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            return {};
+        }
+        if (!CannotBeUnnamed(errno)) {
+            const int error = errno;
+            ThrowSystemFailure(error, "cannot open '" + shownPath + "' for writing");
+        }
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string hidden = NewHiddenName();
+        const int fd = OpenAtRetrying(Fd(native_), hidden.c_str(), O_RDWR | O_CREAT | O_EXCL);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            const int error = errno;
+            ThrowSystemFailure(error, "cannot open '" + shownPath + "' for writing");
+        }
+        // Locked before anything is written into it. A later run that found it in the moment
+        // before and took the lock first removes it: then the name leads elsewhere, or nowhere,
+        // and another name is tried.
+        struct stat mine {};
+        struct stat named {};
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        if (locked && ::fstat(fd, &mine) == 0 &&
+            ::fstatat(Fd(native_), hidden.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(mine, named)) {
+            file.Adopt(fd, shownPath);
+            return {hidden};
+        }
+        ::close(fd);
+    }
+    ThrowSystemFailure(EEXIST, "cannot open '" + shownPath + "' for writing");
+}
+
+void Folder::Seal(FileSlot& file, StagedName& name) {
+    file.SyncData();
+    if (!name.hidden.empty()) {
+        return;
+    }
+    const std::string procPath = "/proc/self/fd/" + std::to_string(file.Native());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string hidden = NewHiddenName();
+        if (::linkat(AT_FDCWD, procPath.c_str(), Fd(native_), hidden.c_str(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            name.hidden = hidden;
+            return;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    const int error = errno;
+    ThrowSystemFailure(error, "cannot write '" + file.Path() + "'");
+}
+
+void Folder::CarryAttributes(const std::string& name, FileSlot& file) {
+    struct stat old {};
+    if (::fstatat(Fd(native_), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(old.st_mode)) {
+        return;
+    }
+    const int fd = static_cast<int>(file.Native());
+    ::fchmod(fd, old.st_mode & 07777);
+    [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
+}
+
+// A hidden name is hidden by its dot alone.
+void Folder::Conceal(FileSlot&) {}
+
+void Folder::ForgetCached(const std::string& name) const noexcept {
+    ForgetCachedPages(Fd(native_), name);
+}
+
+void Folder::Hold(const std::string& name, FileSlot& holder) const {
+    if (Look(name).kind != FileKind::Regular) {
+        return;
+    }
+    // Without blocking: a FIFO that took the name meanwhile would wait for a writer.
+    const int fd =
+        OpenAtRetrying(Fd(native_), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return;
+    }
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    holder.Adopt(fd, PathOf(name));
+}
+
+Move Folder::RenameIfFree(const std::string& from, const std::string& to) {
+    if (::renameat2(Fd(native_), from.c_str(), Fd(native_), to.c_str(), RENAME_NOREPLACE) == 0) {
+        return Move::Done;
+    }
+    if (errno == EEXIST) {
+        return Move::Taken;
+    }
+    if (IsUnsupportedMove(errno)) {
+        return Move::Unsupported;
+    }
+    const int error = errno;
+    ThrowSystemFailure(error, "cannot write '" + PathOf(to) + "'");
+}
+
+void Folder::RenameOver(const std::string& from, const std::string& to) {
+    if (::renameat(Fd(native_), from.c_str(), Fd(native_), to.c_str()) != 0) {
+        const int error = errno;
+        ThrowSystemFailure(error, "cannot write '" + PathOf(to) + "'");
+    }
+}
+
+Move Folder::Exchange(const std::string& first, const std::string& second) {
+    if (::renameat2(Fd(native_), first.c_str(), Fd(native_), second.c_str(), RENAME_EXCHANGE) ==
+        0) {
+        return Move::Done;
+    }
+    if (errno == ENOENT) {
+        return Move::Missing;
+    }
+    if (IsUnsupportedMove(errno)) {
+        return Move::Unsupported;
+    }
+    const int error = errno;
+    ThrowSystemFailure(error, "cannot write '" + PathOf(second) + "'");
+}
+
+Move Folder::Link(const std::string& existing, const std::string& link) {
+    if (::linkat(Fd(native_), existing.c_str(), Fd(native_), link.c_str(), 0) == 0) {
+        return Move::Done;
+    }
+    if (errno == EEXIST) {
+        return Move::Taken;
+    }
+    if (errno == ENOENT) {
+        return Move::Missing;
+    }
+    if (IsUnsupportedMove(errno) || errno == EMLINK) {
+        return Move::Unsupported;
+    }
+    const int error = errno;
+    ThrowSystemFailure(error, "cannot write '" + PathOf(link) + "'");
+}
+
+void Folder::Remove(const std::string& name) noexcept {
+    ::unlinkat(Fd(native_), name.c_str(), 0);
+}
+
+void Folder::Sync() {
+    // A file system that keeps no folder data of its own to write says so; that is no failure.
+    if (::fsync(Fd(native_)) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
+        const int error = errno;
+        ThrowSystemFailure(error,
+                           "cannot write the folder '" + (path_.empty() ? "." : path_) + "'");
+    }
+}
+
+void Folder::LockNames() {
+    if (namesLocked_) {
+        return;
+    }
+    int result;
+    do {
+        result = ::flock(Fd(native_), LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    // Where nothing can be locked, the look and the move stay as close as they are.
+    namesLocked_ = result == 0;
+}
+
+void Folder::UnlockNames() noexcept {
+    if (namesLocked_) {
+        ::flock(Fd(native_), LOCK_UN);
+        namesLocked_ = false;
+    }
+}
+
+std::vector<Folder::Removed> Folder::RemoveUnfinished() {
+    std::vector<Removed> removed;
+    for (const std::string& name : Names()) {
+        if (!IsHiddenName(name) || Look(name).kind != FileKind::Regular) {
+            continue;
+        }
+        const int fd = OpenAtRetrying(Fd(native_), name.c_str(),
+                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) {
+            continue;
+        }
+        // Its process holds the lock while it lives; a free lock means that it is gone. The name
+        // must still lead to the file that was locked, which a new run may have made meanwhile.
+        struct stat locked {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 &&
+            ::fstatat(Fd(native_), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(locked, named) && ::unlinkat(Fd(native_), name.c_str(), 0) == 0) {
+            removed.push_back({name, locked.st_size});
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
+} // namespace kuzo

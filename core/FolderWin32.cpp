@@ -1,0 +1,321 @@
+#include "core/Failure.h"
+#include "core/Folder.h"
+#include "core/WideNames.h"
+#include "core/Win32Failure.h"
+#include "core/Win32FileInfo.h"
+
+#include <windows.h>
+
+namespace kuzo {
+
+namespace {
+
+HANDLE HandleOf(NativeFile native) {
+    return reinterpret_cast<HANDLE>(native);
+}
+
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The attributes that a user sets on a file and that pass to the file that replaces it.
+constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                 FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+// A new file is marked for the next backup, as Windows marks every file that it writes.
+constexpr DWORD NewFileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+
+// The folder in the form of the Win32 file calls, ending with its separator. It comes from the
+// system and is converted as such; a name is converted on its own and joined to it after.
+std::wstring WideFolder(const std::string& path) {
+    std::wstring wide = Win32Path(path.empty() ? "." : path);
+    if (!wide.ends_with(L'\\')) {
+        wide += L'\\';
+    }
+    return wide;
+}
+
+std::wstring WideOf(const Folder& folder, const std::string& name) {
+    return WideFolder(folder.Path()) + BytesToWide(name);
+}
+
+// The attributes of the regular file at the path; nothing for a folder, a link or a missing name.
+std::optional<DWORD> RegularFileAttributes(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        return std::nullopt;
+    }
+    return attributes;
+}
+
+void SetAttributes(const std::wstring& path, DWORD attributes) {
+    ::SetFileAttributesW(path.c_str(), attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes);
+}
+
+bool SetAttributesOf(FileSlot& file, DWORD attributes) {
+    FILE_BASIC_INFO info{};
+    info.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+    return ::SetFileInformationByHandle(HandleOf(file.Native()), FileBasicInfo, &info,
+                                        sizeof info) != 0;
+}
+
+// While it is marked, the file goes when its last handle closes, also when the process is killed.
+bool MarkForDeletion(FileSlot& file, bool marked) {
+    FILE_DISPOSITION_INFO info{};
+    info.DeleteFile = marked ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(HandleOf(file.Native()), FileDispositionInfo, &info,
+                                        sizeof info) != 0;
+}
+
+bool IsTakenError(DWORD error) {
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+}
+
+// The volume that holds the folder, as the calls about a whole disk want it: "C:\".
+std::wstring VolumeOf(const std::wstring& folder) {
+    std::wstring volume(folder.size() + 2, L'\0');
+    if (!::GetVolumePathNameW(folder.c_str(), volume.data(), static_cast<DWORD>(volume.size()))) {
+        return folder;
+    }
+    volume.resize(::wcslen(volume.c_str()));
+    return volume;
+}
+
+} // namespace
+
+void Folder::Open(const std::string& path) {
+    Close();
+    const std::wstring wide = WideFolder(path);
+    const HANDLE folder =
+        ::CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, ShareAll, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const std::string shown = path.empty() ? "." : path;
+    if (folder == INVALID_HANDLE_VALUE) {
+        ThrowLastError("cannot open the folder '" + shown + "'");
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(folder, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        ::CloseHandle(folder);
+        ThrowWin32Failure(ERROR_DIRECTORY, "cannot open the folder '" + shown + "'");
+    }
+    native_ = reinterpret_cast<NativeFile>(folder);
+    path_ = path;
+}
+
+void Folder::Close() noexcept {
+    UnlockNames();
+    if (IsOpen()) {
+        ::CloseHandle(HandleOf(native_));
+        native_ = NoNativeFile;
+    }
+}
+
+Node Folder::Look(const std::string& name) const {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(WideOf(*this, name).c_str(), GetFileExInfoStandard, &data)) {
+        // Something stands there that cannot be looked at (a file that the system holds open).
+        return {::GetLastError() == ERROR_SHARING_VIOLATION ? FileKind::Regular : FileKind::Missing,
+                -1};
+    }
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return {FileKind::Link, -1};
+    }
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {FileKind::Folder, -1};
+    }
+    return {FileKind::Regular, static_cast<std::int64_t>((std::uint64_t{data.nFileSizeHigh} << 32) |
+                                                         data.nFileSizeLow)};
+}
+
+std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
+    const std::optional<Win32FileInfo> info = FileInfoAtWide(WideOf(*this, name));
+    if (!info) {
+        return std::nullopt;
+    }
+    return FileIdentity{info->volume, info->index};
+}
+
+std::vector<std::string> Folder::Names() const {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileExW(WideOf(*this, "*").c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            names.push_back(WideToBytes(name));
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
+FolderRoom Folder::Room() const {
+    FolderRoom room;
+    const std::wstring folder = WideFolder(path_);
+    const std::wstring volume = VolumeOf(folder);
+    DWORD longest = 0;
+    if (::GetVolumeInformationW(volume.c_str(), nullptr, 0, nullptr, &longest, nullptr, nullptr,
+                                0) &&
+        longest > 0) {
+        room.longestName = longest;
+    }
+    DWORD sectorsPerCluster = 0;
+    DWORD bytesPerSector = 0;
+    DWORD freeClusters = 0;
+    DWORD clusters = 0;
+    if (::GetDiskFreeSpaceW(volume.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
+                            &clusters) &&
+        sectorsPerCluster * bytesPerSector > 0) {
+        room.unit = std::uint64_t{sectorsPerCluster} * bytesPerSector;
+    }
+    ULARGE_INTEGER available{};
+    if (::GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr)) {
+        room.freeBytes = available.QuadPart;
+    }
+    return room;
+}
+
+std::size_t Folder::NameLength(const std::string& name) const {
+    return BytesToWide(name).size();
+}
+
+const char Folder::NameUnits[] = "characters";
+
+std::int32_t Folder::FaultNumber(Fault fault) {
+    switch (fault) {
+    case Fault::FolderInTheWay:
+        // What CreateFileW answers for a folder opened for writing.
+        return ERROR_ACCESS_DENIED;
+    case Fault::NameTooLong:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case Fault::NoSpace:
+        break;
+    }
+    return ERROR_DISK_FULL;
+}
+
+std::string Folder::FaultText(Fault fault) {
+    return Win32ErrorText(static_cast<unsigned long>(FaultNumber(fault)));
+}
+
+StagedName Folder::CreateStaged(FileSlot& file, const std::string& shownPath) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string hidden = NewHiddenName();
+        const HANDLE staged =
+            ::CreateFileW(WideOf(*this, hidden).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                          ShareAll, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (staged == INVALID_HANDLE_VALUE) {
+            const DWORD error = ::GetLastError();
+            if (IsTakenError(error)) {
+                continue;
+            }
+            ThrowWin32Failure(error, "cannot open '" + shownPath + "' for writing");
+        }
+        file.Adopt(reinterpret_cast<NativeFile>(staged), shownPath);
+        // A file system that cannot mark it leaves it to the discard, as a kill would leave it.
+        MarkForDeletion(file, true);
+        return {hidden};
+    }
+    ThrowWin32Failure(ERROR_FILE_EXISTS, "cannot open '" + shownPath + "' for writing");
+}
+
+void Folder::Seal(FileSlot& file, StagedName&) {
+    file.SyncData();
+    if (!MarkForDeletion(file, false)) {
+        const DWORD error = ::GetLastError();
+        // Unmarked it must be, or it would go when it is closed.
+        if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED) {
+            ThrowWin32Failure(error, "cannot write '" + file.Path() + "'");
+        }
+    }
+}
+
+void Folder::CarryAttributes(const std::string& name, FileSlot& file) {
+    const std::optional<DWORD> old = RegularFileAttributes(WideOf(*this, name));
+    SetAttributesOf(file, (old ? *old & KeptAttributes : 0) | NewFileAttributes);
+}
+
+void Folder::Conceal(FileSlot& file) {
+    SetAttributesOf(file, FILE_ATTRIBUTE_HIDDEN);
+}
+
+// Nothing on Windows keeps a file's memory for a file that is about to be replaced, and no later
+// run removes a staged file (it goes with its process).
+void Folder::ForgetCached(const std::string&) const noexcept {}
+
+void Folder::Hold(const std::string&, FileSlot&) const {}
+
+Move Folder::RenameIfFree(const std::string& from, const std::string& to) {
+    if (::MoveFileExW(WideOf(*this, from).c_str(), WideOf(*this, to).c_str(), 0)) {
+        return Move::Done;
+    }
+    const DWORD error = ::GetLastError();
+    if (IsTakenError(error)) {
+        return Move::Taken;
+    }
+    ThrowWin32Failure(error, "cannot write '" + PathOf(to) + "'");
+}
+
+void Folder::RenameOver(const std::string& from, const std::string& to) {
+    const std::wstring target = WideOf(*this, to);
+    // A read-only file is replaced too, since the user agreed: it keeps its attribute through the
+    // file that replaces it, or gets it back when the move fails.
+    const std::optional<DWORD> old = RegularFileAttributes(target);
+    if (old && (*old & FILE_ATTRIBUTE_READONLY) != 0) {
+        SetAttributes(target, *old & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    }
+    if (!::MoveFileExW(WideOf(*this, from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        const DWORD error = ::GetLastError();
+        if (old) {
+            SetAttributes(target, *old);
+        }
+        ThrowWin32Failure(error, "cannot write '" + PathOf(to) + "'");
+    }
+}
+
+Move Folder::Exchange(const std::string&, const std::string&) {
+    return Move::Unsupported;
+}
+
+Move Folder::Link(const std::string& existing, const std::string& link) {
+    if (::CreateHardLinkW(WideOf(*this, link).c_str(), WideOf(*this, existing).c_str(), nullptr)) {
+        return Move::Done;
+    }
+    const DWORD error = ::GetLastError();
+    if (IsTakenError(error)) {
+        return Move::Taken;
+    }
+    if (error == ERROR_FILE_NOT_FOUND) {
+        return Move::Missing;
+    }
+    // FAT and others without hard links, and a file with as many as it may have.
+    if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
+        error == ERROR_TOO_MANY_LINKS || error == ERROR_ACCESS_DENIED) {
+        return Move::Unsupported;
+    }
+    ThrowWin32Failure(error, "cannot write '" + PathOf(link) + "'");
+}
+
+void Folder::Remove(const std::string& name) noexcept {
+    const std::wstring path = WideOf(*this, name);
+    SetAttributes(path, 0); // a read-only file cannot be removed
+    ::DeleteFileW(path.c_str());
+}
+
+// NTFS journals the folder's names; there is no call that puts one folder's names on the disk.
+void Folder::Sync() {}
+
+// A move that may not replace fails on a taken name in the one step of MoveFileExW.
+void Folder::LockNames() {}
+
+void Folder::UnlockNames() noexcept {}
+
+std::vector<Folder::Removed> Folder::RemoveUnfinished() {
+    return {};
+}
+
+} // namespace kuzo

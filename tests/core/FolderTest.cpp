@@ -1,0 +1,112 @@
+// What a folder of outputs tells of its names: which two may be one file, and which names differ in
+// letter case alone.
+#include "core/Folder.h"
+
+#include "tests/support/Expectations.h"
+#include "tests/support/FolderListing.h"
+#include "tests/support/Platform.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace kuzo {
+namespace {
+
+using test::TempDir;
+
+struct OneFileRow {
+    const char* name;
+    std::string second; // a name in a folder that holds "a", "b", a hard link and a symbolic link
+    bool oneFile;
+};
+
+void PrintTo(const OneFileRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class MayBeOneFile : public ::testing::TestWithParam<OneFileRow> {};
+
+TEST_P(MayBeOneFile, SeesThroughLinksAndTellsFilesApart) {
+    TempDir dir;
+    test::WriteFile(dir.Path("a"), test::Bytes{1});
+    test::WriteFile(dir.Path("b"), test::Bytes{1});
+    test::MakeHardLink(dir.Path("a"), dir.Path("hard"));
+    const bool links = test::Lacking(test::Capability::SymbolicLinks).empty();
+    if (links) {
+        test::MakeSymbolicLink(dir.Path("a"), dir.Path("soft"));
+    }
+    if (GetParam().second == "soft" && !links) {
+        GTEST_SKIP() << test::Lacking(test::Capability::SymbolicLinks);
+    }
+    Folder folder;
+    folder.Open(dir.Dir());
+    EXPECT_EQ(folder.MayBeOneFile("a", GetParam().second), GetParam().oneFile);
+    EXPECT_EQ(folder.MayBeOneFile(GetParam().second, "a"), GetParam().oneFile);
+}
+
+// Where the file system tells letter case apart, "a" and "A" are two files that the folder lists
+// side by side; where it does not (Windows), writing "A" wrote "a", and they are one.
+TEST(MayBeOneFile, TwoSpellingsAreOneFileUnlessTheFolderListsBoth) {
+    TempDir dir;
+    test::WriteFile(dir.Path("a"), test::Bytes{1});
+    test::WriteFile(dir.Path("A"), test::Bytes{2});
+    const std::vector<std::string> listed = test::Listing(dir.Dir());
+    Folder folder;
+    folder.Open(dir.Dir());
+    EXPECT_EQ(folder.MayBeOneFile("a", "A"), listed.size() == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MayBeOneFile,
+                         ::testing::Values(OneFileRow{"TheSameName", "a", true},
+                                           OneFileRow{"AHardLink", "hard", true},
+                                           OneFileRow{"ASymbolicLink", "soft", true},
+                                           OneFileRow{"AnotherFile", "b", false},
+                                           OneFileRow{"AMissingName", "missing", false}),
+                         test::RowName());
+
+struct CaseRow {
+    const char* name;
+    std::string first;
+    std::string second;
+    bool same;
+};
+
+void PrintTo(const CaseRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class IgnoringCase : public ::testing::TestWithParam<CaseRow> {};
+
+TEST_P(IgnoringCase, FoldsTheLettersOfTheCommonAlphabets) {
+    EXPECT_EQ(SameIgnoringCase(GetParam().first, GetParam().second), GetParam().same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, IgnoringCase,
+    ::testing::Values(CaseRow{"Ascii", "x.obb", "X.OBB", true},
+                      CaseRow{"Latin1", "caf\xC3\xA9.obb", "CAF\xC3\x89.OBB", true},
+                      CaseRow{"LatinExtendedA",
+                              "\xC5\x82\xC3\xB3"
+                              "d\xC5\xBA",
+                              "\xC5\x81\xC3\x93"
+                              "D\xC5\xB9",
+                              true},
+                      CaseRow{"Greek", "\xCE\xB1\xCE\xB2", "\xCE\x91\xCE\x92", true},
+                      CaseRow{"Cyrillic", "\xD0\xB6\xD1\x83\xD0\xBA\xD1\x91",
+                              "\xD0\x96\xD0\xA3\xD0\x9A\xD0\x81", true},
+                      CaseRow{"OtherLetters", "x.obb", "y.obb", false},
+                      CaseRow{"BytesThatAreNoUtf8StayThemselves", "\xE9", "\xC9", false},
+                      CaseRow{"ASignIsNoLetter", "\xC3\x97", "\xC3\xB7", false}),
+    test::RowName());
+
+TEST(HiddenNames, AreShortAndKnownAgain) {
+    const std::string hidden = NewHiddenName();
+    EXPECT_TRUE(IsHiddenName(hidden)) << hidden;
+    EXPECT_EQ(hidden.size(), 19u);
+    EXPECT_FALSE(IsHiddenName(NewBackupName()));
+    EXPECT_FALSE(IsHiddenName(".kuzo-0BADF00D.part"));
+    EXPECT_FALSE(IsHiddenName("x.kuzo-0badf00d.part"));
+}
+
+} // namespace
+} // namespace kuzo
