@@ -12,6 +12,9 @@ JOBS         ?= $(shell nproc)
 
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev qt6-base-dev \
             desktop-file-utils appstream
+# The tests on other disks: FAT, exFAT and NTFS through their FUSE drivers, and kuzo-faultfs, a FUSE
+# file system of the tests' own.
+DISK_PACKAGES := pkg-config libfuse3-dev fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g
 # Only the screenshot needs an X server and the tools to capture it.
 SCREENSHOT_PACKAGES := xvfb xauth imagemagick x11-utils
 # GNU time gives the benchmark kuzo-cli's peak memory.
@@ -41,7 +44,7 @@ define install_missing
 endef
 
 deps:
-	$(call install_missing,$(PACKAGES))
+	$(call install_missing,$(PACKAGES) $(DISK_PACKAGES))
 
 screenshot-deps:
 	$(call install_missing,$(SCREENSHOT_PACKAGES))

@@ -1,5 +1,6 @@
 // The check's verdict for each kind of source: what would make its conversion warn or stop.
 #include "convert/Check.h"
+
 #include "convert/WadToObb.h"
 #include "formats/Edition.h"
 #include "tests/support/Expectations.h"
@@ -39,7 +40,8 @@ TEST_P(CheckTest, JudgesTheSourceWithoutWritingAnything) {
     row.write(path);
     ConversionState state;
     test::RecordingHost host;
-    state.StartDir = dir.Dir();
+    // The check returns to it at its end: the test's own folder, which outlives the test.
+    state.StartDir = test::CurrentDir();
     const ConvMode mode = row.fileName == std::string("game.obb") ? ObbToWadMode : WadToObbMode;
 
     EXPECT_EQ(RunCheck(state, host, mode, [&] { state.SelectSource(mode, path); }), row.expected);
@@ -60,15 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  CheckResult::Warnings},
         CheckRow{"ObbWithAnotherEndMarker", "game.obb",
-                 [](const std::string& path) {
-                     WriteObb(path, {.endMarker = 0, .payload = Wad});
-                 },
+                 [](const std::string& path) { WriteObb(path, {.endMarker = 0, .payload = Wad}); },
                  CheckResult::Warnings},
-        CheckRow{"ObbHoldingNoWad", "game.obb",
+        CheckRow{
+            "ObbHoldingNoWad", "game.obb",
+            [](const std::string& path) { WriteObb(path, {.payload = test::PatternBytes(4096)}); },
+            CheckResult::Warnings},
+        // An extraction would stop before writing: the scripts of such a name cannot be named.
+        CheckRow{"ObbWhoseScriptsCannotBeNamed", "game.obb",
                  [](const std::string& path) {
-                     WriteObb(path, {.payload = test::PatternBytes(4096)});
+                     WriteObb(path, {.name = std::string(246, 'n') + ".WAD", .payload = Wad});
                  },
-                 CheckResult::Warnings},
+                 CheckResult::WouldNotConvert},
         CheckRow{"ObbWithABadFirstField", "game.obb",
                  [](const std::string& path) { WriteObb(path, {.leading = 2, .payload = Wad}); },
                  CheckResult::WouldNotConvert},

@@ -49,6 +49,8 @@ std::vector<HeaderRow> Rows() {
     return {
         {"Sound", MakeObb(With([](ObbFields&) {})), HeaderLines("DATA_ANDROID.WAD", 40),
          Exit::Passes},
+        {"LongestName", MakeObb(With([](ObbFields& f) { f.name = std::string(255, 'n'); })),
+         HeaderLines(std::string(255, 'n'), 40), Exit::Passes},
         {"SmallestContainer", MakeObb(With([](ObbFields& f) {
              f.name = "A";
              f.payload = {};
@@ -188,7 +190,7 @@ TEST_P(UnusableSources, StopBeforeAnythingIsOpened) {
     if (row.needs == test::Capability::Fifos) {
         test::MakeFifo(dir.Path("pipe.obb"));
     }
-    const std::string path = row.file.empty()          ? ""
+    const std::string path = row.file.empty()            ? ""
                              : row.file.starts_with("/") ? row.file
                                                          : dir.Path(row.file);
     EXPECT_FALSE(Check(path));
@@ -196,8 +198,8 @@ TEST_P(UnusableSources, StopBeforeAnythingIsOpened) {
     if (row.note.empty()) {
         EXPECT_TRUE(host.sourceNotes.empty());
     } else {
-        EXPECT_EQ(host.sourceNotes, (std::vector<std::pair<std::string, std::string>>{
-                                        {path, row.note}}));
+        EXPECT_EQ(host.sourceNotes,
+                  (std::vector<std::pair<std::string, std::string>>{{path, row.note}}));
     }
     EXPECT_TRUE(host.BusyChanges().empty());
     EXPECT_TRUE(FilesClosed());

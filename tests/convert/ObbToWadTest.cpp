@@ -1,5 +1,6 @@
 #include "convert/BatchFiles.h"
 #include "core/FileSystem.h"
+#include "core/Folder.h"
 #include "tests/support/ConversionTest.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
@@ -109,6 +110,53 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractionRow{"SignedButTooShort", 31, true, {"Data is too short to be WAD", "End"}, false},
         ExtractionRow{"NoData", 0, false, {"Data is too short to be WAD", "End"}, false}),
     test::RowName());
+
+struct LongNameRow {
+    const char* name;
+    std::size_t length; // of the stored name, which the header takes up to 255
+    bool signature;
+    bool extracts; // false: stopped before anything is written, as the scripts' names do not fit
+};
+
+void PrintTo(const LongNameRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class LongStoredName : public Extraction, public ::testing::WithParamInterface<LongNameRow> {};
+
+// The scripts' names are the stored name and ".unpack.bat": from 245 bytes on they pass the 255
+// that a folder takes. Then nothing is written at all, and the failure names the script that cannot
+// be named; a WAD without scripts of such a name extracts as any other.
+TEST_P(LongStoredName, ExtractsWhenEveryOutputCanBeNamed) {
+    const LongNameRow& row = GetParam();
+    const std::string name = std::string(row.length - 4, 'n') + ".WAD";
+    const Bytes payload = row.signature ? test::WadBytes(100) : test::PatternBytes(100);
+    if (!row.extracts) {
+        host.QueueAnswer(Answer::Ok);
+    }
+    ExtractPayload(payload, name);
+
+    EXPECT_EQ(outcome, row.extracts ? Outcome::Completed : Outcome::Failed);
+    if (row.extracts) {
+        EXPECT_EQ(test::ReadFile(dir.Path(name)), payload);
+        EXPECT_EQ(ScriptsExist(name), row.signature);
+        return;
+    }
+    const std::string unpack = name + ".unpack.bat";
+    EXPECT_EQ(host.Boxes().back(),
+              ErrorBox("Error #" + std::to_string(test::NameTooLong.number) + " on Kuzo\r\n" +
+                       "cannot write '" + dir.Path(unpack) + "': " + test::NameTooLong.text + " (" +
+                       std::to_string(unpack.size()) + " " + Folder::NameUnits +
+                       ", the folder takes names of up to 255)"));
+    EXPECT_EQ(test::Listing(dir.Dir()), std::vector<std::string>{"game.obb"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongStoredName,
+                         ::testing::Values(LongNameRow{"LongestWithScripts", 244, true, true},
+                                           LongNameRow{"ScriptsTooLong", 245, true, false},
+                                           LongNameRow{"LongestName", 255, true, false},
+                                           LongNameRow{"LongestNameOfNoWad", 255, false, true}),
+                         test::RowName());
 
 TEST_F(Extraction, TakesOnlyTheDataBlockAndTestsItsOwnFirstBytes) {
     ObbFields fields;

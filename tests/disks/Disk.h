@@ -1,0 +1,71 @@
+// A disk of a kind that users keep obbs on, made for one test: a FAT or exFAT card, an NTFS stick,
+// each through the FUSE driver that stands in for the kernel's on a machine without it, or a disk
+// whose writes fail (ext4 on a loop device over kuzo-faultfs). Making one needs root; elsewhere, or
+// when a driver is missing, the test is skipped with the reason.
+#pragma once
+
+#include "tests/support/TempDir.h"
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace kuzo::test {
+
+enum class DiskKind {
+    Fat,          // FAT32 through fusefat
+    ExFat,        // exFAT through exfat-fuse
+    Ntfs,         // NTFS through ntfs-3g
+    Faulty,       // a folder passed through kuzo-faultfs, with its options
+    FailingWrites // ext4 without a journal on a loop device whose file lies on kuzo-faultfs
+};
+
+struct DiskOptions {
+    std::int64_t bytes = 64 << 20;
+    std::string cluster{};                   // exFAT's cluster size, as mkfs.exfat takes it ("32K")
+    std::vector<std::string> faultOptions{}; // kuzo-faultfs's options, for Faulty
+};
+
+class Disk {
+public:
+    explicit Disk(DiskKind kind, DiskOptions options = {});
+    Disk(const Disk&) = delete;
+    Disk& operator=(const Disk&) = delete;
+    ~Disk();
+
+    bool Mounted() const { return mounted_; }
+    const std::string& Why() const { return why_; }
+    // The disk's folder with a trailing separator.
+    const std::string& Dir() const { return dir_; }
+    std::string Path(const std::string& name) const { return dir_ + name; }
+
+    // FailingWrites: from now on every write of the disk fails, or none does.
+    void FailWrites(bool fail);
+    // FailingWrites: unmounts and mounts the disk again, so that what is read comes from the
+    // disk and not from memory.
+    void Remount();
+
+private:
+    bool Make(DiskKind kind, const DiskOptions& options);
+    bool StartFaultFs(const std::string& backing, const std::string& mountPoint,
+                      const std::vector<std::string>& options);
+    bool MountExt4();
+
+    TempDir holder_;
+    DiskKind kind_;
+    std::string dir_;
+    std::string image_;
+    std::string loop_;      // the loop device, when one is used
+    std::string fuseMount_; // kuzo-faultfs's or fusefat's mount point, when one runs
+    pid_t daemon_ = -1;     // the FUSE driver that runs in the foreground, when one does
+    std::string why_;
+    bool mounted_ = false;
+};
+
+#define KUZO_SKIP_UNLESS_MOUNTED_DISK(disk)                                                        \
+    if (!(disk).Mounted()) {                                                                       \
+        GTEST_SKIP() << (disk).Why();                                                              \
+    }
+
+} // namespace kuzo::test

@@ -1,0 +1,236 @@
+// kuzo-cli on the file systems of cards and sticks, through the FUSE drivers that stand in for the
+// kernel's: FAT and exFAT, which ignore letter case and have neither hard links nor a move that
+// refuses a taken name, and NTFS; and on kuzo-faultfs, which lacks the kinds of moves that a test
+// takes away and fails a rename once. Every case leaves old files whole and nothing half-written.
+#include "core/Folder.h"
+#include "formats/Edition.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/disks/Disk.h"
+#include "tests/support/Expectations.h"
+#include "tests/support/FolderListing.h"
+#include "tests/support/ObbFiles.h"
+#include "tests/support/Platform.h"
+
+#include <algorithm>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/statvfs.h>
+
+namespace kuzo {
+namespace {
+
+using test::Bytes;
+using test::CliResult;
+using test::Disk;
+using test::DiskKind;
+using test::DiskOptions;
+using test::Listing;
+
+using Names = std::vector<std::string>;
+
+const std::string WadName = FullWadName;
+const std::string Unpack = WadName + ".unpack.bat";
+const std::string Pack = WadName + ".pack.bat";
+
+struct DiskRow {
+    const char* name;
+    DiskKind kind;
+    DiskOptions options{};
+};
+
+void PrintTo(const DiskRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+// Without a name in the listing, a file is no leftover of Kuzo's.
+bool AnyHiddenFile(const std::string& folder) {
+    const Names names = Listing(folder);
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string& name) { return name.starts_with(".kuzo-"); });
+}
+
+class CaseOnlySelfName : public ::testing::TestWithParam<DiskRow> {};
+
+// x.obb stores the name X.OBB. The file system takes both spellings for one file but gives each a
+// number of its own: the extraction must still see that it would write onto its source.
+TEST_P(CaseOnlySelfName, IsRefusedAndTheObbStaysWhole) {
+    Disk disk(GetParam().kind, GetParam().options);
+    KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
+    const Bytes obb = test::ObbHolding(test::WadBytes(100), "X.OBB");
+    test::WriteFile(disk.Path("x.obb"), obb);
+
+    const CliResult result =
+        test::RunCli({.args = {"extract", "--overwrite", "x.obb"}, .workingDir = disk.Dir()});
+
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.err.find("it is the source file '" + disk.Path("x.obb") + "'"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(test::ReadFile(disk.Path("x.obb")), obb);
+    EXPECT_EQ(Listing(disk.Dir()), Names{"x.obb"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, CaseOnlySelfName,
+                         ::testing::Values(DiskRow{"Fat", DiskKind::Fat},
+                                           DiskRow{"ExFat", DiskKind::ExFat}),
+                         test::RowName());
+
+class ConcurrentRuns : public ::testing::TestWithParam<DiskRow> {};
+
+// Several runs at once whose obbs store one name, none told to replace: in every round exactly one
+// says "End" and its WAD is the one under the name; the others keep it and say no more.
+TEST_P(ConcurrentRuns, NeverHaveTwoWinners) {
+    Disk disk(GetParam().kind, GetParam().options);
+    KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
+    constexpr int Runs = 5;
+    constexpr int Rounds = 40;
+    Names obbs;
+    for (int run = 0; run < Runs; ++run) {
+        obbs.push_back("run" + std::to_string(run) + ".obb");
+        test::WriteFile(disk.Path(obbs.back()),
+                        test::ObbHolding(test::PatternBytes(4000, static_cast<std::uint8_t>(run))));
+    }
+    for (int round = 0; round < Rounds; ++round) {
+        std::vector<std::unique_ptr<test::RunningCli>> running;
+        for (const std::string& obb : obbs) {
+            running.push_back(std::make_unique<test::RunningCli>(
+                test::CliRun{.args = {"extract", obb}, .workingDir = disk.Dir()}));
+        }
+        int winners = 0;
+        int winner = -1;
+        for (int run = 0; run < Runs; ++run) {
+            const CliResult result = running[static_cast<std::size_t>(run)]->Finish();
+            if (result.out.ends_with("End\n")) {
+                ++winners;
+                winner = run;
+                EXPECT_EQ(result.status, 0);
+            } else {
+                EXPECT_EQ(result.status, 1) << result.err;
+            }
+        }
+        ASSERT_EQ(winners, 1) << "round " << round;
+        EXPECT_EQ(test::ReadFile(disk.Path(WadName)),
+                  test::PatternBytes(4000, static_cast<std::uint8_t>(winner)));
+        EXPECT_FALSE(AnyHiddenFile(disk.Dir()));
+        test::RemoveFile(disk.Path(WadName));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, ConcurrentRuns,
+                         ::testing::Values(DiskRow{"ExFat", DiskKind::ExFat},
+                                           DiskRow{
+                                               "WithoutNoReplaceMovesOrHardLinks",
+                                               DiskKind::Faulty,
+                                               {.faultOptions = {"--no-noreplace", "--no-link"}}}),
+                         test::RowName());
+
+class KilledRun : public ::testing::TestWithParam<DiskRow> {};
+
+// A run killed during its copy leaves a hidden file on a file system that makes no file without a
+// name; the next run in that folder removes it, says so, and has the room for its own.
+TEST_P(KilledRun, LeavesAFileThatTheNextRunRemoves) {
+    Disk disk(GetParam().kind, GetParam().options);
+    KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
+    test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(30'000'000)));
+
+    test::RunningCli killed({.args = {"extract", "game.obb"}, .workingDir = disk.Dir()});
+    ASSERT_TRUE(killed.WaitForLine("20000000 Bytes left to copy"));
+    killed.Signal(SIGKILL);
+    EXPECT_EQ(killed.Finish().status, 128 + SIGKILL);
+    const Names left = Listing(disk.Dir());
+    ASSERT_EQ(left.size(), 2u);
+    ASSERT_TRUE(IsHiddenName(left[0])) << left[0];
+
+    const CliResult next =
+        test::RunCli({.args = {"extract", "game.obb"}, .workingDir = disk.Dir()});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_NE(next.out.find("Removed an unfinished file of an earlier run: " + left[0] + ", "),
+              std::string::npos)
+        << next.out;
+    EXPECT_EQ(Listing(disk.Dir()), (Names{WadName, Pack, Unpack, "game.obb"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, KilledRun,
+                         ::testing::Values(DiskRow{"Ntfs", DiskKind::Ntfs, {.bytes = 128 << 20}},
+                                           DiskRow{"Fat", DiskKind::Fat, {.bytes = 128 << 20}}),
+                         test::RowName());
+
+// exFAT with 32 KiB clusters: the WAD fits, but each script takes a cluster too, and those are
+// not there. The extraction stops before it writes anything.
+TEST(BigClusters, LeaveNoRoomForTheScriptsAndNothingIsWritten) {
+    Disk disk(DiskKind::ExFat, {.cluster = "32K"});
+    KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
+    constexpr std::uint64_t Cluster = 32 << 10;
+    struct statvfs space {};
+    ASSERT_EQ(::statvfs(disk.Dir().c_str(), &space), 0);
+    // An obb and its WAD of k clusters each, with less than two clusters left beside them.
+    const std::uint64_t k = space.f_bavail * space.f_frsize / (2 * Cluster);
+    const std::size_t wad = static_cast<std::size_t>(k * Cluster - 64);
+    test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(wad)));
+
+    const CliResult result =
+        test::RunCli({.args = {"extract", "game.obb"}, .workingDir = disk.Dir()});
+
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.err.find("not enough space in '" + disk.Dir() + "'"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(Listing(disk.Dir()), Names{"game.obb"});
+}
+
+struct RollbackRow {
+    const char* name;
+    std::vector<std::string> lacking; // the kinds of moves that the file system lacks
+    bool oldFiles;                    // the outputs replace files of an earlier extraction
+};
+
+void PrintTo(const RollbackRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class FailedName : public ::testing::TestWithParam<RollbackRow> {};
+
+// The last output's name cannot be taken: the names that the others took are given back, so that
+// the old WAD and its old scripts are whole, and nothing new is left, whichever way the file
+// system lets the outputs replace a file.
+TEST_P(FailedName, GivesEveryNameBack) {
+    const RollbackRow& row = GetParam();
+    std::vector<std::string> options = row.lacking;
+    options.push_back("--fail-rename-to=" + Pack);
+    Disk disk(DiskKind::Faulty, {.faultOptions = options});
+    KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
+    test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(3000)));
+    Names before = {"game.obb"};
+    if (row.oldFiles) {
+        for (const std::string& name : {WadName, Unpack, Pack}) {
+            test::WriteFile(disk.Path(name), "old " + name);
+        }
+        before = {WadName, Pack, Unpack, "game.obb"};
+    }
+
+    const CliResult result =
+        test::RunCli({.args = {"extract", "--overwrite", "game.obb"}, .workingDir = disk.Dir()});
+
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.err.find("cannot write '" + disk.Path(Pack) + "': Input/output error"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(Listing(disk.Dir()), before);
+    if (row.oldFiles) {
+        for (const std::string& name : {WadName, Unpack, Pack}) {
+            EXPECT_EQ(test::ReadText(disk.Path(name)), "old " + name);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, FailedName,
+    ::testing::Values(RollbackRow{"SwappedInOneStep", {}, true},
+                      RollbackRow{"KeptUnderASecondName", {"--no-exchange"}, true},
+                      RollbackRow{"SteppedAside", {"--no-exchange", "--no-link"}, true},
+                      RollbackRow{"NewNames", {}, false},
+                      RollbackRow{"NewNamesTakenInTurn", {"--no-noreplace", "--no-link"}, false}),
+    test::RowName());
+
+} // namespace
+} // namespace kuzo
