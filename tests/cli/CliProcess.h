@@ -42,6 +42,8 @@ public:
     // POSIX only: under Wine a console event cannot be sent to the child (GenerateConsoleCtrlEvent
     // fails), so the tests of stop signals are POSIX tests.
     void Signal(int signal);
+    // Ends the child at once, as SIGKILL or the Task Manager does: it can do nothing more.
+    void Kill();
     // Waits for the end; `out` holds all of standard output.
     CliResult Finish();
 

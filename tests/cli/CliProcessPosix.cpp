@@ -197,6 +197,10 @@ void RunningCli::Signal(int signal) {
     ::kill(static_cast<pid_t>(child_), signal);
 }
 
+void RunningCli::Kill() {
+    Signal(SIGKILL);
+}
+
 CliResult RunningCli::Finish() {
     while (ReadMore()) {
     }

@@ -240,6 +240,10 @@ RunningCli::~RunningCli() {
     ::DeleteFileW(BytesToWide(errPath_).c_str());
 }
 
+void RunningCli::Kill() {
+    ::TerminateProcess(reinterpret_cast<HANDLE>(child_), 1);
+}
+
 // A read of the pipe waits for the child; a child that hangs is ended by the test's timeout.
 bool RunningCli::ReadMore() {
     char chunk[4096];

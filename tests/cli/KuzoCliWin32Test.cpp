@@ -1,5 +1,7 @@
 // kuzo-cli.exe as a Windows user runs it: arguments that arrive as UTF-16, and the stored names
 // that Windows keeps for its devices.
+#include "formats/Edition.h"
+#include "formats/ObbLayout.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
@@ -43,6 +45,25 @@ TEST(CliOnWindows, NeverSendsTheWadToTheNullDevice) {
     EXPECT_EQ(test::Listing(dir.Dir()),
               (std::vector<std::string>{"_ul.wad", "_ul.wad.pack.bat", "_ul.wad.unpack.bat",
                                         "game.obb"}));
+}
+
+// The file being written is marked for deletion until it takes its name: a process ended from
+// outside (the Task Manager, a closed console that waits no longer) leaves nothing behind.
+TEST(CliOnWindows, AKilledRunLeavesNoUnfinishedFile) {
+    test::TempDir dir;
+    const std::string header = ObbHeaderBytes(FullWadName, 1'000'000'000);
+    Bytes head(header.begin(), header.end());
+    const Bytes signature = test::WadBytes(6);
+    head.insert(head.end(), signature.begin(), signature.end());
+    test::MakeSparseFile(dir.Path("game.obb"),
+                         static_cast<std::int64_t>(header.size()) + 1'000'000'000, head);
+
+    test::RunningCli cli({.args = {"extract", "game.obb"}, .workingDir = dir.Dir()});
+    ASSERT_TRUE(cli.WaitForLine("990000000 Bytes left to copy"));
+    cli.Kill();
+    cli.Finish();
+
+    EXPECT_EQ(test::Listing(dir.Dir()), std::vector<std::string>{"game.obb"});
 }
 
 } // namespace
