@@ -16,13 +16,14 @@ namespace {
 
 // Which output the stop left alone: an older file under its name is whole, a new one was never
 // given the name.
-std::string InterruptedNote(const std::string& unfinished) {
+std::string InterruptedNote(const ConversionOutputs& outputs) {
+    const std::string& unfinished = outputs.MainTarget();
     if (unfinished.empty()) {
         return "Interrupted: nothing was written\n";
     }
     std::string note = "Interrupted: '";
     note += ForTerminal(unfinished.substr(FileNameStart(unfinished)));
-    note += NameIsTaken(unfinished) ? "' was left as it was\n" : "' was not written\n";
+    note += outputs.MainTargetExisted() ? "' was left as it was\n" : "' was not written\n";
     return note;
 }
 
@@ -53,7 +54,7 @@ ExitStatus Convert(const ConvertRequest& request, TerminalStreams terminal) {
     };
     const Outcome outcome = RunConversionClick(state, host, request.mode, chooseSource);
     if (outcome == Outcome::Interrupted) {
-        terminal.err << InterruptedNote(state.output.MainTarget()) << std::flush;
+        terminal.err << InterruptedNote(state.output) << std::flush;
     }
     return StatusOf(outcome);
 }

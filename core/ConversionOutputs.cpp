@@ -15,6 +15,7 @@ std::uint64_t RoundedUp(std::uint64_t bytes, std::uint64_t unit) {
 void ConversionOutputs::Open(const std::string& folderPath) {
     Discard();
     mainTarget_.clear();
+    mainTargetExisted_ = false;
     folder_.Open(folderPath);
 }
 
@@ -54,6 +55,7 @@ void ConversionOutputs::CheckRoom(const std::vector<PlannedOutput>& planned) con
 FileSlot& ConversionOutputs::Begin(const std::string& name, bool replace) {
     if (mainTarget_.empty()) {
         mainTarget_ = folder_.PathOf(name);
+        mainTargetExisted_ = folder_.Look(name).kind != FileKind::Missing;
     }
     outputs_.push_back(std::make_unique<StagedOutput>());
     outputs_.back()->Begin(folder_, name, replace);

@@ -56,8 +56,10 @@ public:
     // Removes every unfinished output and closes the folder. Discarding nothing does nothing.
     void Discard() noexcept;
 
-    // The path of the first output begun, kept after a Discard: what a stop left alone.
+    // The path of the first output begun, kept after a Discard: what a stop left alone, and
+    // whether something stood under its name when it began.
     const std::string& MainTarget() const { return mainTarget_; }
+    bool MainTargetExisted() const { return mainTargetExisted_; }
 
 private:
     void RestoreFirst(std::size_t count) noexcept;
@@ -65,6 +67,7 @@ private:
     Folder folder_;
     std::vector<std::unique_ptr<StagedOutput>> outputs_;
     std::string mainTarget_;
+    bool mainTargetExisted_ = false;
 };
 
 } // namespace kuzo

@@ -22,10 +22,6 @@ FileProbe ProbeFile(const std::string& path);
 // or anything else that is not a regular file. Never throws.
 std::int64_t GetFileSize(const std::string& path) noexcept;
 
-// Whether anything but a folder stands at the path: a file, a link (even one that leads nowhere),
-// a device, a pipe. An output may replace such a thing, but only when the user agreed.
-bool NameIsTaken(const std::string& path) noexcept;
-
 // The process's current directory, with a trailing separator left off.
 std::string CurrentDirectory();
 

@@ -56,11 +56,6 @@ std::int64_t GetFileSize(const std::string& path) noexcept {
     return info.st_size;
 }
 
-bool NameIsTaken(const std::string& path) noexcept {
-    struct stat info {};
-    return StatOf(path, info, false) == 0 && !S_ISDIR(info.st_mode);
-}
-
 std::string CurrentDirectory() {
     std::vector<char> buffer(256);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {

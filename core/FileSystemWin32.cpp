@@ -71,11 +71,6 @@ std::int64_t GetFileSize(const std::string& path) noexcept {
     return info && info->regular ? info->size : -1;
 }
 
-bool NameIsTaken(const std::string& path) noexcept {
-    const std::optional<DWORD> attributes = AttributesOfName(path);
-    return attributes && !IsPlainFolder(*attributes);
-}
-
 std::string CurrentDirectory() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {

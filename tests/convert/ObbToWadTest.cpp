@@ -329,7 +329,7 @@ TEST_P(NodeAtTheWadsName, IsAskedAboutAndNeverWrittenThrough) {
     host.QueueAnswer(Answer::No);
     ExtractPayload(test::WadBytes(100));
     EXPECT_EQ(outcome, Outcome::Declined);
-    EXPECT_TRUE(NameIsTaken(dir.Path(wadName)));
+    EXPECT_EQ(test::Listing(dir.Dir()), (std::vector<std::string>{wadName, "game.obb"}));
 
     host.Reset();
     host.QueueAnswer(Answer::Yes);

@@ -93,6 +93,7 @@ struct NodeRow {
     const char* name;
     test::Capability needs;
     void (*make)(const std::string& path);
+    FileKind kind; // what stands there, as the outputs' folder sees it
 };
 
 void PrintTo(const NodeRow& row, std::ostream* os) {
@@ -114,17 +115,17 @@ TEST_P(NodeAtTheName, CountsAsAnExistingFile) {
     EXPECT_EQ(ConfirmOverwrite(FolderOf(dir), "x.wad", "x.wad", DefaultButton::Second, host),
               Overwrite::Declined);
     EXPECT_EQ(host.Boxes().size(), 1u);
-    EXPECT_TRUE(NameIsTaken(dir.Path("x.wad")));
+    EXPECT_EQ(FolderOf(dir).Look("x.wad").kind, GetParam().kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, NodeAtTheName,
-    ::testing::Values(NodeRow{"DanglingLink", test::Capability::SymbolicLinks,
-                              [](const std::string& path) {
-                                  test::MakeSymbolicLink("/nonexistent/kuzo", path);
-                              }},
-                      NodeRow{"Fifo", test::Capability::Fifos,
-                              [](const std::string& path) { test::MakeFifo(path); }}),
+    ::testing::Values(
+        NodeRow{"DanglingLink", test::Capability::SymbolicLinks,
+                [](const std::string& path) { test::MakeSymbolicLink("/nonexistent/kuzo", path); },
+                FileKind::Link},
+        NodeRow{"Fifo", test::Capability::Fifos,
+                [](const std::string& path) { test::MakeFifo(path); }, FileKind::Pipe}),
     test::RowName());
 
 TEST(CommitOutputs, ReplacesALongerFileWholeOnceTheUserAgreed) {

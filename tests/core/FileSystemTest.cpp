@@ -35,29 +35,5 @@ TEST(GetFileSize, MeasuresTheFileThatALinkLeadsTo) {
     EXPECT_EQ(GetFileSize(dir.Path("link")), 3);
 }
 
-TEST(NameIsTaken, ByAnythingButAFolder) {
-    TempDir dir;
-    test::WriteFile(dir.Path("file"), test::Bytes{});
-    test::MakeFolder(dir.Path("folder"));
-
-    EXPECT_TRUE(NameIsTaken(dir.Path("file")));
-    EXPECT_FALSE(NameIsTaken(dir.Path("folder")));
-    EXPECT_FALSE(NameIsTaken(dir.Path("missing")));
-}
-
-TEST(NameIsTaken, ByALinkThatLeadsNowhere) {
-    KUZO_SKIP_WITHOUT(SymbolicLinks);
-    TempDir dir;
-    test::MakeSymbolicLink(dir.Path("missing"), dir.Path("dangling"));
-    EXPECT_TRUE(NameIsTaken(dir.Path("dangling")));
-}
-
-TEST(NameIsTaken, ByAFifo) {
-    KUZO_SKIP_WITHOUT(Fifos);
-    TempDir dir;
-    test::MakeFifo(dir.Path("fifo"));
-    EXPECT_TRUE(NameIsTaken(dir.Path("fifo")));
-}
-
 } // namespace
 } // namespace kuzo

@@ -8,6 +8,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace kuzo {
 namespace {
@@ -97,6 +98,51 @@ INSTANTIATE_TEST_SUITE_P(
                       CaseRow{"OtherLetters", "x.obb", "y.obb", false},
                       CaseRow{"BytesThatAreNoUtf8StayThemselves", "\xE9", "\xC9", false},
                       CaseRow{"ASignIsNoLetter", "\xC3\x97", "\xC3\xB7", false}),
+    test::RowName());
+
+struct NodeRow {
+    const char* name;
+    std::optional<test::Capability> needs;
+    void (*make)(const std::string& path);
+    FileKind kind;
+};
+
+void PrintTo(const NodeRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class Look : public ::testing::TestWithParam<NodeRow> {};
+
+// What stands under a name, never what a link leads to: an output replaces the link itself.
+TEST_P(Look, SeesTheNameItselfNotWhatItLeadsTo) {
+    if (GetParam().needs) {
+        if (const std::string why = test::Lacking(*GetParam().needs); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
+    TempDir dir;
+    if (GetParam().make != nullptr) {
+        GetParam().make(dir.Path("x"));
+    }
+    Folder folder;
+    folder.Open(dir.Dir());
+    EXPECT_EQ(folder.Look("x").kind, GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, Look,
+    ::testing::Values(
+        NodeRow{"Missing", std::nullopt, nullptr, FileKind::Missing},
+        NodeRow{"AFile", std::nullopt,
+                [](const std::string& path) { test::WriteFile(path, test::Bytes{}); },
+                FileKind::Regular},
+        NodeRow{"AFolder", std::nullopt, [](const std::string& path) { test::MakeFolder(path); },
+                FileKind::Folder},
+        NodeRow{"ALinkThatLeadsNowhere", test::Capability::SymbolicLinks,
+                [](const std::string& path) { test::MakeSymbolicLink("/nonexistent/kuzo", path); },
+                FileKind::Link},
+        NodeRow{"AFifo", test::Capability::Fifos,
+                [](const std::string& path) { test::MakeFifo(path); }, FileKind::Pipe}),
     test::RowName());
 
 TEST(HiddenNames, AreShortAndKnownAgain) {
