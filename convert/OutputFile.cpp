@@ -70,7 +70,6 @@ bool CommitOutputs(ConversionState& state, Host& host, const std::string& shownN
         const Overwrite decision =
             ConfirmOverwrite(state.output.Destination(), *taken, shownName, defaultButton, host);
         if (decision == Overwrite::Declined) {
-            state.output.Discard();
             return false;
         }
         state.output.AllowReplace(*taken);

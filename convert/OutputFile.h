@@ -42,8 +42,8 @@ void CheckOutputs(const ConversionState& state, const std::vector<PlannedOutput>
 FileSlot& OpenFreshOutput(ConversionState& state, const std::string& name, bool replace);
 
 // Gives the finished outputs their names. When a file took the first output's name since the
-// first look, the overwrite question comes now; false when the user keeps that file, and then no
-// output was named.
+// first look, the overwrite question comes now; false when the user keeps that file: then no
+// output was named, and the conversion ends by discarding them.
 bool CommitOutputs(ConversionState& state, Host& host, const std::string& shownName,
                    DefaultButton defaultButton);
 

@@ -4,11 +4,11 @@
 #include "core/Failure.h"
 #include "core/FileSystem.h"
 #include "tests/support/Expectations.h"
+#include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
 #include "tests/support/Platform.h"
 #include "tests/support/RecordingHost.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kuzo {
@@ -171,10 +171,8 @@ TEST_P(FileThatAppearedMeanwhile, IsAskedAboutAtTheCommit) {
     EXPECT_EQ(host.Boxes(),
               std::vector<Message>{OverwriteQuestion("x.wad", DefaultButton::Second)});
     EXPECT_EQ(test::ReadText(dir.Path("x.wad")), GetParam().finally);
-    EXPECT_FALSE(state.output.IsWriting());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()),
-                            std::filesystem::directory_iterator()),
-              1);
+    state.CloseFiles();
+    EXPECT_EQ(test::Listing(dir.Dir()), std::vector<std::string>{"x.wad"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FileThatAppearedMeanwhile,
