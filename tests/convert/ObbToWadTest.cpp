@@ -373,12 +373,28 @@ TEST_F(Extraction, AWadThatAppearsDuringTheCopyIsAskedAboutBeforeItIsReplaced) {
 }
 
 // A stop asked for during the copy: the old WAD stays, nothing of the new one is left.
-TEST_F(Extraction, AStopDuringTheCopyKeepsTheOldWad) {
+struct StopRow {
+    const char* name;
+    std::size_t dataLen;
+    std::uint64_t stopAfter; // bytes copied when the user asks to stop
+};
+
+void PrintTo(const StopRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class StopDuringTheCopy : public Extraction, public ::testing::WithParamInterface<StopRow> {};
+
+// A stop asked for while a chunk is copied, the last or the only one too, is seen before the WAD
+// takes its name: the old WAD stays, and the outcome says that the user stopped it.
+TEST_P(StopDuringTheCopy, KeepsTheOldWad) {
     state.chunkSize = 1000;
     test::WriteFile(dir.Path(wadName), std::string("old"));
     host.QueueAnswer(Answer::Yes);
-    host.OnLine("1000 Bytes left to copy", [&] { host.stopRequested = true; });
-    ExtractPayload(test::WadBytes(2000));
+    host.onProgress = [&](std::uint64_t copied, std::uint64_t) {
+        host.stopRequested = copied == GetParam().stopAfter;
+    };
+    ExtractPayload(test::WadBytes(GetParam().dataLen));
     EXPECT_EQ(outcome, Outcome::Interrupted);
     EXPECT_EQ(test::ReadText(dir.Path(wadName)), "old");
     EXPECT_EQ(test::Listing(dir.Dir()), (std::vector<std::string>{wadName, "game.obb"}));
@@ -386,6 +402,12 @@ TEST_F(Extraction, AStopDuringTheCopyKeepsTheOldWad) {
     EXPECT_EQ(host.BusyChanges().back(), false);
     EXPECT_TRUE(host.Boxes().size() == 1u) << "the question only, no failure report";
 }
+
+INSTANTIATE_TEST_SUITE_P(Chunks, StopDuringTheCopy,
+                         ::testing::Values(StopRow{"BetweenChunks", 2000, 1000},
+                                           StopRow{"DuringTheLastChunk", 2500, 2500},
+                                           StopRow{"DuringTheOnlyChunk", 100, 100}),
+                         test::RowName());
 
 struct SameFileRow {
     const char* name;

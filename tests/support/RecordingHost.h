@@ -36,12 +36,19 @@ public:
     void OnLine(std::string line, std::function<void()> action);
     // What StopRequested answers.
     bool stopRequested = false;
+    // Runs after each chunk of a copy: copied of total bytes.
+    std::function<void(std::uint64_t copied, std::uint64_t total)> onProgress;
 
     void LogLine(const std::string& text) override;
     void ClearLog() override;
     Answer ShowMessage(const Message& message) override;
     void SetBusy(bool busy) override;
     bool StopRequested() override { return stopRequested; }
+    void ReportProgress(std::uint64_t copied, std::uint64_t total) override {
+        if (onProgress) {
+            onProgress(copied, total);
+        }
+    }
     void SourceUnusable(const std::string& path, const std::string& reason) override {
         sourceNotes.push_back({path, reason});
     }
