@@ -10,28 +10,6 @@ namespace kuzo {
 
 namespace {
 
-// The attributes of the name itself, not of what a link leads to; nothing for a missing name.
-std::optional<DWORD> AttributesOfName(const std::string& path) {
-    if (path.empty()) {
-        return std::nullopt;
-    }
-    const DWORD attributes = ::GetFileAttributesW(Win32Path(path).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        return attributes;
-    }
-    // Something stands there that cannot be looked at (a file that the system holds open).
-    if (::GetLastError() == ERROR_SHARING_VIOLATION) {
-        return FILE_ATTRIBUTE_NORMAL;
-    }
-    return std::nullopt;
-}
-
-// A folder, and not a link to one, which an output would replace as on POSIX.
-bool IsPlainFolder(DWORD attributes) {
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-}
-
 // "\\?\C:\x" as "C:\x" and "\\?\UNC\server\share" as "\\server\share", as a user spells them.
 std::wstring WithoutPrefix(std::wstring path) {
     if (path.starts_with(LR"(\\?\UNC\)")) {
