@@ -89,17 +89,21 @@ void FileSlot::CloseChecked() {
     }
 }
 
-std::size_t FileSlot::ReadSome(std::span<std::uint8_t> bytes) {
+namespace {
+
+// Reads until the bytes are full or the file ends, retrying what a signal interrupted; read(done)
+// reads into the bytes from `done` on, as read(2) or pread(2).
+template <typename ReadCall>
+std::size_t ReadUntilFull(std::span<std::uint8_t> bytes, const std::string& path, ReadCall read) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t got =
-            ::read(static_cast<int>(file_), bytes.data() + done, bytes.size() - done);
+        const ssize_t got = read(done);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
             const int error = errno;
-            ThrowSystemFailure(error, "cannot read '" + path_ + "'");
+            ThrowSystemFailure(error, "cannot read '" + path + "'");
         }
         if (got == 0) {
             break;
@@ -109,24 +113,21 @@ std::size_t FileSlot::ReadSome(std::span<std::uint8_t> bytes) {
     return done;
 }
 
+} // namespace
+
+std::size_t FileSlot::ReadSome(std::span<std::uint8_t> bytes) {
+    const int fd = static_cast<int>(file_);
+    return ReadUntilFull(bytes, path_, [&](std::size_t done) {
+        return ::read(fd, bytes.data() + done, bytes.size() - done);
+    });
+}
+
 std::size_t FileSlot::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(static_cast<int>(file_), bytes.data() + done,
-                                    bytes.size() - done, static_cast<off_t>(offset + done));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            ThrowSystemFailure(error, "cannot read '" + path_ + "'");
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
+    const int fd = static_cast<int>(file_);
+    return ReadUntilFull(bytes, path_, [&](std::size_t done) {
+        return ::pread(fd, bytes.data() + done, bytes.size() - done,
+                       static_cast<off_t>(offset + done));
+    });
 }
 
 void FileSlot::WriteAll(std::span<const std::uint8_t> bytes) {

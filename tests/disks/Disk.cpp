@@ -74,6 +74,14 @@ void Unmount(const std::string& folder) {
     }
 }
 
+// In a child that is about to run a FUSE driver, which must not hold the test's own streams.
+void StreamsToNull() {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+}
+
 struct Tool {
     const char* program;
     const char* package;
@@ -158,10 +166,7 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
         fuseMount_ = dir_;
         daemon_ = ::fork();
         if (daemon_ == 0) {
-            const int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, STDIN_FILENO);
-            ::dup2(null, STDOUT_FILENO);
-            ::dup2(null, STDERR_FILENO);
+            StreamsToNull();
             ::execlp("fusefat", "fusefat", "-f", "-o", "rw+", image_.c_str(), dir_.c_str(),
                      nullptr);
             std::_Exit(127);
@@ -207,10 +212,7 @@ bool Disk::StartFaultFs(const std::string& backing, const std::string& mountPoin
                         const std::vector<std::string>& options) {
     daemon_ = ::fork();
     if (daemon_ == 0) {
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
+        StreamsToNull();
         std::vector<std::string> args = {KUZO_FAULTFS_PATH, backing, mountPoint};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
