@@ -41,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // The device's letter comes first, before the bytes replaced anyway.
                       DeviceNameRow{"PrnWithAColon", "prn.a:b", "_rn.a_b", {'p', ':'}, "PRN"},
                       // The trailing dot is replaced, and "CON_" is no device.
-                      DeviceNameRow{"ConWithTrailingDot", "CON.", "CON_", {'.'}},
-                      DeviceNameRow{"Null", "NULL.WAD", "NULL.WAD", {}},
-                      DeviceNameRow{"Com10", "COM10", "COM10", {}}),
+                      DeviceNameRow{"ConWithTrailingDot", "CON.", "CON_", {'.'}, ""},
+                      DeviceNameRow{"Null", "NULL.WAD", "NULL.WAD", {}, ""},
+                      DeviceNameRow{"Com10", "COM10", "COM10", {}, ""}),
     test::RowName());
 
 } // namespace
