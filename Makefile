@@ -105,9 +105,10 @@ screenshot: build screenshot-deps
 # own (scripts/wine-run.sh), as root and without a display as CI runs it.
 WINDOWS_DIR      ?= build-windows
 WINDOWS_TEST_DIR ?= build-windows-tests
-# icoutils makes kuzo.exe's icon; the window's tests run on a virtual X display (xvfb, xauth).
+# librsvg2-bin draws kuzo.exe's icon and icoutils packs it; the window's tests run on a virtual X
+# display (xvfb, xauth).
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 zip \
-                    icoutils xvfb xauth
+                    librsvg2-bin icoutils xvfb xauth
 WINDOWS_CMAKE := -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake $(STRICT)
 WINE_RUN := $(CURDIR)/scripts/wine-run.sh
 
