@@ -35,15 +35,8 @@ bool IsDisallowed(std::uint8_t b, std::size_t position, std::size_t length) {
            (b == ' ' && (first || last));
 }
 
-// The embeddings, overrides and isolates (U+202A to U+202E, U+2066 to U+2069) and the marks
-// (U+200E, U+200F, U+061C) reorder what a file manager or a dialog shows of a name without being
-// seen: "abc<U+202E>daw.exe" ends in ".exe" but shows as "abcexe.wad".
-bool IsBidirectionalControl(char32_t code) {
-    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) ||
-           code == 0x200E || code == 0x200F || code == 0x061C;
-}
-
-// How many bytes from the position a bidirectional control takes, in UTF-8; 0 for none.
+// How many bytes from the position a bidirectional control takes, in UTF-8; 0 for none. Such a
+// control would reorder what a file manager or a dialog shows of the name without being seen.
 std::size_t BidirectionalControlBytes(const std::string& raw, std::size_t position) {
     const ShownChar next = FirstShownChar(std::string_view(raw).substr(position));
     return next.bytes > 1 && IsBidirectionalControl(next.code) ? next.bytes : 0;
