@@ -108,15 +108,30 @@ screenshot: build screenshot-deps
 # own (scripts/wine-run.sh), as root and without a display as CI runs it.
 WINDOWS_DIR      ?= build-windows
 WINDOWS_TEST_DIR ?= build-windows-tests
-# icoutils makes kuzo.exe's icon; the window's tests run on a virtual X display (xvfb, xauth).
+# librsvg2-bin draws kuzo.exe's icon and icoutils packs it; the window's tests run on a virtual X
+# display (xvfb, xauth).
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 zip \
-                    icoutils xvfb xauth
+                    librsvg2-bin icoutils xvfb xauth locales
+# The batch scripts are run by cmd.exe in an English, a Russian and a Japanese locale, whose
+# console code pages differ (437, 866, 932).
+WINDOWS_LOCALES := en_US.UTF-8 ru_RU.UTF-8 ja_JP.UTF-8
 WINDOWS_CMAKE := -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake $(STRICT)
 WINE_RUN := $(CURDIR)/scripts/wine-run.sh
 
-.PHONY: windows-deps windows test-windows
+.PHONY: windows-deps windows-locales windows test-windows
 windows-deps:
 	$(call install_missing,$(WINDOWS_PACKAGES))
+
+# Generates those of the locales that the system lacks (locale -a spells UTF-8 as utf8).
+windows-locales: windows-deps
+	@missing=$$(for l in $(WINDOWS_LOCALES); do \
+	    locale -a | grep -qx "$${l%.UTF-8}.utf8" || echo $$l; \
+	done); \
+	if [ -n "$$missing" ]; then \
+	    echo "Generating the locales:" $$missing; \
+	    for l in $$missing; do echo "$$l UTF-8"; done | $(SUDO) tee -a /etc/locale.gen >/dev/null && \
+	    $(SUDO) locale-gen --keep-existing; \
+	fi
 
 # dist/kuzo-<version>-windows-x64.zip: the programs and README-windows.txt at its top level.
 windows: windows-deps
@@ -128,16 +143,19 @@ windows: windows-deps
 
 # The tests are listed and run under Wine by CTest, never by the build. The wineserver and Wine's
 # services start detached before, so that none of them holds a pipe of CTest open, and stop when
-# the tests have run, whatever the result. Last, kuzo-cli.exe converts the same files as the Linux
-# kuzo-cli, which must give the same bytes.
-test-windows: windows-deps configure
+# the tests have run, whatever the result. Then kuzo-cli.exe converts the same files as the Linux
+# kuzo-cli, which must give the same bytes, and cmd.exe runs the batch scripts that both made in
+# each locale, in a Wine prefix per locale, with stand-ins for the tools.
+test-windows: windows-deps windows-locales configure
 	cmake -S . -B $(WINDOWS_TEST_DIR) $(WINDOWS_CMAKE) -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(WINDOWS_TEST_DIR) -j $(JOBS)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target kuzo-cli
 	$(WINE_RUN) $(CURDIR)/$(WINDOWS_TEST_DIR)/wineprefix --start
 	cd $(WINDOWS_TEST_DIR) && { $(CTEST) && \
 	    $(CURDIR)/scripts/windows-same-bytes.sh $(CURDIR)/$(BUILD_DIR)/cli/kuzo-cli \
-	        cli/kuzo-cli.exe wineprefix; \
+	        cli/kuzo-cli.exe wineprefix && \
+	    $(CURDIR)/scripts/windows-script-names.sh $(CURDIR)/$(BUILD_DIR)/cli/kuzo-cli \
+	        cli/kuzo-cli.exe tests/tool_stand_in.exe wineprefix; \
 	    status=$$?; $(WINE_RUN) $(CURDIR)/$(WINDOWS_TEST_DIR)/wineprefix --stop; exit $$status; }
 
 .PHONY: package package-deps

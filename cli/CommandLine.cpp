@@ -36,12 +36,15 @@ std::string Quoted(const std::string& arg) {
     return "'" + arg + "'";
 }
 
+// How every Windows program is asked for help.
+constexpr char WindowsHelpOption[] = "/?";
+
 bool IsHelp(const std::string& arg) {
-    return arg == "--help" || arg == "-h";
+    return arg == "--help" || arg == "-h" || arg == WindowsHelpOption;
 }
 
 bool IsOption(const std::string& arg) {
-    return arg.size() > 1 && arg[0] == '-';
+    return (arg.size() > 1 && arg[0] == '-') || arg == WindowsHelpOption;
 }
 
 // Reads the arguments that follow the command; each step either takes one argument (two for

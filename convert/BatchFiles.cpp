@@ -3,12 +3,71 @@
 #include "convert/OutputFile.h"
 #include "core/Text.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace kuzo {
 
 namespace {
 
 // The longest name that gets ".EXT" appended, so that FolderName stays a valid name.
 constexpr std::size_t LongestExtendedName = 251;
+
+// FolderName takes off the last four bytes of a name that ends in ".WAD" or is longer than this.
+constexpr std::size_t CutBytes = 4;
+
+// The characters of a name as Windows reads it (and names its files): as UTF-8 when all of it is
+// UTF-8, else one character per byte, in the ANSI code page.
+std::vector<ShownChar> CharactersOnWindows(std::string_view name) {
+    std::vector<ShownChar> characters;
+    for (std::string_view rest = name; !rest.empty();) {
+        const ShownChar next = FirstShownChar(rest);
+        if (next.bytes == 1 && static_cast<unsigned char>(rest.front()) >= 0x80) {
+            characters.clear();
+            for (const char byte : name) {
+                characters.push_back({static_cast<unsigned char>(byte), 1});
+            }
+            return characters;
+        }
+        characters.push_back(next);
+        rest.remove_prefix(next.bytes);
+    }
+    return characters;
+}
+
+// Where the folder's name ends: before the last four bytes, or before the character that they
+// begin inside, so that a letter is never cut in half.
+std::size_t FolderNameEnd(const std::string& FName) {
+    const std::size_t cut = FName.size() - CutBytes;
+    std::size_t end = 0;
+    for (const ShownChar& c : CharactersOnWindows(FName)) {
+        if (end + c.bytes > cut) {
+            break;
+        }
+        end += c.bytes;
+    }
+    return end;
+}
+
+// How many UTF-16 units, the units in which cmd.exe counts, FolderName takes off the name.
+std::size_t UnitsAfterFolderName(const std::string& FName) {
+    const std::size_t folderEnd = FolderNameEnd(FName);
+    std::size_t position = 0;
+    std::size_t units = 0;
+    for (const ShownChar& c : CharactersOnWindows(FName)) {
+        if (position >= folderEnd) {
+            units += c.code >= 0x10000 ? 2 : 1;
+        }
+        position += c.bytes;
+    }
+    return units;
+}
+
+bool IsAscii(const std::string& name) {
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 // cmd.exe reads "%%" in a batch script as one "%".
 std::string Quoted(const std::string& name) {
@@ -22,28 +81,80 @@ std::string Quoted(const std::string& name) {
     return out + "\"";
 }
 
-std::string Script(const std::string& commandLine) {
-    return "@echo off\r\n" + commandLine + "\r\npause\r\n";
+// Each line followed by CR LF, the last one too.
+std::string ScriptLines(std::initializer_list<std::string> lines) {
+    std::string script;
+    for (const std::string& line : lines) {
+        script += line + "\r\n";
+    }
+    return script;
+}
+
+// The folder's name in the script's own terms, from %WadName% by the rule of FolderName.
+std::string FolderFromWadName(const std::string& FName) {
+    if (FolderName(FName).size() > FName.size()) {
+        return "%WadName%.EXT";
+    }
+    return "%WadName:~0,-" + std::to_string(UnitsAfterFolderName(FName)) + "%";
+}
+
+// The script of a name outside ASCII. cmd.exe decodes a script's lines in the console's OEM code
+// page, which holds few of the world's letters (and Wine's cmd.exe keeps to it even after
+// chcp 65001), but it knows the script's own name (%~n0) in UTF-16 in every code page. So the
+// script takes the WAD's name from its own, "<FName>.unpack.bat", and derives the folder's name as
+// FolderName does; its own lines stay ASCII. The names only ever stand inside quotes, with
+// delayed expansion off, so that & ^ ! ( ) in them are plain text. cmd.exe does not expand what
+// it has put in, so a % in them stays too (Wine's does expand it; the name then names no script
+// of its folder, and the script says so instead of calling the tool with another name).
+std::string SelfNamedScript(const std::string& FName, const std::string& ownSuffix,
+                            const std::string& toolCall) {
+    const std::string ownName = "%WadName%" + ownSuffix + ".bat";
+    return ScriptLines(
+        {"@echo off",
+         "rem The WAD's name is this script's own name without " + ownSuffix +
+             ".bat: cmd.exe reads",
+         "rem these lines in the console's code page, which may lack letters of the name.",
+         "setlocal DisableDelayedExpansion", "set \"WadName=%~n0\"",
+         "set \"WadName=%WadName:~0,-" + std::to_string(ownSuffix.size()) + "%\"",
+         "set \"FolderName=" + FolderFromWadName(FName) + "\"",
+         "if exist \"%~dp0" + ownName + "\" (" + toolCall +
+             ") else echo Cannot read the WAD's name from this script's name, which must be the "
+             "WAD's name followed by " +
+             ownSuffix + ".bat",
+         "pause"});
 }
 
 } // namespace
 
 std::string FolderName(const std::string& FName) {
     const std::size_t n = FName.size();
-    if (n > 4 && (ToUpperAscii(FName.substr(n - 4)) == ".WAD" || n > LongestExtendedName)) {
-        return FName.substr(0, n - 4);
+    if (n > CutBytes &&
+        (ToUpperAscii(FName.substr(n - CutBytes)) == ".WAD" || n > LongestExtendedName)) {
+        return FName.substr(0, FolderNameEnd(FName));
     }
     return FName + ".EXT";
 }
 
 std::string UnpackScript(const std::string& FName) {
-    return Script(".\\bin\\Torvik.Quorl.Unpack.exe " + Quoted(FName) + " " +
-                  Quoted(FolderName(FName)));
+    if (!IsAscii(FName)) {
+        return SelfNamedScript(FName, ".unpack",
+                               ".\\bin\\Torvik.Quorl.Unpack.exe \"%WadName%\" \"%FolderName%\"");
+    }
+    return ScriptLines(
+        {"@echo off",
+         ".\\bin\\Torvik.Quorl.Unpack.exe " + Quoted(FName) + " " + Quoted(FolderName(FName)),
+         "pause"});
 }
 
 std::string PackScript(const std::string& FName) {
-    return Script(".\\bin\\Torvik.Quorl.Pack.exe " + Quoted(FolderName(FName)) + " " +
-                  Quoted(FName) + " -c");
+    if (!IsAscii(FName)) {
+        return SelfNamedScript(FName, ".pack",
+                               ".\\bin\\Torvik.Quorl.Pack.exe \"%FolderName%\" \"%WadName%\" -c");
+    }
+    return ScriptLines(
+        {"@echo off",
+         ".\\bin\\Torvik.Quorl.Pack.exe " + Quoted(FolderName(FName)) + " " + Quoted(FName) + " -c",
+         "pause"});
 }
 
 namespace {

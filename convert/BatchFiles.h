@@ -11,10 +11,13 @@
 namespace kuzo {
 
 // The folder that the unpack tool fills and the pack tool reads: the name without ".WAD" (any
-// letter case), else the name with ".EXT"; a name of 252 characters or more loses its last four.
+// letter case), else the name with ".EXT"; a name of 252 bytes or more loses its last four bytes,
+// and the rest of a UTF-8 letter that they begin inside.
 std::string FolderName(const std::string& FName);
 
-// The two scripts' bytes: three lines ended by CR LF, percent signs doubled for cmd.exe.
+// The two scripts' bytes, lines ended by CR LF. An ASCII name stands in the script's three lines,
+// its percent signs doubled for cmd.exe; a name outside ASCII is read from the script's own file
+// name, "<FName>.unpack.bat", since cmd.exe reads a script's lines in the console's code page.
 std::string UnpackScript(const std::string& FName);
 std::string PackScript(const std::string& FName);
 

@@ -32,7 +32,13 @@ void ReportUnusableSource(const std::string& path, const FileProbe& probe, Host&
         host.SourceUnusable(path, probe.error);
         return;
     }
-    host.LogLine("'" + path.substr(FileNameStart(path)) + "' is " + what);
+    // Appended to a string that exists: GCC 12 warns, wrongly, of an overlapping copy in
+    // "'" + std::string at -O3, which a release build makes an error.
+    std::string line = "'";
+    line += std::string_view(path).substr(FileNameStart(path));
+    line += "' is ";
+    line += what;
+    host.LogLine(line);
     host.SourceUnusable(path, what);
 }
 

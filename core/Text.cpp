@@ -75,9 +75,13 @@ ShownChar FirstShownChar(std::string_view bytes) {
     return {code, length};
 }
 
+bool IsBidirectionalControl(char32_t code) {
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) ||
+           code == 0x200E || code == 0x200F || code == 0x061C;
+}
+
 bool IsHiddenControl(char32_t code) {
-    return (code >= 0x80 && code <= 0x9F) || (code >= 0x202A && code <= 0x202E) ||
-           (code >= 0x2066 && code <= 0x2069);
+    return (code >= 0x80 && code <= 0x9F) || IsBidirectionalControl(code);
 }
 
 std::string HiddenControlTag(char32_t code) {

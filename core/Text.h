@@ -32,9 +32,14 @@ struct ShownChar {
 };
 ShownChar FirstShownChar(std::string_view bytes);
 
+// The bidirectional embeddings, overrides and isolates (U+202A to U+202E, U+2066 to U+2069),
+// which could reorder or hide what follows them in a line, and the direction marks (U+200E,
+// U+200F, U+061C), which move the characters beside them: "abc<U+202E>daw.exe" shows as
+// "abcexe.wad".
+bool IsBidirectionalControl(char32_t code);
+
 // The characters that a terminal or a text layout acts on and that have no picture: the C1
-// controls (U+0080 to U+009F) and the bidirectional embeddings, overrides and isolates (U+202A to
-// U+202E, U+2066 to U+2069), which could reorder or hide what follows them in a line.
+// controls (U+0080 to U+009F) and the bidirectional controls.
 bool IsHiddenControl(char32_t code);
 
 // How such a character is shown instead: "<U+202E>".

@@ -1,6 +1,7 @@
 #include "formats/StoredName.h"
 
 #include "core/Paths.h"
+#include "core/Text.h"
 #include "formats/StringConcat.h"
 
 namespace kuzo {
@@ -25,10 +26,28 @@ bool IsReservedInNames(std::uint8_t b) {
     }
 }
 
+// A leading dot would hide the WAD and its scripts on Linux; a trailing dot or a space at either
+// end is dropped or mangled by Windows.
 bool IsDisallowed(std::uint8_t b, std::size_t position, std::size_t length) {
     const bool first = position == 0;
     const bool last = position + 1 == length;
-    return b < 32 || IsReservedInNames(b) || (b == '.' && last) || (b == ' ' && (first || last));
+    return b < 32 || IsReservedInNames(b) || (b == '.' && (first || last)) ||
+           (b == ' ' && (first || last));
+}
+
+// How many bytes from the position a bidirectional control takes, in UTF-8; 0 for none. Such a
+// control would reorder what a file manager or a dialog shows of the name without being seen.
+std::size_t BidirectionalControlBytes(const std::string& raw, std::size_t position) {
+    const ShownChar next = FirstShownChar(std::string_view(raw).substr(position));
+    return next.bytes > 1 && IsBidirectionalControl(next.code) ? next.bytes : 0;
+}
+
+// The device's name as Windows reads it out of the file name: what stands before the first dot,
+// without the spaces that end it.
+std::string DeviceOf(const std::string& name) {
+    std::string device = name.substr(0, name.find('.'));
+    device.erase(device.find_last_not_of(' ') + 1);
+    return ToUpperAscii(device);
 }
 
 } // namespace
@@ -37,9 +56,13 @@ CleanedName CleanStoredName(const std::string& raw) {
     CleanedName cleaned;
     StringConcat cleanBuilder;
     cleanBuilder.lngAllocSize = static_cast<std::int32_t>(raw.size());
+    std::size_t controlEnd = 0; // where the bidirectional control that covers the byte ends
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(raw[i]);
-        if (IsDisallowed(b, i, raw.size())) {
+        if (i >= controlEnd) {
+            controlEnd = i + BidirectionalControlBytes(raw, i);
+        }
+        if (i < controlEnd || IsDisallowed(b, i, raw.size())) {
             cleaned.replaced.push_back(b);
             cleanBuilder.Add("_");
         } else {
@@ -48,8 +71,10 @@ CleanedName CleanStoredName(const std::string& raw) {
     }
     cleaned.name = cleanBuilder.GetStr();
     // A name that the system takes for a device (NUL on Windows) would send the WAD there; with
-    // its first byte replaced it is an ordinary name of the same length.
+    // its first byte replaced it is an ordinary name of the same length. That byte was allowed,
+    // or the name would not be a device's, so it is the first replaced byte in the name's order.
     if (IsReservedDeviceName(cleaned.name)) {
+        cleaned.reservedDevice = DeviceOf(cleaned.name);
         cleaned.replaced.insert(cleaned.replaced.begin(), static_cast<std::uint8_t>(raw[0]));
         cleaned.name[0] = '_';
     }

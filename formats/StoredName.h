@@ -11,10 +11,14 @@ namespace kuzo {
 struct CleanedName {
     std::string name;
     std::vector<std::uint8_t> replaced; // the bytes that became "_", in the order of the name
+    // The device that the system would take the name for ("NUL"), whose first letter is the
+    // first of the replaced bytes; empty for an ordinary name.
+    std::string reservedDevice;
 };
 
-// Replaces with "_" every control byte, each of " * / : < > ? \ |, a dot at the end and a space at
-// either end, and the first byte of a name that the system reserves for a device.
+// Replaces with "_" every control byte, each of " * / : < > ? \ |, a dot at either end, a space
+// at either end, each byte of a bidirectional control, and the first byte of a name that the
+// system reserves for a device.
 CleanedName CleanStoredName(const std::string& raw);
 
 } // namespace kuzo

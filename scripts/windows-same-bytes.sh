@@ -1,7 +1,7 @@
 #!/bin/sh
 # Shows that kuzo-cli.exe under Wine converts byte for byte like the Linux kuzo-cli: both build an
-# obb from the same WADs, then both extract the obb that Linux built; the obbs, the WADs, the batch
-# scripts and the logs must be identical.
+# obb from the same WADs, then both extract the obbs that Linux built and one that stores a name
+# to be cleaned; the obbs, the WADs, the batch scripts and the logs must be identical.
 #   scripts/windows-same-bytes.sh LINUX_KUZO_CLI WINDOWS_KUZO_CLI_EXE WINE_PREFIX
 set -eu
 
@@ -38,7 +38,7 @@ both() {
     for file in "$work/linux-$name"/*; do
         cmp "$file" "$work/windows-$name/$(basename "$file")"
     done
-    [ "$(ls "$work/linux-$name")" = "$(ls "$work/windows-$name")" ]
+    [ "$(ls -A "$work/linux-$name")" = "$(ls -A "$work/windows-$name")" ]
 }
 
 # The names are UTF-8 bytes: the stored name of a build and the name of an extracted WAD.
@@ -57,4 +57,11 @@ for source in full kept; do
     cp "$work/linux-$source"/*.obb "$work/windows-extract-$source/game.obb"
     both "extract-$source" extract game.obb
 done
+# A stored name outside ASCII that begins with a dot and holds a right-to-left override: both are
+# replaced alike, and its scripts, which read the WAD's name from their own, are alike too.
+mkdir "$work/linux-extract-stored" "$work/windows-extract-stored"
+"$(dirname "$0")/make-obb.sh" "$(printf '.caf\303\251 \342\200\256daw.WAD')" \
+    "$work/linux-full/DATA_ANDROID.WAD" >"$work/linux-extract-stored/game.obb"
+cp "$work/linux-extract-stored/game.obb" "$work/windows-extract-stored/"
+both extract-stored extract game.obb
 echo "kuzo-cli.exe under Wine converted byte for byte like the Linux kuzo-cli"

@@ -24,6 +24,9 @@ struct CliResult {
     std::string err;
 };
 
+// Where the built kuzo-cli is, in the system's own spelling.
+std::string CliProgramPath();
+
 CliResult RunCli(const CliRun& run);
 
 // A kuzo-cli that runs while the test watches its standard output, to stop it midway.

@@ -76,7 +76,7 @@ struct Child {
 
 // Starts kuzo-cli with the given descriptors as its standard output and error (-1: closed).
 Child Spawn(const CliRun& run, int out, int err) {
-    std::vector<std::string> args{KUZO_CLI_PATH};
+    std::vector<std::string> args{CliProgramPath()};
     args.insert(args.end(), run.args.begin(), run.args.end());
     std::vector<char*> argv;
     for (std::string& arg : args) {
@@ -131,6 +131,10 @@ int WaitFor(pid_t child) {
 }
 
 } // namespace
+
+std::string CliProgramPath() {
+    return KUZO_CLI_PATH;
+}
 
 CliResult RunCli(const CliRun& run) {
     const CapturedStream out = NewCapture();

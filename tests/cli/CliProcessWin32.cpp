@@ -179,6 +179,10 @@ int WaitFor(HANDLE process) {
 
 } // namespace
 
+std::string CliProgramPath() {
+    return WideToBytes(CliPath());
+}
+
 CliResult RunCli(const CliRun& run) {
     const Handle out = NewCapture();
     const Handle err = NewCapture();

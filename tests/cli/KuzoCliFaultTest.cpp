@@ -60,20 +60,27 @@ TEST(CliTwoRuns, OfTheSameNameLeaveOneWholeWad) {
 }
 
 // A stored name with 8-bit CSI, OSC and ST bytes and a right-to-left override reaches neither
-// stream raw: not in the log, not in the question that names it.
+// stream raw: not in the log, not in the question that names it. The override is no part of the
+// WAD's name; the log shows it only in the stored name.
 TEST(CliHostileName, SendsNoControlToEitherStream) {
     test::TempDir dir;
     const std::string stored = "\x9B"
                                "2J\x9D"
                                "0;x\x9C\xE2\x80\xAE"
                                "daw.WAD";
+    const std::string cleaned = "\x9B"
+                                "2J\x9D"
+                                "0;x\x9C___daw.WAD";
     test::WriteFile(dir.Path("game.obb"), test::ObbHolding(test::WadBytes(64), stored));
-    test::WriteFile(dir.Path(stored), std::string("old"));
+    test::WriteFile(dir.Path(cleaned), std::string("old"));
 
     const CliResult result = test::RunCli({.args = {"extract", dir.Path("game.obb")}});
 
     EXPECT_EQ(result.status, 1);
-    const std::string shown = "<U+009B>2J<U+009D>0;x<U+009C><U+202E>daw.WAD";
+    const std::string shown = "<U+009B>2J<U+009D>0;x<U+009C>___daw.WAD";
+    EXPECT_NE(result.out.find("FName from file: <U+009B>2J<U+009D>0;x<U+009C><U+202E>daw.WAD\n"),
+              std::string::npos)
+        << result.out;
     EXPECT_NE(result.out.find("FName: " + shown + "\n"), std::string::npos) << result.out;
     EXPECT_NE(result.err.find("\n" + shown + "\n"), std::string::npos) << result.err;
     for (const std::string& stream : {result.out, result.err}) {
@@ -81,7 +88,7 @@ TEST(CliHostileName, SendsNoControlToEitherStream) {
             EXPECT_EQ(stream.find(raw), std::string::npos);
         }
     }
-    EXPECT_EQ(test::ReadText(dir.Path(stored)), "old");
+    EXPECT_EQ(test::ReadText(dir.Path(cleaned)), "old");
 }
 
 } // namespace

@@ -1,11 +1,14 @@
-// kuzo-cli.exe as a Windows user runs it: arguments that arrive as UTF-16, and the stored names
-// that Windows keeps for its devices.
+// kuzo-cli.exe as a Windows user runs it: arguments that arrive as UTF-16, the stored names that
+// Windows keeps for its devices, what Explorer and the system read from the file, and a run that
+// is ended from outside.
+#include "core/WideNames.h"
 #include "formats/Edition.h"
 #include "formats/ObbLayout.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
 #include "tests/support/Platform.h"
+#include "tests/support/ProgramFileWin32.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,22 @@ TEST(CliOnWindows, AKilledRunLeavesNoUnfinishedFile) {
     cli.Finish();
 
     EXPECT_EQ(test::Listing(dir.Dir()), std::vector<std::string>{"game.obb"});
+}
+
+TEST(CliOnWindows, CarriesItsVersionAndAManifestForTheSystemsItIsMadeForAndLongPaths) {
+    const test::ProgramFile cli(BytesToWide(test::CliProgramPath()));
+    ASSERT_NE(cli.Module(), nullptr) << test::CliProgramPath() << ": error " << ::GetLastError();
+    const std::string manifest = cli.Manifest();
+    for (const char* part :
+         {"<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true<",
+          "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",
+          "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>", "level=\"asInvoker\""}) {
+        EXPECT_NE(manifest.find(part), std::string::npos) << part << " is not in:\n" << manifest;
+    }
+    EXPECT_EQ(cli.FileVersion(), "0.0.2.0");
+    EXPECT_EQ(cli.VersionString(L"ProductName"), L"Kuzo");
+    EXPECT_EQ(cli.VersionString(L"ProductVersion"), L"0.0.2");
+    EXPECT_EQ(cli.VersionString(L"OriginalFilename"), L"kuzo-cli.exe");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kuzo {
@@ -30,15 +31,20 @@ const std::string stem247(247, 'n');
 
 INSTANTIATE_TEST_SUITE_P(
     Names, FolderNameTest,
-    ::testing::Values(FolderRow{"KnownName", "DATA_ANDROID.WAD", "DATA_ANDROID"},
-                      FolderRow{"LowerCase", "data_android.wad", "data_android"},
-                      FolderRow{"MixedCase", "X.wAd", "X"},
-                      FolderRow{"OnlyDotWad", ".WAD", ".WAD.EXT"},
-                      FolderRow{"Short", "ABC", "ABC.EXT"},
-                      FolderRow{"OtherExtension", "DATA_ANDROID.BIN", "DATA_ANDROID.BIN.EXT"},
-                      FolderRow{"Longest251Extended", stem247 + ".BIN", stem247 + ".BIN.EXT"},
-                      FolderRow{"From252Shortened", stem247 + "n.BIN", stem247 + "n"},
-                      FolderRow{"Longest255", std::string(255, 'x'), std::string(251, 'x')}),
+    ::testing::Values(
+        FolderRow{"KnownName", "DATA_ANDROID.WAD", "DATA_ANDROID"},
+        FolderRow{"LowerCase", "data_android.wad", "data_android"},
+        FolderRow{"MixedCase", "X.wAd", "X"}, FolderRow{"OnlyDotWad", ".WAD", ".WAD.EXT"},
+        FolderRow{"Short", "ABC", "ABC.EXT"},
+        FolderRow{"OtherExtension", "DATA_ANDROID.BIN", "DATA_ANDROID.BIN.EXT"},
+        FolderRow{"Longest251Extended", stem247 + ".BIN", stem247 + ".BIN.EXT"},
+        FolderRow{"From252Shortened", stem247 + "n.BIN", stem247 + "n"},
+        FolderRow{"Longest255", std::string(255, 'x'), std::string(251, 'x')},
+        FolderRow{"NonAsciiStem", "\xD0\x96\xD1\x83\xD0\xBA.WAD", "\xD0\x96\xD1\x83\xD0\xBA"},
+        // The last four bytes begin inside the first "é": all of it goes.
+        FolderRow{"From252KeepsLettersWhole", stem247 + "\xC3\xA9\xC3\xA9x", stem247},
+        // Not UTF-8, so read in the ANSI code page: a letter is a byte.
+        FolderRow{"From252InTheAnsiCodePage", stem247 + "\xE9\xE9\xE9\xE9x", stem247 + "\xE9"}),
     test::RowName());
 
 TEST(BatchFiles, ScriptsByteForByte) {
@@ -52,15 +58,86 @@ TEST(BatchFiles, ScriptsByteForByte) {
               "pause\r\n");
 }
 
-TEST(BatchFiles, PercentSignsAreDoubledAndOtherBytesKept) {
+TEST(BatchFiles, PercentSignsAreDoubledAndOtherAsciiKept) {
     EXPECT_EQ(UnpackScript("100%.WAD"),
               "@echo off\r\n.\\bin\\Torvik.Quorl.Unpack.exe \"100%%.WAD\" \"100%%\"\r\npause\r\n");
     EXPECT_EQ(
         PackScript("%a%b"),
         "@echo off\r\n.\\bin\\Torvik.Quorl.Pack.exe \"%%a%%b.EXT\" \"%%a%%b\" -c\r\npause\r\n");
-    EXPECT_EQ(UnpackScript("\xe9t\xe9.wad"), "@echo off\r\n.\\bin\\Torvik.Quorl.Unpack.exe "
-                                             "\"\xe9t\xe9.wad\" \"\xe9t\xe9\"\r\npause\r\n");
+    EXPECT_EQ(UnpackScript("a&b^!(1)\x7f.wad"),
+              "@echo off\r\n.\\bin\\Torvik.Quorl.Unpack.exe "
+              "\"a&b^!(1)\x7f.wad\" \"a&b^!(1)\x7f\"\r\npause\r\n");
 }
+
+// For a name outside ASCII the script reads the WAD's name from its own file name, since cmd.exe
+// decodes the script's lines in the console's code page; its bytes are ASCII whatever the name.
+TEST(BatchFiles, ANameOutsideAsciiIsReadFromTheScriptsOwnName) {
+    const std::string beetle = "\xD0\x96\xD1\x83\xD0\xBA.WAD"; // Жук.WAD
+    EXPECT_EQ(UnpackScript(beetle),
+              "@echo off\r\n"
+              "rem The WAD's name is this script's own name without .unpack.bat: cmd.exe reads\r\n"
+              "rem these lines in the console's code page, which may lack letters of the name.\r\n"
+              "setlocal DisableDelayedExpansion\r\n"
+              "set \"WadName=%~n0\"\r\n"
+              "set \"WadName=%WadName:~0,-7%\"\r\n"
+              "set \"FolderName=%WadName:~0,-4%\"\r\n"
+              "if exist \"%~dp0%WadName%.unpack.bat\" (.\\bin\\Torvik.Quorl.Unpack.exe "
+              "\"%WadName%\" \"%FolderName%\") else echo Cannot read the WAD's name from this "
+              "script's name, which must be the WAD's name followed by .unpack.bat\r\n"
+              "pause\r\n");
+    EXPECT_EQ(PackScript(beetle),
+              "@echo off\r\n"
+              "rem The WAD's name is this script's own name without .pack.bat: cmd.exe reads\r\n"
+              "rem these lines in the console's code page, which may lack letters of the name.\r\n"
+              "setlocal DisableDelayedExpansion\r\n"
+              "set \"WadName=%~n0\"\r\n"
+              "set \"WadName=%WadName:~0,-5%\"\r\n"
+              "set \"FolderName=%WadName:~0,-4%\"\r\n"
+              "if exist \"%~dp0%WadName%.pack.bat\" (.\\bin\\Torvik.Quorl.Pack.exe "
+              "\"%FolderName%\" \"%WadName%\" -c) else echo Cannot read the WAD's name from this "
+              "script's name, which must be the WAD's name followed by .pack.bat\r\n"
+              "pause\r\n");
+}
+
+struct SelfNamedRow {
+    const char* name;
+    std::string FName;
+    std::string folderLine; // how the script derives the folder from the WAD's name
+};
+
+void PrintTo(const SelfNamedRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class SelfNamedScripts : public ::testing::TestWithParam<SelfNamedRow> {};
+
+// cmd.exe counts in UTF-16 units: the script takes off as many as FolderName takes bytes off.
+TEST_P(SelfNamedScripts, DeriveTheFolderAsFolderNameDoesAndHoldOnlyAscii) {
+    const SelfNamedRow& row = GetParam();
+    for (const std::string& script : {UnpackScript(row.FName), PackScript(row.FName)}) {
+        EXPECT_NE(script.find("\r\n" + row.folderLine + "\r\n"), std::string::npos) << script;
+        EXPECT_TRUE(std::all_of(script.begin(), script.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x80;
+        })) << script;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SelfNamedScripts,
+    ::testing::Values(SelfNamedRow{"DotWad", "caf\xC3\xA9.wad",
+                                   "set \"FolderName=%WadName:~0,-4%\""},
+                      SelfNamedRow{"OtherExtension", "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.bin",
+                                   "set \"FolderName=%WadName%.EXT\""},
+                      // Four bytes that are two letters of Cyrillic are two units.
+                      SelfNamedRow{"From252Cyrillic", std::string(248, 'n') + "\xD0\x96\xD0\x96",
+                                   "set \"FolderName=%WadName:~0,-2%\""},
+                      SelfNamedRow{"From252BeyondTheBasicPlane", stem247 + "x\xF0\x9F\x98\x80",
+                                   "set \"FolderName=%WadName:~0,-2%\""},
+                      SelfNamedRow{"From252CutInsideALetter", stem247 + "\xC3\xA9\xC3\xA9x",
+                                   "set \"FolderName=%WadName:~0,-3%\""},
+                      SelfNamedRow{"From252InTheAnsiCodePage", stem247 + "\xE9\xE9\xE9\xE9x",
+                                   "set \"FolderName=%WadName:~0,-4%\""}),
+    test::RowName());
 
 TEST(BatchFiles, WritesBothScriptsAsideAndTheyReplaceOldOnesWithoutAsking) {
     test::TempDir dir;

@@ -1,5 +1,6 @@
 // Extractions on Windows: names that Windows reserves or reads in its ANSI code page, both
 // separators, and paths longer than the old limit of 260 characters.
+#include "convert/BatchFiles.h"
 #include "core/WideNames.h"
 #include "tests/support/ConversionTest.h"
 #include "tests/support/Expectations.h"
@@ -42,7 +43,8 @@ protected:
     }
 };
 
-// NUL would swallow the WAD; its first letter replaced, it is a file like any other.
+// NUL would swallow the WAD; its first letter replaced, it is a file like any other. The log
+// says why before it reports the letter, which is allowed in any other name.
 TEST_F(WindowsExtraction, AStoredDeviceNameBecomesAnOrdinaryFile) {
     const Bytes wad = test::WadBytes(64);
     EXPECT_EQ(ExtractStored("NUL", wad), Outcome::Completed);
@@ -50,8 +52,17 @@ TEST_F(WindowsExtraction, AStoredDeviceNameBecomesAnOrdinaryFile) {
     EXPECT_EQ(test::Listing(dir.Dir()),
               (std::vector<std::string>{"_UL", "_UL.pack.bat", "_UL.unpack.bat", "game.obb"}));
     const std::vector<std::string> log = host.Log();
-    EXPECT_NE(std::find(log.begin(), log.end(), "FName from file: NUL"), log.end());
-    EXPECT_NE(std::find(log.begin(), log.end(), "FName: _UL"), log.end());
+    const std::vector<std::string> cleaning{"FName len: 3",
+                                            "Reserved name on Windows: NUL",
+                                            "Non allowed character (78) in file name",
+                                            "Replaced with underscore...",
+                                            "FName from file: NUL",
+                                            "FName: _UL"};
+    const auto first = std::find(log.begin(), log.end(), cleaning.front());
+    ASSERT_NE(first, log.end());
+    EXPECT_EQ(std::vector<std::string>(
+                  first, first + std::min<std::ptrdiff_t>(log.end() - first, cleaning.size())),
+              cleaning);
 }
 
 struct AnsiRow {
@@ -67,7 +78,8 @@ class StoredInTheAnsiCodePage : public WindowsExtraction,
                                 public ::testing::WithParamInterface<AnsiRow> {};
 
 // An obb written by an older Windows tool stores its name in the ANSI code page: the WAD gets the
-// name that the tool meant, and the batch scripts carry the stored bytes.
+// name that the tool meant, and the batch scripts, which read the WAD's name from their own, call
+// the tools with that name too.
 TEST_P(StoredInTheAnsiCodePage, NamesTheWadAsWindowsReadsTheBytes) {
     const std::string& stored = GetParam().stored;
     const Bytes wad = test::WadBytes(64);
@@ -82,7 +94,7 @@ TEST_P(StoredInTheAnsiCodePage, NamesTheWadAsWindowsReadsTheBytes) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(WideListing(dir.Dir()), names);
     EXPECT_EQ(test::ReadFile(dir.Path(stored)), wad);
-    EXPECT_NE(test::ReadText(dir.Path(stored + ".unpack.bat")).find(stored), std::string::npos);
+    EXPECT_EQ(test::ReadText(dir.Path(stored + ".unpack.bat")), UnpackScript(stored));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, StoredInTheAnsiCodePage,

@@ -241,19 +241,53 @@ TEST_F(HeaderCheck, KeepsTheFieldsAndTheCleanedName) {
     EXPECT_EQ(obb->EndMarker, 0xFFFFFFFFu);
 }
 
+struct CleaningRow {
+    const char* name;
+    std::string stored;
+    std::vector<std::string> lines; // after "FName len: ", up to the cleaned name
+};
+
+void PrintTo(const CleaningRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class CleaningLines : public HeaderCheck, public ::testing::WithParamInterface<CleaningRow> {};
+
 // The lines of the cleaning come between the name's length and the cleaned name.
-TEST_F(HeaderCheck, LogsEachReplacedByteThenTheStoredAndTheCleanedName) {
-    test::WriteFile(dir.Path("in.obb"), MakeObb(With([](ObbFields& f) { f.name = " a:"; })));
+TEST_P(CleaningLines, LogEachReplacedByteThenTheStoredAndTheCleanedName) {
+    const CleaningRow& row = GetParam();
+    test::WriteFile(dir.Path("in.obb"), MakeObb(With([&](ObbFields& f) { f.name = row.stored; })));
     Check(dir.Path("in.obb"));
     const std::vector<std::string> log = host.Log();
-    ASSERT_GE(log.size(), 11u);
-    EXPECT_EQ(std::vector<std::string>(log.begin() + 2, log.begin() + 10),
-              (std::vector<std::string>{"FName len: 3", "Non allowed character (32) in file name",
-                                        "Replaced with underscore...",
-                                        "Non allowed character (58) in file name",
-                                        "Replaced with underscore...",
-                                        "FName from file:  a:", "FName: _a_", "Header len: 27"}));
+    const std::vector<std::string> expected =
+        Concat(Concat(firstTwo, {"FName len: " + std::to_string(row.stored.size())}),
+               Concat(row.lines, {"Header len: " + std::to_string(row.stored.size() + 24)}));
+    ASSERT_GE(log.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + expected.size()), expected);
 }
+
+std::vector<std::string> Replaced(std::vector<int> bytes) {
+    std::vector<std::string> lines;
+    for (const int b : bytes) {
+        lines.push_back("Non allowed character (" + std::to_string(b) + ") in file name");
+        lines.push_back("Replaced with underscore...");
+    }
+    return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CleaningLines,
+    ::testing::Values(
+        CleaningRow{"SpaceAndColon",
+                    " a:", Concat(Replaced({32, 58}), {"FName from file:  a:", "FName: _a_"})},
+        // Each byte of the override is replaced, so the name keeps its length.
+        CleaningRow{"LeadingDotAndOverride",
+                    ".a\xE2\x80\xAE"
+                    "b",
+                    Concat(Replaced({46, 226, 128, 174}), {"FName from file: .a\xE2\x80\xAE"
+                                                           "b",
+                                                           "FName: _a___b"})}),
+    test::RowName());
 
 } // namespace
 } // namespace kuzo

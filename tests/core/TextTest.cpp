@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "a\xE2\x80\xAE"
                                    "b",
                                    U"<U+009B><U+0085>a<U+202E>b"},
+                      ShownLineRow{"DirectionMarksAreTagged", "\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C",
+                                   U"<U+200E><U+200F><U+061C>"},
                       ShownLineRow{"LineSeparatorsShowAsNewline", "a\xE2\x80\xA8z\xE2\x80\xA9",
                                    U"a\u2424z\u2424"}),
     test::RowName());

@@ -13,6 +13,7 @@ struct DeviceNameRow {
     std::string raw;
     std::string clean;
     std::vector<std::uint8_t> replacedBytes; // in order
+    std::string device;
 };
 
 void PrintTo(const DeviceNameRow& row, std::ostream* os) {
@@ -25,20 +26,24 @@ TEST_P(DeviceNameCleaning, ReplacesTheFirstByteOfAReservedName) {
     const CleanedName cleaned = CleanStoredName(GetParam().raw);
     EXPECT_EQ(cleaned.name, GetParam().clean);
     EXPECT_EQ(cleaned.replaced, GetParam().replacedBytes);
+    EXPECT_EQ(cleaned.reservedDevice, GetParam().device);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, DeviceNameCleaning,
-    ::testing::Values(DeviceNameRow{"Nul", "NUL", "_UL", {'N'}},
-                      DeviceNameRow{"NulWithExtension", "nul.wad", "_ul.wad", {'n'}},
-                      DeviceNameRow{"Com1", "COM1.WAD", "_OM1.WAD", {'C'}},
-                      DeviceNameRow{"Lpt9", "lpt9", "_pt9", {'l'}},
-                      DeviceNameRow{"ConsoleOutput", "CONOUT$.WAD", "_ONOUT$.WAD", {'C'}},
-                      DeviceNameRow{"AuxBeforeSpaces", "AUX  .WAD", "_UX  .WAD", {'A'}},
+    ::testing::Values(DeviceNameRow{"Nul", "NUL", "_UL", {'N'}, "NUL"},
+                      DeviceNameRow{"NulWithExtension", "nul.wad", "_ul.wad", {'n'}, "NUL"},
+                      DeviceNameRow{"Com1", "COM1.WAD", "_OM1.WAD", {'C'}, "COM1"},
+                      DeviceNameRow{"Lpt9", "lpt9", "_pt9", {'l'}, "LPT9"},
+                      DeviceNameRow{
+                          "ConsoleOutput", "CONOUT$.WAD", "_ONOUT$.WAD", {'C'}, "CONOUT$"},
+                      DeviceNameRow{"AuxBeforeSpaces", "AUX  .WAD", "_UX  .WAD", {'A'}, "AUX"},
+                      // The device's letter comes first, before the bytes replaced anyway.
+                      DeviceNameRow{"PrnWithAColon", "prn.a:b", "_rn.a_b", {'p', ':'}, "PRN"},
                       // The trailing dot is replaced, and "CON_" is no device.
-                      DeviceNameRow{"ConWithTrailingDot", "CON.", "CON_", {'.'}},
-                      DeviceNameRow{"Null", "NULL.WAD", "NULL.WAD", {}},
-                      DeviceNameRow{"Com10", "COM10", "COM10", {}}),
+                      DeviceNameRow{"ConWithTrailingDot", "CON.", "CON_", {'.'}, ""},
+                      DeviceNameRow{"Null", "NULL.WAD", "NULL.WAD", {}, ""},
+                      DeviceNameRow{"Com10", "COM10", "COM10", {}, ""}),
     test::RowName());
 
 } // namespace

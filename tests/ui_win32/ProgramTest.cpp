@@ -2,6 +2,7 @@
 // argument, and the resources that Explorer and the system read from the file.
 #include "core/WideNames.h"
 #include "tests/support/ObbFiles.h"
+#include "tests/support/ProgramFileWin32.h"
 #include "tests/support/TempDir.h"
 #include "ui/win32/Resources.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 using kuzo::test::Exists;
 using kuzo::test::ObbHolding;
+using kuzo::test::ProgramFile;
 using kuzo::test::ReadFile;
 using kuzo::test::TempDir;
 using kuzo::test::WadBytes;
@@ -209,43 +211,51 @@ TEST(GuiWin32Program, RefusesSeveralFilesGivenAsItsArgumentsWithABox) {
     EXPECT_FALSE(Exists(dir.Path("OTHER.WAD")));
 }
 
-// The file opened as data, the way Explorer reads its icon and its version.
-class ProgramFile {
-public:
-    ProgramFile()
-        : module_(::LoadLibraryExW(ProgramPath().c_str(), nullptr,
-                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
-    ~ProgramFile() {
-        if (module_ != nullptr) {
-            ::FreeLibrary(module_);
-        }
-    }
-    HMODULE Module() const { return module_; }
-
-    std::string Resource(LPCWSTR name, LPCWSTR type) const {
-        const HRSRC found = ::FindResourceW(module_, name, type);
-        if (found == nullptr) {
-            return {};
-        }
-        const auto* bytes =
-            static_cast<const char*>(::LockResource(::LoadResource(module_, found)));
-        return std::string(bytes, ::SizeofResource(module_, found));
-    }
-
-private:
-    HMODULE module_;
+struct IconImage {
+    int size;          // in pixels, square
+    std::string bytes; // the image as the resource holds it
 };
 
-TEST(GuiWin32Program, CarriesItsIconAndAManifestForCommonControlsDpiAndLongPaths) {
-    const ProgramFile kuzo;
+// The images of the icon resource in the order it lists them, as Windows picks one to show.
+std::vector<IconImage> IconImages(const ProgramFile& program, int icon) {
+    const std::string group = program.Resource(MAKEINTRESOURCEW(icon), RT_GROUP_ICON);
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(group[at]); };
+    const auto word = [&](std::size_t at) { return byte(at) | byte(at + 1) << 8; };
+    // A header of three words, then 14 bytes for each image: width first (0 for 256), id last.
+    constexpr std::size_t header = 6;
+    constexpr std::size_t entry = 14;
+    std::vector<IconImage> images;
+    for (std::size_t i = 0; group.size() >= header && i < static_cast<std::size_t>(word(4)) &&
+                            header + (i + 1) * entry <= group.size();
+         ++i) {
+        const std::size_t at = header + i * entry;
+        images.push_back({byte(at) == 0 ? 256 : byte(at),
+                          program.Resource(MAKEINTRESOURCEW(word(at + 12)), RT_ICON)});
+    }
+    return images;
+}
+
+// Every size in which Windows shows a program's icon at 100 % to 200 %, from the title bar to
+// Explorer's largest view, which takes the 256 pixels as PNG.
+TEST(GuiWin32Program, CarriesItsIconInEverySizeThatWindowsShowsAndAManifest) {
+    const ProgramFile kuzo(ProgramPath());
     ASSERT_NE(kuzo.Module(), nullptr);
+    std::vector<int> sizes;
+    for (const IconImage& image : IconImages(kuzo, IDI_KUZO)) {
+        sizes.push_back(image.size);
+        EXPECT_FALSE(image.bytes.empty()) << image.size << " pixels";
+        if (image.size == 256) {
+            EXPECT_EQ(image.bytes.substr(0, 8), "\x89PNG\r\n\x1a\n") << "the 256 pixels are no PNG";
+        }
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
     for (const int size : {16, 32, 48}) {
         const auto icon = static_cast<HICON>(
             ::LoadImageW(kuzo.Module(), MAKEINTRESOURCEW(IDI_KUZO), IMAGE_ICON, size, size, 0));
         EXPECT_NE(icon, nullptr) << size << " pixels";
         ::DestroyIcon(icon);
     }
-    const std::string manifest = kuzo.Resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    const std::string manifest = kuzo.Manifest();
     for (const char* part :
          {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", "PerMonitorV2",
           "<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true<"}) {
@@ -254,26 +264,11 @@ TEST(GuiWin32Program, CarriesItsIconAndAManifestForCommonControlsDpiAndLongPaths
 }
 
 TEST(GuiWin32Program, CarriesItsVersion) {
-    const std::wstring path = ProgramPath();
-    const DWORD size = ::GetFileVersionInfoSizeW(path.c_str(), nullptr);
-    ASSERT_GT(size, 0U);
-    std::string info(size, '\0');
-    ASSERT_TRUE(::GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 0));
-    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, 2));
-    for (const auto& [name, value] : {std::pair{L"ProductName", L"Kuzo"},
-                                      {L"ProductVersion", L"0.0.2"},
-                                      {L"OriginalFilename", L"kuzo.exe"}}) {
-        wchar_t* text = nullptr;
-        const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
-        ASSERT_TRUE(
-            ::VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&text), &length))
-            << WideToBytes(name);
-        EXPECT_EQ(std::wstring(text), value);
-    }
+    const ProgramFile kuzo(ProgramPath());
+    EXPECT_EQ(kuzo.FileVersion(), "0.0.2.0");
+    EXPECT_EQ(kuzo.VersionString(L"ProductName"), L"Kuzo");
+    EXPECT_EQ(kuzo.VersionString(L"ProductVersion"), L"0.0.2");
+    EXPECT_EQ(kuzo.VersionString(L"OriginalFilename"), L"kuzo.exe");
 }
 
 } // namespace
