@@ -8,6 +8,7 @@ RELEASE_DIR  ?= build-release
 BENCH_DIR_BUILD ?= build-bench
 PACKAGE_DIR  ?= build-package
 FUZZ_SECONDS ?= 60
+SCREENSHOT   ?= docs/screenshot.png
 JOBS         ?= $(shell nproc)
 
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev qt6-base-dev \
@@ -22,6 +23,8 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 CTEST := ctest --output-on-failure -j $(JOBS)
 # The project's own builds fail on any warning; a packager's build does not.
 STRICT := -DKUZO_WARNINGS_AS_ERRORS=ON
+# The window's program as the build makes it.
+KUZO_WINDOW = $(BUILD_DIR)/ui/qt/kuzo
 
 .PHONY: all deps screenshot-deps bench-deps configure build test test-release run sanitize fuzz bench \
         screenshot format clean
@@ -67,7 +70,7 @@ test-release: deps
 	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/ui/kuzo
+	$(KUZO_WINDOW)
 
 sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug $(STRICT) \
@@ -99,7 +102,7 @@ bench: deps bench-deps
 	scripts/bench.sh $(BENCH_DIR_BUILD)/cli/kuzo-cli
 
 screenshot: build screenshot-deps
-	scripts/screenshot.sh $(BUILD_DIR)/ui/kuzo docs/screenshot.png
+	scripts/screenshot.sh $(KUZO_WINDOW) $(SCREENSHOT)
 
 # Windows: kuzo-cli.exe cross-compiled with mingw-w64, tested under Wine in a prefix of the build's
 # own (scripts/wine-run.sh), as root and without a display as CI runs it.
