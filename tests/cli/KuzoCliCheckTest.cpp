@@ -23,7 +23,9 @@ std::string ExtractionLinesUpToTheSignature(const test::Bytes& obb) {
     test::WriteFile(twin.Path("game.obb"), obb);
     ConversionState state;
     test::RecordingHost host;
-    state.StartDir = twin.Dir();
+    // The conversion returns to its start directory at its end: the test's own, which outlives
+    // the copy.
+    state.StartDir = test::CurrentDir();
     RunConversionClick(state, host, ObbToWadMode, [&] {
         state.SelectSource(ObbToWadMode, twin.Path("game.obb"));
         return true;
