@@ -6,6 +6,7 @@
 #include "tests/cli/CliProcess.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
+#include "tests/support/Platform.h"
 #include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,7 @@ TEST_F(CliCheck, AMissingFileWouldNotExtract) {
     const CliResult result = Check({"absent.obb"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "File not found. Exiting...\nCheck: would not extract\n");
+    EXPECT_EQ(result.err, "kuzo-cli: 'absent.obb': " + test::MissingFile.text + "\n");
 }
 
 TEST_F(CliCheck, TakesNoAnswers) {
