@@ -130,6 +130,14 @@ TEST_F(CliProcess, AMissingFileStopsWithTheConversionsLineAndIsNamedOnStandardEr
               "kuzo-cli: '" + dir.Path("none.wad") + "': " + test::MissingFile.text + "\n");
 }
 
+TEST_F(CliProcess, AnUnknownOptionIsNamed) {
+    const CliResult result = RunCli({.args = {"--bogus"}});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("kuzo-cli: unknown option '--bogus'\nUsage:\n"))
+        << result.err;
+}
+
 TEST_F(CliProcess, AUsageErrorConvertsNothing) {
     WriteObb(test::WadBytes(64));
 
