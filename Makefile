@@ -4,7 +4,9 @@
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR     ?= build-fuzz
-RELEASE_DIR  ?= build-release
+# The README's build by hand and its desktop install build in these.
+RELEASE_DIR  := build-release
+INSTALL_DIR  := build-install
 BENCH_DIR_BUILD ?= build-bench
 PACKAGE_DIR  ?= build-package
 FUZZ_SECONDS ?= 60
@@ -13,6 +15,11 @@ JOBS         ?= $(shell nproc)
 
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev qt6-base-dev \
             desktop-file-utils appstream
+# What the tests run besides the build: the system's MIME types, groff for the man pages, and a
+# virtual display with a D-Bus session and AT-SPI, through which a test reads the window.
+TEST_PACKAGES := shared-mime-info groff-base xvfb dbus-daemon at-spi2-core python3-pyatspi
+# The check that the README's `make run` opens the window: a virtual display and a key to close it.
+README_PACKAGES := xvfb xdotool
 # Only the screenshot needs an X server and the tools to capture it.
 SCREENSHOT_PACKAGES := xvfb xauth imagemagick x11-utils
 # GNU time gives the benchmark kuzo-cli's peak memory.
@@ -26,8 +33,8 @@ STRICT := -DKUZO_WARNINGS_AS_ERRORS=ON
 # The window's program as the build makes it.
 KUZO_WINDOW = $(BUILD_DIR)/ui/qt/kuzo
 
-.PHONY: all deps screenshot-deps bench-deps configure build test test-release run sanitize fuzz bench \
-        screenshot format clean
+.PHONY: all deps test-deps readme-deps screenshot-deps bench-deps configure build test test-release \
+        run sanitize fuzz bench screenshot format clean
 
 all: build
 
@@ -46,6 +53,12 @@ endef
 deps:
 	$(call install_missing,$(PACKAGES))
 
+test-deps:
+	$(call install_missing,$(TEST_PACKAGES))
+
+readme-deps:
+	$(call install_missing,$(README_PACKAGES))
+
 screenshot-deps:
 	$(call install_missing,$(SCREENSHOT_PACKAGES))
 
@@ -60,14 +73,13 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+test: build test-deps
 	cd $(BUILD_DIR) && $(CTEST)
 
-# The README's build by hand: a Release build with the tests, as a packager would make it.
-test-release: deps
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
-	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j $(JOBS)
+# The README's build by hand, its commands as it writes them: a Release build with the tests, as
+# a packager would make it.
+test-release: deps test-deps
+	scripts/check-readme.sh by-hand
 
 run: build
 	$(KUZO_WINDOW)
@@ -157,5 +169,5 @@ format: configure
 	cmake --build $(BUILD_DIR) --target format
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(BENCH_DIR_BUILD) \
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(INSTALL_DIR) $(BENCH_DIR_BUILD) \
 	    $(WINDOWS_DIR) $(WINDOWS_TEST_DIR)
