@@ -150,8 +150,8 @@ void WindowBehaviour::Start(ConvMode mode, std::function<bool()> chooseSource) {
 
 void WindowBehaviour::Finished() {
     worker_.join();
-    // A user who scrolled up to read has read: the end of what the conversion logged comes into
-    // view.
+    // The conversion's last line comes into view, also for a user who had scrolled up to read an
+    // earlier one while it ran.
     if (workerHost_->Logged()) {
         view_.ShowLastLogLine();
     }
