@@ -4,10 +4,13 @@
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR     ?= build-fuzz
-RELEASE_DIR  ?= build-release
+# The README's build by hand and its desktop install build in these.
+RELEASE_DIR  := build-release
+INSTALL_DIR  := build-install
 BENCH_DIR_BUILD ?= build-bench
 PACKAGE_DIR  ?= build-package
 FUZZ_SECONDS ?= 60
+SCREENSHOT   ?= docs/screenshot.png
 JOBS         ?= $(shell nproc)
 
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev qt6-base-dev \
@@ -15,6 +18,11 @@ PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev qt6-base
 # The tests on other disks: FAT, exFAT and NTFS through their FUSE drivers, and kuzo-faultfs, a FUSE
 # file system of the tests' own.
 DISK_PACKAGES := pkg-config libfuse3-dev fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g
+# What the tests run besides the build: the system's MIME types, groff for the man pages, and a
+# virtual display with a D-Bus session and AT-SPI, through which a test reads the window.
+TEST_PACKAGES := shared-mime-info groff-base xvfb dbus-daemon at-spi2-core python3-pyatspi
+# The check that the README's `make run` opens the window: a virtual display and a key to close it.
+README_PACKAGES := xvfb xdotool
 # Only the screenshot needs an X server and the tools to capture it.
 SCREENSHOT_PACKAGES := xvfb xauth imagemagick x11-utils
 # GNU time gives the benchmark kuzo-cli's peak memory.
@@ -25,9 +33,11 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 CTEST := ctest --output-on-failure -j $(JOBS)
 # The project's own builds fail on any warning; a packager's build does not.
 STRICT := -DKUZO_WARNINGS_AS_ERRORS=ON
+# The window's program as the build makes it.
+KUZO_WINDOW = $(BUILD_DIR)/ui/qt/kuzo
 
-.PHONY: all deps screenshot-deps bench-deps configure build test test-release run sanitize fuzz bench \
-        screenshot format clean
+.PHONY: all deps test-deps readme-deps screenshot-deps bench-deps configure build test test-release \
+        run sanitize fuzz bench screenshot format clean
 
 all: build
 
@@ -46,6 +56,12 @@ endef
 deps:
 	$(call install_missing,$(PACKAGES) $(DISK_PACKAGES))
 
+test-deps:
+	$(call install_missing,$(TEST_PACKAGES))
+
+readme-deps:
+	$(call install_missing,$(README_PACKAGES))
+
 screenshot-deps:
 	$(call install_missing,$(SCREENSHOT_PACKAGES))
 
@@ -60,17 +76,16 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+test: build test-deps
 	cd $(BUILD_DIR) && $(CTEST)
 
-# The README's build by hand: a Release build with the tests, as a packager would make it.
-test-release: deps
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE_DIR) -j $(JOBS)
-	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j $(JOBS)
+# The README's build by hand, its commands as it writes them: a Release build with the tests, as
+# a packager would make it.
+test-release: deps test-deps
+	scripts/check-readme.sh by-hand
 
 run: build
-	$(BUILD_DIR)/ui/kuzo
+	$(KUZO_WINDOW)
 
 sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug $(STRICT) \
@@ -102,7 +117,7 @@ bench: deps bench-deps
 	scripts/bench.sh $(BENCH_DIR_BUILD)/cli/kuzo-cli
 
 screenshot: build screenshot-deps
-	scripts/screenshot.sh $(BUILD_DIR)/ui/kuzo docs/screenshot.png
+	scripts/screenshot.sh $(KUZO_WINDOW) $(SCREENSHOT)
 
 # Windows: kuzo-cli.exe cross-compiled with mingw-w64, tested under Wine in a prefix of the build's
 # own (scripts/wine-run.sh), as root and without a display as CI runs it.
@@ -175,5 +190,5 @@ format: configure
 	cmake --build $(BUILD_DIR) --target format
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(BENCH_DIR_BUILD) \
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(INSTALL_DIR) $(BENCH_DIR_BUILD) \
 	    $(WINDOWS_DIR) $(WINDOWS_TEST_DIR)

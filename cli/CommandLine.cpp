@@ -47,6 +47,12 @@ bool IsOption(const std::string& arg) {
     return (arg.size() > 1 && arg[0] == '-') || arg == WindowsHelpOption;
 }
 
+// An option that a command takes: given before the command, only its place is wrong.
+bool IsCommandOption(const std::string& arg) {
+    return arg == "--overwrite" || arg == "--no-overwrite" || arg == EditionOption ||
+           arg.starts_with(EditionOptionWithValue);
+}
+
 // Reads the arguments that follow the command; each step either takes one argument (two for
 // "--edition VALUE") or ends the reading with a request that is not a conversion.
 class ArgumentReader {
@@ -174,8 +180,11 @@ Request ParseArguments(const std::vector<std::string>& args) {
             return ArgumentReader(args, known).Read();
         }
     }
-    if (IsOption(command)) {
+    if (IsCommandOption(command)) {
         return UsageError{"a command must come first: extract, build or check"};
+    }
+    if (IsOption(command)) {
+        return UsageError{"unknown option " + Quoted(command)};
     }
     return UsageError{"unknown command " + Quoted(command)};
 }

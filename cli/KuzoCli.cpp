@@ -45,7 +45,7 @@ ExitStatus StatusOf(Outcome outcome) {
 
 ExitStatus Convert(const ConvertRequest& request, TerminalStreams terminal) {
     ConversionState state;
-    TerminalHost host(terminal, request.answers);
+    TerminalHost host(terminal, request.answers, request.file);
     // Taken inside the click, so that an unreadable current directory gets the failure report.
     const auto chooseSource = [&] {
         state.StartDir = CurrentDirectory();
@@ -69,7 +69,7 @@ ExitStatus Check(const CheckRequest& request, TerminalStreams terminal) {
         }
         ConversionState state;
         // No question is ever asked: a check stops where a conversion would ask.
-        TerminalHost host(terminal, PresetAnswers{});
+        TerminalHost host(terminal, PresetAnswers{}, file);
         const ConvMode mode = ModeForName(file);
         const CheckResult result = RunCheck(state, host, mode, [&] {
             state.StartDir = CurrentDirectory();

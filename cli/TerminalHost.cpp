@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kuzo::cli {
@@ -115,8 +116,8 @@ std::optional<Answer> ReadReply(std::string_view reply, const std::vector<Answer
 
 } // namespace
 
-TerminalHost::TerminalHost(TerminalStreams streams, PresetAnswers answers)
-    : streams_(streams), answers_(answers) {}
+TerminalHost::TerminalHost(TerminalStreams streams, PresetAnswers answers, std::string givenFile)
+    : streams_(streams), answers_(answers), givenFile_(std::move(givenFile)) {}
 
 void TerminalHost::LogLine(const std::string& text) {
     streams_.out << ForTerminal(text) << '\n' << std::flush;
@@ -143,6 +144,12 @@ Answer TerminalHost::ShowMessage(const Message& message) {
     }
     streams_.err << '\n' << std::flush;
     return answer;
+}
+
+void TerminalHost::SourceUnusable(const std::string& /*path*/, const std::string& reason) {
+    // The name that the user typed, not the absolute path that the conversion opened.
+    streams_.err << "kuzo-cli: '" << ForTerminal(givenFile_) << "': " << ForTerminal(reason) << '\n'
+                 << std::flush;
 }
 
 bool TerminalHost::StopRequested() {

@@ -24,7 +24,8 @@ struct TerminalStreams {
 
 class TerminalHost : public Host {
 public:
-    TerminalHost(TerminalStreams streams, PresetAnswers answers);
+    // givenFile: the conversion's FILE as the user gave it, which errors name.
+    TerminalHost(TerminalStreams streams, PresetAnswers answers, std::string givenFile);
 
     void LogLine(const std::string& text) override;
     // The terminal keeps what it showed, and there is no pointer to change.
@@ -32,6 +33,9 @@ public:
     void SetBusy(bool) override {}
     Answer ShowMessage(const Message& message) override;
     bool StopRequested() override;
+    // One line on standard error besides the log's, for a script that logs only errors:
+    // "kuzo-cli: 'missing.obb': No such file or directory".
+    void SourceUnusable(const std::string& path, const std::string& reason) override;
 
 private:
     void ShowBox(const Message& message);
@@ -39,6 +43,7 @@ private:
 
     TerminalStreams streams_;
     PresetAnswers answers_;
+    std::string givenFile_;
 };
 
 } // namespace kuzo::cli

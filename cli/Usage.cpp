@@ -27,7 +27,16 @@ std::string HelpText() {
            "  --no-overwrite            keep an existing output file and stop\n"
            "  --edition=full|free|keep  edition of a WAD of unknown name; keep: non-standard\n"
            "  -h, --help                show this help\n"
-           "  --version                 show the version\n";
+           "  --version                 show the version\n"
+           "\n"
+           "Exit status:\n"
+           "  0        the conversion ended with \"End\", every FILE checked would convert\n"
+           "           without a warning, or help or the version was shown\n"
+           "  1        it stopped at a check or at a declined question, or a FILE checked\n"
+           "           would warn, stop or fail\n"
+           "  2        usage error; nothing was converted\n"
+           "  3        a step failed; the report is on standard error\n"
+           "  128 + N  signal N stopped it (130 for Ctrl-C, 143 for SIGTERM)\n";
 }
 
 std::string VersionText() {

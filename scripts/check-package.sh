@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the package that `make package` built, checks that the installed kuzo-cli runs and
-# reports the package's version and that the obb type reaches the MIME database, and removes the
-# package again.
+# Installs the package that `make package` built, checks that the installed programs run and
+# report the package's version (kuzo without a display), that the obb type reaches the MIME
+# database, that bash completes kuzo-cli and that the desktop offers Kuzo for obb and WAD files,
+# and removes the package again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,4 +35,25 @@ if ! grep -q ':application/x-android-obb:\*\.obb$' /usr/share/mime/globs2; then
     echo "check-package: the installed MIME database does not know *.obb" >&2
     exit 1
 fi
-echo "check-package: $deb installs; /usr/bin/kuzo-cli reports $version; *.obb is known"
+printed=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb /usr/bin/kuzo --version)
+if [ "$printed" != "kuzo $version" ]; then
+    echo "check-package: kuzo --version printed '$printed', not 'kuzo $version', without a display" >&2
+    exit 1
+fi
+# bash-completion loads a command's completion from this folder by the command's name.
+if ! bash --norc --noprofile -c 'source /usr/share/bash-completion/completions/kuzo-cli &&
+                                 complete -p kuzo-cli' >/dev/null; then
+    echo "check-package: the bash completion of kuzo-cli is not installed" >&2
+    exit 1
+fi
+# desktop-file-utils' trigger records the types of the launcher entry, by which a file manager
+# offers "Open with Kuzo".
+entry=$(dpkg-deb --contents "$deb" | sed -n 's|.*/usr/share/applications/\([^/]*\.desktop\)$|\1|p')
+for type in application/x-android-obb application/x-doom-wad; do
+    if ! grep -q "^$type=\(.*;\)\{0,1\}$entry;" /usr/share/applications/mimeinfo.cache; then
+        echo "check-package: the desktop does not offer $entry for $type" >&2
+        exit 1
+    fi
+done
+echo "check-package: $deb installs; kuzo and kuzo-cli report $version; *.obb is known; bash" \
+    "completes kuzo-cli; the desktop offers Kuzo for obb and WAD files"

@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "core/FailureReport.h"
 #include "core/FileSystem.h"
+#include "core/Paths.h"
 #include "ui/AboutText.h"
 #include "ui/FirstFolder.h"
 #include "ui/LogLineRule.h"
@@ -55,8 +56,9 @@ void WindowBehaviour::ClickConvert(ConvMode mode) {
         const bool chosen = workerHost_->Call<bool>(
             [this] {
                 try {
-                    ComDlg.ShowOpen(
-                        [this](const OpenFileDialog& settings) { return view_.ShowOpenDialog(settings); });
+                    ComDlg.ShowOpen([this](const OpenFileDialog& settings) {
+                        return view_.ShowOpenDialog(settings);
+                    });
                 } catch (const Failure& failure) {
                     // The dialog reports a cancel as a failure of its own; here it means no
                     // conversion.
@@ -112,18 +114,7 @@ bool WindowBehaviour::RequestClose() {
     return false;
 }
 
-void WindowBehaviour::OpenFile(const std::string& path) {
-    if (Converting()) {
-        return;
-    }
-    const ConvMode mode = ModeForName(path);
-    Start(mode, [this, mode, path] {
-        state_.SelectSource(mode, path);
-        return true;
-    });
-}
-
-void WindowBehaviour::DropFiles(const std::vector<std::string>& paths) {
+void WindowBehaviour::OpenFiles(const std::vector<std::string>& paths) {
     if (Converting() || paths.empty()) {
         return;
     }
@@ -133,7 +124,17 @@ void WindowBehaviour::DropFiles(const std::vector<std::string>& paths) {
                        Buttons::Ok, Icon::Warning, DefaultButton::First, ""});
         return;
     }
-    OpenFile(paths.front());
+    // A file given on the command line is relative to the folder that the program started in.
+    const std::string& path = paths.front();
+    OpenFile(state_.StartDir.empty() ? path : AbsolutePath(path, state_.StartDir));
+}
+
+void WindowBehaviour::OpenFile(const std::string& path) {
+    const ConvMode mode = ModeForName(path);
+    Start(mode, [this, mode, path] {
+        state_.SelectSource(mode, path);
+        return true;
+    });
 }
 
 void WindowBehaviour::Start(ConvMode mode, std::function<bool()> chooseSource) {
@@ -149,6 +150,11 @@ void WindowBehaviour::Start(ConvMode mode, std::function<bool()> chooseSource) {
 
 void WindowBehaviour::Finished() {
     worker_.join();
+    // The conversion's last line comes into view, also for a user who had scrolled up to read an
+    // earlier one while it ran.
+    if (workerHost_->Logged()) {
+        view_.ShowLastLogLine();
+    }
     filteredHost_.reset();
     workerHost_.reset();
     view_.SetCaption(TitleWithVersion());

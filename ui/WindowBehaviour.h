@@ -1,6 +1,7 @@
 // The window's behaviour, written once for every toolkit: the load steps, the click of each button
-// with its dialog and its conversion on a worker thread, the log's double-click, Esc and closing,
-// and files given on the command line or dropped onto the window. A view (WindowView) shows it.
+// with its dialog and its conversion on a worker thread, the log that follows a conversion's
+// lines, the log's double-click (and Enter on a line), Esc and closing, and files given on the
+// command line or dropped onto the window. A view (WindowView) shows it.
 #pragma once
 
 #include "core/ConversionState.h"
@@ -34,23 +35,26 @@ public:
     // A click of a conversion button: its dialog, then its conversion. Ignored while one runs.
     void ClickConvert(ConvMode mode);
     void ClickAbout();
+    // A double-click of a log line, or Enter on the selected one (an empty text when none is):
+    // nothing for an empty line, the browser for an address, a box with the line for any other.
     // Ignored while a conversion runs.
     void DoubleClickLine(const std::string& line);
     // Esc or the close button: true when the window may close now. During a conversion it stops
     // it (the unfinished output is discarded, a replaced file kept) and closes the window at its
     // end; a box that is open answers as its Esc would.
     bool RequestClose();
-    // A file given to the program or dropped onto the window, converted as if it had been chosen in
-    // its mode's dialog: a name ending in ".obb" (any case) is extracted, any other file built.
-    void OpenFile(const std::string& path);
-    // One file is converted; several are not, and a box says so. Refused during a conversion.
-    void DropFiles(const std::vector<std::string>& paths);
+    // Files given to the program (relative to the start directory) or dropped onto the window. One
+    // is converted as if it had been chosen in its mode's dialog: a name ending in ".obb" (any
+    // case) is extracted, any other file built. Several are not, and a box says so. Refused during
+    // a conversion.
+    void OpenFiles(const std::vector<std::string>& paths);
 
     bool Converting() const { return worker_.joinable(); }
     const ConversionState& State() const { return state_; }
     void SetHostFilter(HostFilter filter) { hostFilter_ = std::move(filter); }
 
 private:
+    void OpenFile(const std::string& path);
     void Start(ConvMode mode, std::function<bool()> chooseSource);
     void Finished();
 

@@ -19,14 +19,21 @@ public:
 
     virtual void SetCaption(const std::string& text) = 0;
     // The list's lines are byte texts, as the engine logs them; the view decides how to show them.
+    // A line is added without scrolling the list; a line wider than the list gets a horizontal
+    // scroll bar.
     virtual void AddLogLine(const std::string& text) = 0;
     virtual void ClearLogLines() = 0;
+    // Whether the list's last line is in view (true for an empty list).
+    virtual bool LogShowsLastLine() = 0;
+    // Scrolls the list so that its last line is in view.
+    virtual void ShowLastLogLine() = 0;
     // A modal box over the window; returns the button pressed, Cancel for a box closed otherwise.
     virtual Answer ShowBox(const Message& message) = 0;
     // Answers the box or dialog that is open, if one is, as its Esc would.
     virtual void CloseOpenBox() = 0;
     virtual void SetBusyPointer(bool busy) = 0;
-    // The three buttons; disabled while a conversion runs, so that no click waits for its end.
+    // The three buttons and the taking of dropped files; disabled while a conversion runs, so that
+    // no click or drop waits for its end.
     virtual void EnableCommands(bool enabled) = 0;
     // The open-file dialog with these settings: the chosen file's full path, or nothing for a
     // cancel.

@@ -1,5 +1,7 @@
 #include "ui/WorkerHost.h"
 
+#include "ui/EscapeAnswer.h"
+
 namespace kuzo::ui {
 
 namespace {
@@ -7,26 +9,21 @@ namespace {
 // The caption changes at most this often, however fast the chunks come.
 constexpr std::chrono::milliseconds ProgressInterval{250};
 
-// What a box answers when nobody may be asked any more: what its Esc would.
-Answer EscapeAnswer(Buttons buttons) {
-    switch (buttons) {
-    case Buttons::YesNo:
-        return Answer::No;
-    case Buttons::YesNoCancel:
-        return Answer::Cancel;
-    case Buttons::Ok:
-        break;
-    }
-    return Answer::Ok;
-}
-
 } // namespace
 
 WorkerHost::WorkerHost(WindowView& view, std::string caption)
     : view_(view), caption_(std::move(caption)) {}
 
 void WorkerHost::LogLine(const std::string& text) {
-    view_.Post([this, text] { view_.AddLogLine(text); });
+    view_.Post([this, text] {
+        logged_ = true;
+        // The newest line stays in view, unless the user has scrolled up to read an earlier one.
+        const bool following = view_.LogShowsLastLine();
+        view_.AddLogLine(text);
+        if (following) {
+            view_.ShowLastLogLine();
+        }
+    });
 }
 
 void WorkerHost::ClearLog() {
@@ -38,6 +35,7 @@ void WorkerHost::SetBusy(bool busy) {
 }
 
 Answer WorkerHost::ShowMessage(const Message& message) {
+    // After a stop a box is not shown: it takes what its Esc would answer.
     return Call<Answer>([this, message] { return view_.ShowBox(message); },
                         EscapeAnswer(message.buttons));
 }

@@ -32,12 +32,13 @@ public:
 
     // Runs the task on the window's thread and waits for its result; an exception thrown there is
     // thrown here. After a stop, or when the window goes away, the wait ends with ifStopped.
-    template <typename Result>
-    Result Call(std::function<Result()> task, Result ifStopped);
+    template <typename Result> Result Call(std::function<Result()> task, Result ifStopped);
 
     // On the window's thread: stops the conversion at its next step; a box that comes after it is
     // not shown, and takes the answer that changes nothing.
     void RequestStop();
+    // On the window's thread: whether a line of the conversion has reached the log.
+    bool Logged() const { return logged_; }
 
 private:
     struct PendingCall {
@@ -55,10 +56,10 @@ private:
     std::mutex mutex_;
     std::shared_ptr<PendingCall> pending_; // the call that the worker waits for, if any
     std::chrono::steady_clock::time_point lastProgress_{};
+    bool logged_ = false; // on the window's thread
 };
 
-template <typename Result>
-Result WorkerHost::Call(std::function<Result()> task, Result ifStopped) {
+template <typename Result> Result WorkerHost::Call(std::function<Result()> task, Result ifStopped) {
     auto call = std::make_shared<PendingCall>();
     auto result = std::make_shared<std::optional<Result>>();
     view_.Post([this, call, result, task = std::move(task)] {

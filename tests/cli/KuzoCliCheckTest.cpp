@@ -6,6 +6,7 @@
 #include "tests/cli/CliProcess.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
+#include "tests/support/Platform.h"
 #include "tests/support/RecordingHost.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,9 @@ std::string ExtractionLinesUpToTheSignature(const test::Bytes& obb) {
     test::WriteFile(twin.Path("game.obb"), obb);
     ConversionState state;
     test::RecordingHost host;
-    state.StartDir = twin.Dir();
+    // The conversion returns to its start directory at its end: the test's own, which outlives
+    // the copy.
+    state.StartDir = test::CurrentDir();
     RunConversionClick(state, host, ObbToWadMode, [&] {
         state.SelectSource(ObbToWadMode, twin.Path("game.obb"));
         return true;
@@ -110,6 +113,7 @@ TEST_F(CliCheck, AMissingFileWouldNotExtract) {
     const CliResult result = Check({"absent.obb"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "File not found. Exiting...\nCheck: would not extract\n");
+    EXPECT_EQ(result.err, "kuzo-cli: 'absent.obb': " + test::MissingFile.text + "\n");
 }
 
 TEST_F(CliCheck, TakesNoAnswers) {

@@ -115,16 +115,27 @@ TEST_F(CliProcess, WithoutATerminalTheEditionQuestionKeepsTheNameNonStandard) {
     EXPECT_FALSE(test::Exists(dir.Path(FullEditionObbName())));
 }
 
-TEST_F(CliProcess, AMissingFileStopsWithTheConversionsLine) {
-    const CliResult extraction = RunCli({.args = {"extract", dir.Path("none.obb")}});
+// The log keeps the conversion's line; standard error names the file as it was typed, and why.
+TEST_F(CliProcess, AMissingFileStopsWithTheConversionsLineAndIsNamedOnStandardError) {
+    const CliResult extraction =
+        RunCli({.args = {"extract", "missing.obb"}, .workingDir = dir.Dir()});
     EXPECT_EQ(extraction.status, 1);
     EXPECT_EQ(extraction.out, "File not found. Exiting...\n");
-    EXPECT_EQ(extraction.err, "");
+    EXPECT_EQ(extraction.err, "kuzo-cli: 'missing.obb': " + test::MissingFile.text + "\n");
 
     const CliResult build = RunCli({.args = {"build", dir.Path("none.wad")}});
     EXPECT_EQ(build.status, 1);
     EXPECT_EQ(build.out, "File not found!\n");
-    EXPECT_EQ(build.err, "");
+    EXPECT_EQ(build.err,
+              "kuzo-cli: '" + dir.Path("none.wad") + "': " + test::MissingFile.text + "\n");
+}
+
+TEST_F(CliProcess, AnUnknownOptionIsNamed) {
+    const CliResult result = RunCli({.args = {"--bogus"}});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("kuzo-cli: unknown option '--bogus'\nUsage:\n"))
+        << result.err;
 }
 
 TEST_F(CliProcess, AUsageErrorConvertsNothing) {

@@ -89,12 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TempDir& dir) {
                        return std::vector<std::string>{"extract", dir.Path("none.obb")};
                    },
-                   ExitStatus::Stopped, "File not found. Exiting...", ""},
+                   ExitStatus::Stopped, "File not found. Exiting...", "kuzo-cli: '"},
         EndingCase{"MissingWad",
                    [](const TempDir& dir) {
                        return std::vector<std::string>{"build", dir.Path("none.wad")};
                    },
-                   ExitStatus::Stopped, "File not found!", ""},
+                   ExitStatus::Stopped, "File not found!", "kuzo-cli: '"},
         EndingCase{"HeaderCheck",
                    [](const TempDir& dir) {
                        test::ObbFields fields;
@@ -129,6 +129,69 @@ INSTANTIATE_TEST_SUITE_P(
                        " on Kuzo\n"},
         EndingCase{"UsageError", [](const TempDir&) { return std::vector<std::string>{"extract"}; },
                    ExitStatus::UsageError, "", "kuzo-cli: no FILE given\n" + UsageText()}),
+    test::RowName());
+
+struct UnusableRow {
+    const char* name;
+    std::vector<std::string> args; // in the test's folder, the current directory
+    bool makeFolder;               // of the name given, in the way of the file
+    std::string logLine;
+    std::string errLine;
+};
+void PrintTo(const UnusableRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class CliUnusableSource : public ::testing::TestWithParam<UnusableRow> {};
+
+// The log keeps its line, and standard error names the file as it was given and says why, for a
+// script that logs only errors.
+TEST_P(CliUnusableSource, IsNamedOnStandardErrorAsGiven) {
+    const UnusableRow& row = GetParam();
+    TempDir dir;
+    const std::string original = test::CurrentDir();
+    ASSERT_TRUE(test::ChangeDir(dir.Dir()));
+    if (row.makeFolder) {
+        test::MakeFolder(dir.Path(row.args.back()));
+    }
+    const Outcome run = RunWithoutTerminal(row.args);
+    ASSERT_TRUE(test::ChangeDir(original));
+    EXPECT_EQ(run.status, ExitStatus::Stopped);
+    EXPECT_NE(run.out.find(row.logLine + "\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, row.errLine + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CliUnusableSource,
+    ::testing::Values(
+        UnusableRow{"MissingObb",
+                    {"extract", "missing.obb"},
+                    false,
+                    "File not found. Exiting...",
+                    "kuzo-cli: 'missing.obb': " + test::MissingFile.text},
+        UnusableRow{"MissingWad",
+                    {"build", "missing.wad"},
+                    false,
+                    "File not found!",
+                    "kuzo-cli: 'missing.wad': " + test::MissingFile.text},
+        UnusableRow{"MissingFileChecked",
+                    {"check", "missing.obb"},
+                    false,
+                    "File not found. Exiting...",
+                    "kuzo-cli: 'missing.obb': " + test::MissingFile.text},
+        UnusableRow{"FolderGiven",
+                    {"extract", "folder.obb"},
+                    true,
+                    "'folder.obb' is a folder, not a file",
+                    "kuzo-cli: 'folder.obb': a folder, not a file"},
+        // A control that could reorder the line reaches the terminal as its tag; Windows takes
+        // the name, as it would not take a control byte.
+        UnusableRow{"NameWithABidiControl",
+                    {"extract", "ab\xE2\x80\xAE"
+                                "c.obb"},
+                    false,
+                    "File not found. Exiting...",
+                    "kuzo-cli: 'ab<U+202E>c.obb': " + test::MissingFile.text}),
     test::RowName());
 
 TEST(CliExitStatus, HelpAndVersionGoToStandardOutput) {

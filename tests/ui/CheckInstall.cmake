@@ -18,7 +18,8 @@ set(expected
     ${hicolor}/32x32/apps/${APP_ID}.png
     ${hicolor}/48x48/apps/${APP_ID}.png)
 if(WITH_CLI)
-    list(APPEND expected ${CMAKE_INSTALL_BINDIR}/kuzo-cli)
+    list(APPEND expected ${CMAKE_INSTALL_BINDIR}/kuzo-cli
+         ${CMAKE_INSTALL_DATADIR}/bash-completion/completions/kuzo-cli)
 endif()
 foreach(path IN LISTS expected)
     if(NOT EXISTS ${PREFIX}/${path})

@@ -5,6 +5,7 @@
 #include "tests/support/Expectations.h"
 #include "tests/ui/WindowTest.h"
 
+#include <QCoreApplication>
 #include <filesystem>
 
 namespace kuzo::ui::test {
@@ -93,27 +94,69 @@ TEST_F(GuiConversion, BuildWritesTheObbOfTheEditionAndLogsEveryLine) {
     EXPECT_EQ(ReadFile(dir.Path(obbName)), ObbHolding(wad));
 }
 
+struct EditionRow {
+    const char* name;
+    QMessageBox::StandardButton answer;
+    std::string obbName;
+    std::string storedName;
+};
+
+void PrintTo(const EditionRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiEditionQuestion : public GuiConversion,
+                           public ::testing::WithParamInterface<EditionRow> {};
+
 // The answer changes the name that the obb stores; the next dialog offers the file that was chosen.
-TEST_F(GuiConversion, EditionQuestionComesWhileBusyAndTheNextDialogOffersTheChosenFile) {
+TEST_P(GuiEditionQuestion, ComesWhileBusyAndTheNextDialogOffersTheChosenFile) {
+    const EditionRow& row = GetParam();
     WriteFile(dir.Path("custom.wad"), WadBytes(64));
     ChooseNext(Q(dir.Path("custom.wad")));
-    std::vector<SeenBox> boxes;
+    QStringList titles;
     Qt::CursorShape pointerDuringQuestion = Qt::ArrowCursor;
-    modals.Then([&](QDialog& box) {
+    modals.Then([&](QDialog& dialog) {
         pointerDuringQuestion = window.cursor().shape();
-        PressInBox(boxes, Qt::Key_Return)(box);
+        auto& box = dynamic_cast<QMessageBox&>(dialog);
+        titles << box.windowTitle();
+        box.button(row.answer)->click();
     });
     Click("cmdSelectFile1");
 
-    ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_EQ(boxes[0].title, "Set WAD file name");
+    EXPECT_EQ(titles, QStringList{"Set WAD file name"});
     EXPECT_EQ(pointerDuringQuestion, Qt::WaitCursor);
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
-    EXPECT_TRUE(kuzo::test::Exists(dir.Path(FullEditionObbName())));
+    EXPECT_EQ(ReadFile(dir.Path(row.obbName)), ObbHolding(WadBytes(64), row.storedName));
 
     ChooseNext(std::nullopt);
     Click("cmdSelectFile1");
     EXPECT_EQ(dialogs.back().FileName, dir.Path("custom.wad"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, GuiEditionQuestion,
+    ::testing::Values(EditionRow{"YesIsTheFullEdition", QMessageBox::Yes, FullEditionObbName(),
+                                 "DATA_ANDROID.WAD"},
+                      EditionRow{"NoIsTheFreeEdition", QMessageBox::No, FreeEditionObbName(),
+                                 "DATA_ANDROID_FREE.WAD"},
+                      EditionRow{"CancelKeepsTheName", QMessageBox::Cancel,
+                                 "wad_with_unrecognized_name.obb", "CUSTOM.WAD"}),
+    kuzo::test::RowName());
+
+// A conversion that logs more lines than the list shows ends with its last line in view.
+TEST_F(GuiConversion, AfterALongConversionTheLastLineIsInView) {
+    // Each control byte of the stored name is logged and replaced: two lines each.
+    WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(64), std::string(20, '\x01') + ".WAD"));
+    ChooseNext(Q(dir.Path("game.obb")));
+    Click("cmdSelectFile0");
+
+    ASSERT_EQ(LogLines().constLast(), "End");
+    QCoreApplication::processEvents();
+    const QRect first = Log()->visualItemRect(Log()->item(0));
+    const QRect last = Log()->visualItemRect(Log()->item(Log()->count() - 1));
+    EXPECT_LT(first.bottom(), 0) << "the first lines scrolled away";
+    EXPECT_GE(last.top(), 0);
+    EXPECT_LT(last.bottom(), Log()->viewport()->height()) << "the last line is in view";
 }
 
 TEST_F(GuiConversion, CancelLeavesTheLogTheSelectionAndThePointer) {

@@ -74,7 +74,8 @@ TEST_F(GuiLiveWindow, StaysAliveAndTakesNoInputWhileTheCopyRuns) {
     EXPECT_EQ(window.cursor().shape(), Qt::WaitCursor);
     // The lines logged so far are shown while the copy runs, not all at once at its end.
     const QStringList logWhileHeld = LogLines();
-    EXPECT_TRUE(logWhileHeld.contains("WAD header detected")) << logWhileHeld.join('\n').toStdString();
+    EXPECT_TRUE(logWhileHeld.contains("WAD header detected"))
+        << logWhileHeld.join('\n').toStdString();
     EXPECT_FALSE(logWhileHeld.contains("End"));
     PaintCounter paints;
     Log()->viewport()->installEventFilter(&paints);
@@ -150,7 +151,7 @@ TEST_P(GuiFileFromTheDesktop, IsConvertedInTheModeOfItsName) {
     if (row.dropped) {
         EXPECT_TRUE(Drop(window, {path}));
     } else {
-        window.OpenFile(QString::fromStdString(path));
+        window.OpenFiles({path});
     }
     WaitForTheConversion();
 
@@ -167,13 +168,12 @@ TEST_P(GuiFileFromTheDesktop, IsConvertedInTheModeOfItsName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, GuiFileFromTheDesktop,
-    ::testing::Values(
-        FileRow{"ObbGiven", "game.obb", false, ObbToWadMode, "DATA_ANDROID.WAD"},
-        FileRow{"ObbDropped", "GAME.OBB", true, ObbToWadMode, "DATA_ANDROID.WAD"},
-        FileRow{"WadGiven", "DATA_ANDROID.WAD", false, WadToObbMode,
-                "main.___.com.tarnwhistle.android.obb"},
-        FileRow{"WadDropped", "DATA_ANDROID.WAD", true, WadToObbMode,
-                "main.___.com.tarnwhistle.android.obb"}),
+    ::testing::Values(FileRow{"ObbGiven", "game.obb", false, ObbToWadMode, "DATA_ANDROID.WAD"},
+                      FileRow{"ObbDropped", "GAME.OBB", true, ObbToWadMode, "DATA_ANDROID.WAD"},
+                      FileRow{"WadGiven", "DATA_ANDROID.WAD", false, WadToObbMode,
+                              "main.___.com.tarnwhistle.android.obb"},
+                      FileRow{"WadDropped", "DATA_ANDROID.WAD", true, WadToObbMode,
+                              "main.___.com.tarnwhistle.android.obb"}),
     kuzo::test::RowName());
 
 TEST_F(GuiLiveWindow, ADropOfSeveralFilesConvertsNoneAndSaysSo) {
@@ -186,7 +186,8 @@ TEST_F(GuiLiveWindow, ADropOfSeveralFilesConvertsNoneAndSaysSo) {
     Drop(window, {dir.Path("a.obb"), dir.Path("b.obb")});
 
     ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_EQ(boxes[0].text, "Drop one file at a time: 2 files were dropped, and none was converted.");
+    EXPECT_EQ(boxes[0].text,
+              "Drop one file at a time: 2 files were dropped, and none was converted.");
     EXPECT_EQ(LogLines(), log);
     EXPECT_EQ(window.Behaviour().State().SourcePath[ObbToWadMode], "");
     EXPECT_EQ(kuzo::test::Listing(dir.Dir()), (std::vector<std::string>{"a.obb", "b.obb"}));

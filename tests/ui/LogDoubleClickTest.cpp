@@ -32,17 +32,25 @@ void DoubleClick(QWidget* widget, QPoint at) {
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
 
-class GuiLogDoubleClick : public WindowTest, public ::testing::WithParamInterface<DoubleClickRow> {
+class GuiLogLine : public WindowTest,
+                   public ::testing::WithParamInterface<std::tuple<DoubleClickRow, bool>> {
 protected:
-    void DoubleClickLine(int row) {
+    // Double-clicks the line, or selects it and presses Enter with the focus on the log.
+    void Act(int row, bool enter) {
         QCoreApplication::processEvents(); // the list lays out its lines when the loop runs
-        const QRect line = Log()->visualItemRect(Log()->item(row));
-        DoubleClick(Log()->viewport(), line.center());
+        if (enter) {
+            Log()->setFocus();
+            Log()->setCurrentRow(row);
+            QTest::keyClick(Log(), Qt::Key_Return);
+        } else {
+            const QRect line = Log()->visualItemRect(Log()->item(row));
+            DoubleClick(Log()->viewport(), line.center());
+        }
     }
 };
 
-TEST_P(GuiLogDoubleClick, FollowsTheLinkRule) {
-    const DoubleClickRow& row = GetParam();
+TEST_P(GuiLogLine, FollowsTheLinkRule) {
+    const auto& [row, enter] = GetParam();
     int target = row.row;
     if (!row.added.empty()) {
         window.AddLogLine(row.added);
@@ -52,7 +60,8 @@ TEST_P(GuiLogDoubleClick, FollowsTheLinkRule) {
     if (row.outcome == Outcome::Box) {
         modals.Then(PressInBox(boxes, Qt::Key_Return));
     }
-    DoubleClickLine(target);
+    Act(target, enter);
+    EXPECT_TRUE(dialogs.empty()) << "Enter pressed a button";
 
     EXPECT_EQ(openedLinks, row.outcome == Outcome::Link ? QStringList{row.shown} : QStringList{});
     ASSERT_EQ(boxes.size(), row.outcome == Outcome::Box ? 1U : 0U);
@@ -66,19 +75,36 @@ TEST_P(GuiLogDoubleClick, FollowsTheLinkRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, GuiLogDoubleClick,
-    ::testing::Values(DoubleClickRow{"EmptyAboutLine", {}, 0, Outcome::Nothing, {}},
-                      DoubleClickRow{"PlainText", {}, 1, Outcome::Box, "This program can:"},
-                      DoubleClickRow{"ToolsThread", {}, 7, Outcome::Link, settings::ToolsThreadUrl},
-                      DoubleClickRow{"HomePage", {}, 10, Outcome::Link, settings::HomePageUrl},
-                      DoubleClickRow{"UpperCaseScheme", "HTTP://kuzo.example.org/", 0, Outcome::Box,
-                                     "HTTP://kuzo.example.org/"},
-                      DoubleClickRow{"SchemeAlone", "http://", 0, Outcome::Link, "http://"},
-                      DoubleClickRow{"LongLineWhole", std::string(300, 'w'), 0, Outcome::Box,
-                                     QString(300, u'w')},
-                      DoubleClickRow{"MarkupAndControlBytes", "<b>caf\xE9</b>\x01", 0, Outcome::Box,
-                                     QStringLiteral("<b>caf\u00e9</b>\u2401")}),
-    kuzo::test::RowName());
+    Lines, GuiLogLine,
+    ::testing::Combine(
+        ::testing::Values(DoubleClickRow{"EmptyAboutLine", {}, 0, Outcome::Nothing, {}},
+                          DoubleClickRow{"PlainText", {}, 1, Outcome::Box, "This program can:"},
+                          DoubleClickRow{
+                              "ToolsThread", {}, 7, Outcome::Link, settings::ToolsThreadUrl},
+                          DoubleClickRow{"HomePage", {}, 10, Outcome::Link, settings::HomePageUrl},
+                          DoubleClickRow{"UpperCaseScheme", "HTTP://kuzo.example.org/", 0,
+                                         Outcome::Box, "HTTP://kuzo.example.org/"},
+                          DoubleClickRow{"SchemeAlone", "http://", 0, Outcome::Link, "http://"},
+                          DoubleClickRow{"LongLineWhole", std::string(300, 'w'), 0, Outcome::Box,
+                                         QString(300, u'w')},
+                          DoubleClickRow{"MarkupAndControlBytes", "<b>caf\xE9</b>\x01", 0,
+                                         Outcome::Box, QStringLiteral("<b>caf\u00e9</b>\u2401")}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "ByEnter" : "ByDoubleClick");
+    });
+
+using GuiLogEnter = WindowTest;
+
+TEST_F(GuiLogEnter, WithNoLineSelectedDoesNothing) {
+    Log()->setFocus();
+    Log()->setCurrentRow(1);
+    Log()->clearSelection();
+    QTest::keyClick(Log(), Qt::Key_Return);
+    EXPECT_TRUE(openedLinks.isEmpty()); // and the modal script fails on any box
+    EXPECT_TRUE(dialogs.empty()) << "Enter pressed a button";
+}
 
 using GuiLogDoubleClickArea = WindowTest;
 

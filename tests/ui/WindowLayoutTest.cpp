@@ -92,6 +92,21 @@ TEST_P(GuiWindowButtons, IsPressedByItsAccessKey) {
     EXPECT_EQ(dialogs.size(), row.opensDialog ? 1U : 0U);
 }
 
+// No button is the default: Enter presses the button that has the focus, as Space does.
+TEST_P(GuiWindowButtons, IsPressedByEnterWhenItHasTheFocus) {
+    const ButtonRow& row = GetParam();
+    if (row.opensDialog) {
+        ChooseNext(std::nullopt);
+    }
+    window.AddLogLine("not About");
+    Button(row.name)->setFocus();
+    QSignalSpy clicks(Button(row.name), &QPushButton::clicked);
+    QTest::keyClick(Button(row.name), Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 1);
+    WaitForTheConversion();
+    EXPECT_EQ(dialogs.size(), row.opensDialog ? 1U : 0U);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, GuiWindowButtons,
     ::testing::Values(
@@ -106,7 +121,7 @@ TEST_F(GuiWindowLayout, LogFillsTheRightSideAsAPlainUnsortedSingleSelectionList)
     EXPECT_EQ(log->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_FALSE(log->isSortingEnabled());
     EXPECT_EQ(log->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    EXPECT_EQ(log->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(log->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
 // An 18 pt font: every button is as wide and as high as its caption needs, all three alike, and
@@ -136,14 +151,27 @@ TEST(GuiWindowFont, ALargeFontShowsEveryCaptionWhole) {
     QApplication::setFont(original);
 }
 
-TEST_F(GuiWindowLayout, LongLineStaysOneLineCutOffAtTheRightEdge) {
+// A line wider than the list stays one whole line, and a scroll bar across reaches its end; with
+// lines that fit, there is none.
+TEST_F(GuiWindowLayout, ALongLineStaysOneLineAndBringsAScrollBarAcross) {
+    QScrollBar* across = Log()->horizontalScrollBar();
+    window.ClearLogLines();
+    window.AddLogLine("short");
+    QCoreApplication::processEvents(); // the list lays out its lines when the loop runs
+    EXPECT_FALSE(across->isVisible());
+
     const std::string longLine(400, 'x');
     window.AddLogLine(longLine);
+    QCoreApplication::processEvents();
     QListWidgetItem* item = Log()->item(Log()->count() - 1);
     EXPECT_EQ(item->text().size(), 400);
     EXPECT_EQ(Log()->textElideMode(), Qt::ElideNone);
-    EXPECT_EQ(Log()->visualItemRect(item).height(), Log()->visualItemRect(Log()->item(1)).height());
-    EXPECT_GT(Log()->fontMetrics().horizontalAdvance(item->text()), Log()->viewport()->width());
+    EXPECT_EQ(Log()->visualItemRect(item).height(), Log()->visualItemRect(Log()->item(0)).height());
+    const int width = Log()->fontMetrics().horizontalAdvance(item->text());
+    ASSERT_GT(width, Log()->viewport()->width());
+    EXPECT_TRUE(across->isVisible());
+    EXPECT_GE(across->maximum() + Log()->viewport()->width(), width) << "the end is in reach";
+    EXPECT_EQ(Log()->geometry(), QRect(120, 16, 321, 275)) << "the list keeps its place";
 }
 
 TEST_F(GuiWindowLayout, NewLinesDoNotScrollTheLog) {
@@ -159,6 +187,24 @@ TEST_F(GuiWindowLayout, NewLinesDoNotScrollTheLog) {
     QCoreApplication::processEvents();
     EXPECT_EQ(scroll->value(), 10);
     EXPECT_EQ(Log()->indexAt(QPoint(1, 1)).row(), firstVisibleRow);
+}
+
+// What the log tells and does for the window's behaviour, which keeps a conversion's newest line in
+// view: whether its last line shows, and scrolling to it.
+TEST_F(GuiWindowLayout, TheLogTellsWhetherItsLastLineShowsAndScrollsToIt) {
+    EXPECT_TRUE(window.LogShowsLastLine()) << "the About text fits";
+    for (int i = 0; i < 60; ++i) {
+        window.AddLogLine("line " + std::to_string(i));
+    }
+    EXPECT_FALSE(window.LogShowsLastLine()) << "new lines are added out of view";
+    window.ShowLastLogLine();
+    EXPECT_TRUE(window.LogShowsLastLine());
+    QScrollBar* scroll = Log()->verticalScrollBar();
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    scroll->setValue(scroll->maximum() - 1); // a user who scrolls up by one line
+    EXPECT_FALSE(window.LogShowsLastLine());
+    window.ClearLogLines();
+    EXPECT_TRUE(window.LogShowsLastLine());
 }
 
 TEST_F(GuiWindowLayout, FocusStartsOnObbToWadAndTabFollowsTheButtonsToTheLog) {

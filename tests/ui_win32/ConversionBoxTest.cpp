@@ -76,6 +76,11 @@ TEST_P(GuiWin32ConversionBox, ShowsTheBoxOfItsKindAndTheAnswerDecides) {
     } else {
         EXPECT_EQ(kuzo::test::ReadText(dir.Path(row.outputName)), row.existing);
     }
+    // Whatever the answer, the next dialog offers the file that was chosen: the edition's answer
+    // changes only the name that the obb stores.
+    ChooseNext(std::nullopt);
+    Click(row.button);
+    EXPECT_EQ(dialogs.back().FileName, dir.Path(row.sourceName));
 }
 
 const std::vector<int> YesNo{IDYES, IDNO};
@@ -138,6 +143,15 @@ INSTANTIATE_TEST_SUITE_P(Boxes, GuiWin32ConversionBox,
                                                {Pressing(Edition, IDNO)},
                                                "main.___.com.tarnwhistle.androidfree.obb",
                                                ObbHolding(WadBytes(100), "DATA_ANDROID_FREE.WAD")},
+                                           BoxRow{"EditionCancelKeepsTheName",
+                                                  IdWadToObb,
+                                                  "mydata.wad",
+                                                  WadBytes(100),
+                                                  "",
+                                                  false,
+                                                  {Pressing(Edition, IDCANCEL)},
+                                                  "wad_with_unrecognized_name.obb",
+                                                  ObbHolding(WadBytes(100), "MYDATA.WAD")},
                                            BoxRow{"FailureReportWhenAFolderCannotBeReplaced",
                                                   IdObbToWad,
                                                   "game.obb",

@@ -55,6 +55,29 @@ TEST_P(GuiWin32LogDoubleClick, OpensTheLinkShowsTheLineOrDoesNothing) {
     }
 }
 
+// Enter on the selected line, as the keyboard gives it to the list, does what a double-click does.
+TEST_P(GuiWin32LogDoubleClick, EnterOnTheSelectedLineDoesTheSame) {
+    const LineRow& row = GetParam();
+    window.ClearLogLines();
+    window.AddLogLine("first");
+    window.AddLogLine(row.line);
+    std::vector<SeenBox> seen;
+    if (row.showsBox) {
+        boxes.Then(PressInBox(seen, IDOK));
+    }
+    ::SetFocus(Control(IdLog));
+    ::SendMessageW(Control(IdLog), LB_SETCURSEL, 1, 0);
+    PressKey(Control(IdLog), WM_KEYDOWN, VK_RETURN);
+    PressKey(Control(IdLog), WM_CHAR, L'\r');
+    EXPECT_EQ(openedLinks, row.opensLink ? std::vector<std::wstring>{BytesToWide(row.line)}
+                                         : std::vector<std::wstring>{});
+    ASSERT_EQ(seen.size(), row.showsBox ? 1U : 0U);
+    if (row.showsBox) {
+        EXPECT_EQ(seen[0].text, BytesToWide(row.line));
+    }
+    EXPECT_TRUE(dialogs.empty()) << "Enter pressed a button";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, GuiWin32LogDoubleClick,
     ::testing::Values(LineRow{"Empty", "", false, false},

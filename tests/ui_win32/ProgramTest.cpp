@@ -1,6 +1,7 @@
 // kuzo.exe as Windows starts it: a process of its own with its window, a file given as its
 // argument, and the resources that Explorer and the system read from the file.
 #include "core/WideNames.h"
+#include "tests/support/Expectations.h"
 #include "tests/support/ObbFiles.h"
 #include "tests/support/ProgramFileWin32.h"
 #include "tests/support/TempDir.h"
@@ -210,6 +211,104 @@ TEST(GuiWin32Program, RefusesSeveralFilesGivenAsItsArgumentsWithABox) {
     EXPECT_FALSE(Exists(dir.Path("DATA_ANDROID.WAD")));
     EXPECT_FALSE(Exists(dir.Path("OTHER.WAD")));
 }
+
+// What kuzo.exe wrote to the pipes that it was given as its standard output and error, as a
+// console's redirection gives them, and how it ended.
+struct PrintedRun {
+    std::string out;
+    std::string err;
+    DWORD exitCode = STILL_ACTIVE;
+};
+
+std::string ReadAll(HANDLE pipe) {
+    std::string text;
+    char chunk[4096];
+    DWORD got = 0;
+    while (::ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+        text.append(chunk, got);
+    }
+    return text;
+}
+
+PrintedRun RunWithPipes(const std::string& argument) {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE outRead = nullptr;
+    HANDLE outWrite = nullptr;
+    HANDLE errRead = nullptr;
+    HANDLE errWrite = nullptr;
+    PrintedRun run;
+    if (!::CreatePipe(&outRead, &outWrite, &inherited, 0) ||
+        !::CreatePipe(&errRead, &errWrite, &inherited, 0)) {
+        ADD_FAILURE() << "cannot make the pipes: error " << ::GetLastError();
+        return run;
+    }
+    ::SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    ::SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    std::wstring commandLine = L"\"" + ProgramPath() + L"\" " + BytesToWide(argument);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION process{};
+    const bool started = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                          nullptr, nullptr, &startup, &process) != FALSE;
+    ::CloseHandle(outWrite);
+    ::CloseHandle(errWrite);
+    if (started) {
+        run.out = ReadAll(outRead);
+        run.err = ReadAll(errRead);
+        // A program that opened its window would wait for the user: it ends by itself or fails.
+        if (::WaitForSingleObject(process.hProcess, static_cast<DWORD>(LongestWait.count() *
+                                                                       1000)) != WAIT_OBJECT_0) {
+            ::TerminateProcess(process.hProcess, 99);
+        }
+        ::GetExitCodeProcess(process.hProcess, &run.exitCode);
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+    } else {
+        ADD_FAILURE() << "cannot start " << WideToBytes(ProgramPath()) << ": error "
+                      << ::GetLastError();
+    }
+    ::CloseHandle(outRead);
+    ::CloseHandle(errRead);
+    return run;
+}
+
+struct PrintedRow {
+    const char* name;
+    std::string argument;
+    DWORD exitCode;
+    std::string out;       // how standard output begins
+    std::string errBegins; // how standard error begins
+};
+
+void PrintTo(const PrintedRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiWin32ProgramPrints : public ::testing::TestWithParam<PrintedRow> {};
+
+// Help, the version and a usage error go where the starter asked, and no window opens.
+TEST_P(GuiWin32ProgramPrints, AndEndsWithoutAWindow) {
+    const PrintedRow& row = GetParam();
+    const PrintedRun run = RunWithPipes(row.argument);
+    EXPECT_EQ(run.exitCode, row.exitCode);
+    EXPECT_TRUE(run.out.starts_with(row.out)) << run.out;
+    EXPECT_TRUE(run.err.starts_with(row.errBegins)) << run.err;
+    EXPECT_EQ(run.out.empty(), row.out.empty()) << run.out;
+    EXPECT_EQ(run.err.empty(), row.errBegins.empty()) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, GuiWin32ProgramPrints,
+    ::testing::Values(PrintedRow{"Help", "--help", 0, "Usage:\n  kuzo [FILE]\n", ""},
+                      PrintedRow{"ShortHelp", "-h", 0, "Usage:\n  kuzo [FILE]\n", ""},
+                      PrintedRow{"Version", "--version", 0, "kuzo 0.0.2\n", ""},
+                      PrintedRow{"UnknownOption", "--bogus", 2, "",
+                                 "kuzo: unknown option '--bogus'\nUsage:\n"}),
+    kuzo::test::RowName());
 
 struct IconImage {
     int size;          // in pixels, square

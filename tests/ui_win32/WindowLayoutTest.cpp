@@ -1,6 +1,7 @@
 // The window as it opens: its size, its controls at their pixel places with their captions, the
 // tab order, the focus and the About text.
 #include "tests/support/Expectations.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
 
 namespace kuzo::ui::win32::test {
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         ControlRow{"ObbToWad", IdObbToWad, L"Button", L"&obb->WAD...", {16, 16, 105, 41}},
         ControlRow{"WadToObb", IdWadToObb, L"Button", L"&WAD->obb...", {16, 48, 105, 73}},
         ControlRow{"About", IdHelp, L"Button", L"&About", {16, 80, 105, 105}},
-        ControlRow{"Log", IdLog, L"ListBox", L"", {120, 16, 441, 291}}),
+        // The list's text is not shown; it names the list for screen readers.
+        ControlRow{"Log", IdLog, L"ListBox", L"Log", {120, 16, 441, 291}}),
     kuzo::test::RowName());
 
 TEST_F(WindowTest, GuiWin32OpensCentredWithAFixedClientAreaOf455By312) {
@@ -134,36 +136,97 @@ TEST_F(WindowTest, GuiWin32FocusStartsOnObbToWadAndTabGoesThroughTheControlsInOr
     }
 }
 
-TEST_F(WindowTest, GuiWin32ListIsUnsortedSingleSelectionWithoutAHorizontalScrollBar) {
+TEST_F(WindowTest, GuiWin32ListIsUnsortedSingleSelectionAndScrollsOnlyWhereTheLinesDoNotFit) {
     const HWND log = Control(IdLog);
-    EXPECT_FALSE(::GetWindowLongW(log, GWL_STYLE) & WS_VSCROLL) << "the About text fits";
-    for (const char* line :
-         {"b", "a", "c",
-          "a very long line that is much wider than the list and is cut off at its right edge"}) {
+    window.ClearLogLines();
+    for (const char* line : {"b", "a", "c"}) {
+        window.AddLogLine(line);
+    }
+    EXPECT_FALSE(::GetWindowLongW(log, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) << "the lines fit";
+    for (const char* line : {"b", "a", "c"}) {
         for (int i = 0; i < 10; ++i) {
             window.AddLogLine(line);
         }
     }
     const LONG style = ::GetWindowLongW(log, GWL_STYLE);
     EXPECT_FALSE(style & LBS_SORT);
-    EXPECT_EQ(LogLines().at(13), L"b");
-    EXPECT_EQ(LogLines().at(23), L"a");
+    EXPECT_EQ(LogLines().at(3), L"b");
+    EXPECT_EQ(LogLines().at(13), L"a");
     EXPECT_FALSE(style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL));
     EXPECT_TRUE(style & WS_VSCROLL) << "the lines no longer fit";
-    EXPECT_FALSE(style & WS_HSCROLL);
+    EXPECT_FALSE(style & WS_HSCROLL) << "every line fits across";
     EXPECT_EQ(::SendMessageW(log, LB_GETTOPINDEX, 0, 0), 0) << "adding a line does not scroll";
     // The list keeps its height whatever the height of a line.
     EXPECT_TRUE(style & LBS_NOINTEGRALHEIGHT);
 }
 
-TEST_F(WindowTest, GuiWin32EnterPressesNoButton) {
+// A line wider than the list stays whole, and the list scrolls across to its end; without it the
+// scroll bar goes again.
+TEST_F(WindowTest, GuiWin32AWideLineBringsAScrollBarAcross) {
+    const HWND log = Control(IdLog);
+    window.ClearLogLines();
+    const std::string wide = "FName: " + std::string(120, 'W') + ".WAD";
+    window.AddLogLine("short");
+    window.AddLogLine(wide);
+    EXPECT_TRUE(::GetWindowLongW(log, GWL_STYLE) & WS_HSCROLL);
+    SCROLLINFO across{};
+    across.cbSize = sizeof across;
+    across.fMask = SIF_RANGE | SIF_PAGE;
+    ASSERT_TRUE(::GetScrollInfo(log, SB_HORZ, &across));
+    RECT client{};
+    ::GetClientRect(log, &client);
+    EXPECT_GT(across.nMax - across.nMin + 1, client.right) << "the range reaches past the list";
+    EXPECT_EQ(LogLines().at(1).size(), wide.size()) << "the line is whole";
+
+    window.ClearLogLines();
+    window.AddLogLine("short");
+    EXPECT_FALSE(::GetWindowLongW(log, GWL_STYLE) & WS_HSCROLL);
+}
+
+// A conversion that logs more lines than the list shows ends with its last line in view.
+TEST_F(WindowTest, GuiWin32AfterALongConversionTheLastLineIsInView) {
+    const kuzo::test::TempDir dir;
+    // Each control byte of the stored name is logged and replaced: two lines each.
+    kuzo::test::WriteFile(dir.Path("game.obb"),
+                          ObbHolding(kuzo::test::WadBytes(64), std::string(20, '\x01') + ".WAD"));
+    ChooseNext(dir.Path("game.obb"));
+    Click(IdObbToWad);
+
+    const HWND log = Control(IdLog);
+    const auto count = ::SendMessageW(log, LB_GETCOUNT, 0, 0);
+    ASSERT_EQ(LogLines().back(), L"End");
+    RECT client{};
+    ::GetClientRect(log, &client);
+    const auto lineHeight = ::SendMessageW(log, LB_GETITEMHEIGHT, 0, 0);
+    ASSERT_GT(count * lineHeight, client.bottom) << "more lines than the list shows";
+    RECT last{};
+    ::SendMessageW(log, LB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last));
+    EXPECT_GE(last.top, 0);
+    EXPECT_LE(last.bottom, client.bottom) << "the last line is in view";
+    EXPECT_GT(::SendMessageW(log, LB_GETTOPINDEX, 0, 0), 0) << "the first lines scrolled away";
+}
+
+// No button is the window's default: Enter presses the button that has the focus, and no other.
+TEST_F(WindowTest, GuiWin32EnterPressesOnlyTheFocusedButton) {
     for (const ControlId id : {IdObbToWad, IdWadToObb, IdHelp}) {
         EXPECT_EQ(::GetWindowLongW(Control(id), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << id;
     }
+    ::SetFocus(Control(IdWadToObb));
+    ChooseNext(std::nullopt);
     PressKey(::GetFocus(), WM_KEYDOWN, VK_RETURN);
     PressKey(::GetFocus(), WM_CHAR, L'\r');
-    EXPECT_FALSE(window.Behaviour().Converting());
-    EXPECT_TRUE(dialogs.empty()) << "Enter opened the dialog of the focused button";
+    WaitForTheConversion();
+    ASSERT_EQ(dialogs.size(), 1U);
+    EXPECT_EQ(dialogs[0].Filter, "Tarnwhistle Android wad (*.WAD)|*.WAD|Any file (*.*)|*.*");
+
+    // On the log, with no line selected, Enter does nothing at all.
+    ::SetFocus(Control(IdLog));
+    ::SendMessageW(Control(IdLog), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    PressKey(::GetFocus(), WM_KEYDOWN, VK_RETURN);
+    PressKey(::GetFocus(), WM_CHAR, L'\r');
+    WaitForTheConversion();
+    EXPECT_EQ(dialogs.size(), 1U) << "Enter on the log pressed a button";
+    EXPECT_EQ(LogLines(), AboutLog());
 }
 
 } // namespace

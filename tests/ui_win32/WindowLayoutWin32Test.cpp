@@ -1,7 +1,9 @@
-// The places of the controls in the font that they show: at the system's font the first version's
-// pixels, and in a larger one buttons as wide as their captions, the margins kept.
+// The room that the captions take in the font that the buttons show them in: at the system's font
+// within the first version's buttons, so that the window keeps its pixels, and in a larger one
+// the whole caption with the button's border and padding.
 #include "ui/win32/Win32Layout.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kuzo::ui::win32 {
@@ -24,43 +26,48 @@ private:
     HFONT font_;
 };
 
-TEST(GuiWin32Layout, ASmallFontKeepsThePixelsOfTheFirstVersion) {
-    const Font font(11);
-    const WindowLayout layout = LayOutWindow(Captions, font.Handle(), 96);
-    EXPECT_EQ(layout.client.cx, 455);
-    EXPECT_EQ(layout.client.cy, 312);
-    const RECT buttons[] = {{16, 16, 105, 41}, {16, 48, 105, 73}, {16, 80, 105, 105}};
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_TRUE(::EqualRect(&layout.buttons[i], &buttons[i])) << "button " << i;
-    }
-    const RECT log{120, 16, 441, 291};
-    EXPECT_TRUE(::EqualRect(&layout.log, &log));
-}
-
-TEST(GuiWin32Layout, ALargerFontWidensTheButtonsToTheirCaptionsAndTheWindowWithThem) {
-    const Font font(30);
-    const WindowLayout layout = LayOutWindow(Captions, font.Handle(), 96);
+SIZE TextSize(HFONT font, const wchar_t* text) {
     const HDC dc = ::GetDC(nullptr);
-    const HGDIOBJ previous = ::SelectObject(dc, font.Handle());
-    SIZE caption{};
-    ::GetTextExtentPoint32W(dc, L"obb->WAD...", 11, &caption);
+    const HGDIOBJ previous = ::SelectObject(dc, font);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text, static_cast<int>(std::wstring_view(text).size()), &size);
     ::SelectObject(dc, previous);
     ::ReleaseDC(nullptr, dc);
-
-    const RECT& first = layout.buttons[0];
-    EXPECT_GE(first.right - first.left, caption.cx + 12) << "the caption fits";
-    EXPECT_GT(first.bottom - first.top, 25);
-    for (std::size_t i = 1; i < 3; ++i) {
-        EXPECT_EQ(layout.buttons[i].left, 16);
-        EXPECT_EQ(layout.buttons[i].right - layout.buttons[i].left, first.right - first.left);
-        EXPECT_EQ(layout.buttons[i].top, layout.buttons[i - 1].bottom + 7);
-    }
-    EXPECT_EQ(layout.log.left, first.right + 15);
-    EXPECT_EQ(layout.log.right - layout.log.left, 321);
-    EXPECT_EQ(layout.client.cx, layout.log.right + 14);
-    EXPECT_EQ(layout.client.cy, layout.log.bottom + 21);
-    EXPECT_GE(layout.log.bottom, layout.buttons[2].bottom);
+    return size;
 }
+
+TEST(GuiWin32CaptionRoom, ASmallFontFitsTheButtonsOfTheFirstVersion) {
+    const Font font(11);
+    const LayoutSize room = CaptionRoom(Captions, font.Handle(), 96);
+    EXPECT_LE(room.width, 89);
+    EXPECT_LE(room.height, 25);
+}
+
+struct RoomRow {
+    const char* name;
+    UINT dpi;
+    int padding; // the border and padding across, at the dpi
+};
+
+class GuiWin32CaptionRoomOfALargeFont : public ::testing::TestWithParam<RoomRow> {};
+
+TEST_P(GuiWin32CaptionRoomOfALargeFont, HoldsTheWidestCaptionWithItsPadding) {
+    const Font font(30);
+    const LayoutSize room = CaptionRoom(Captions, font.Handle(), GetParam().dpi);
+    // The access key's mark takes no room.
+    LONG widest = 0;
+    LONG highest = 0;
+    for (const wchar_t* caption : {L"obb->WAD...", L"WAD->obb...", L"About"}) {
+        widest = std::max(widest, TextSize(font.Handle(), caption).cx);
+        highest = std::max(highest, TextSize(font.Handle(), caption).cy);
+    }
+    EXPECT_EQ(room.width, widest + GetParam().padding);
+    EXPECT_GT(room.height, highest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, GuiWin32CaptionRoomOfALargeFont,
+                         ::testing::Values(RoomRow{"At96", 96, 12}, RoomRow{"At144", 144, 18}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 

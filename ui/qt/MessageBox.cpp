@@ -1,6 +1,7 @@
 #include "ui/qt/MessageBox.h"
 
 #include "KuzoSettings.h"
+#include "ui/EscapeAnswer.h"
 #include "ui/qt/DisplayText.h"
 
 #include <QMessageBox>
@@ -38,6 +39,20 @@ QMessageBox::Icon IconOf(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButton ButtonOf(Answer answer) {
+    switch (answer) {
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        break;
+    }
+    return QMessageBox::Cancel;
+}
+
 Answer AnswerOf(QMessageBox::StandardButton button) {
     switch (button) {
     case QMessageBox::Yes:
@@ -67,11 +82,11 @@ Answer ShowMessageBox(QWidget* parent, const Message& message) {
     box.setText(DisplayMessage(message.text));
     const std::size_t defaultIndex = message.defaultButton == DefaultButton::Second ? 1 : 0;
     box.setDefaultButton(buttons[std::min(defaultIndex, buttons.size() - 1)]);
-    // The last button is the one that changes least: Cancel, No, or the lone OK.
-    box.setEscapeButton(buttons.back());
+    const Answer onEscape = EscapeAnswer(message.buttons);
+    box.setEscapeButton(ButtonOf(onEscape));
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
-    return AnswerOf(clicked ? box.standardButton(clicked) : buttons.back());
+    return clicked ? AnswerOf(box.standardButton(clicked)) : onEscape;
 }
 
 } // namespace kuzo::ui

@@ -8,8 +8,7 @@ class QWidget;
 namespace kuzo::ui {
 
 // Shows the message over the parent, its text always as plain text, and returns the button that
-// was pressed. Closing the box answers Cancel where it has a Cancel button, else No where it has a
-// No button, else OK.
+// was pressed. Esc or closing the box answers as EscapeAnswer says.
 Answer ShowMessageBox(QWidget* parent, const Message& message);
 
 } // namespace kuzo::ui

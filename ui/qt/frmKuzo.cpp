@@ -1,17 +1,19 @@
 #include "ui/qt/frmKuzo.h"
 
 #include "KuzoSettings.h"
+#include "ui/WindowLayout.h"
 #include "ui/qt/DisplayText.h"
 #include "ui/qt/MessageBox.h"
 #include "ui/qt/OpenLink.h"
 #include "ui/qt/QtFileDialog.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -26,15 +28,6 @@ namespace kuzo::ui {
 
 namespace {
 
-// Sizes in pixels at 96 dpi: the first version's twips divided by 15.
-constexpr QSize ButtonSize(89, 25);
-constexpr int Margin = 16;      // at the top and the left
-constexpr int ButtonGap = 7;    // between the buttons
-constexpr int LogGap = 15;      // between the buttons and the log
-constexpr int RightMargin = 14; // right of the log
-constexpr int BottomMargin = 21;
-constexpr QSize LogSize(321, 275);
-
 constexpr Qt::WindowFlags WindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -42,9 +35,34 @@ constexpr Qt::WindowFlags WindowFlags =
 QPushButton* MakeButton(QWidget* window, const char* name, const char* caption) {
     auto* button = new QPushButton(QString::fromLatin1(caption), window);
     button->setObjectName(QString::fromLatin1(name));
-    // Enter does not press a button that merely has the focus: no button is the default.
+    // No button is the default, which Enter would press wherever the focus is; Enter presses the
+    // button that has the focus (eventFilter).
     button->setAutoDefault(false);
     return button;
+}
+
+QRect ToQRect(const LayoutRect& rect) {
+    return {rect.left, rect.top, rect.width, rect.height};
+}
+
+// To assistive technologies the window is a frame, as a main window is; a plain top-level widget
+// would be a filler.
+QAccessibleInterface* FrameAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(frmKuzo::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
+bool IsEnterKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           modifiers == Qt::NoModifier;
 }
 
 bool IsEscapeKey(const QEvent* event) {
@@ -76,10 +94,13 @@ std::vector<std::string> DroppedFiles(const QMimeData* data) {
 } // namespace
 
 frmKuzo::frmKuzo(QWidget* parent)
-    : QWidget(parent, WindowFlags),
-      presenter_([this](const OpenFileDialog& settings) { return ShowQtFileDialog(this, settings); }),
+    : QWidget(parent, WindowFlags), presenter_([this](const OpenFileDialog& settings) {
+          return ShowQtFileDialog(this, settings);
+      }),
       openLink_(kuzo::ui::OpenLink),
       behaviour_(*this, QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString()) {
+    // Installing the factory again, for a second window, does nothing.
+    QAccessible::installFactory(FrameAccessible);
     setWindowTitle(QString::fromLatin1(settings::AppTitle));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/kuzo-32.png"));
@@ -93,14 +114,16 @@ frmKuzo::frmKuzo(QWidget* parent)
 
     lstLog = new QListWidget(this);
     lstLog->setObjectName(QStringLiteral("lstLog"));
+    lstLog->setAccessibleName(QStringLiteral("Log"));
     lstLog->setSelectionMode(QAbstractItemView::SingleSelection);
     lstLog->setSortingEnabled(false);
     lstLog->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // A line wider than the list is cut off at its right edge, whole and unwrapped.
-    lstLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A line wider than the list stays whole and unwrapped, and a scroll bar across reaches it; the
+    // lines' widths differ, so each is measured.
+    lstLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lstLog->setTextElideMode(Qt::ElideNone);
     lstLog->setWordWrap(false);
-    lstLog->setUniformItemSizes(true);
+    lstLog->setUniformItemSizes(false);
     // The list would take the drop for itself otherwise.
     lstLog->setAcceptDrops(false);
     lstLog->viewport()->setAcceptDrops(false);
@@ -132,29 +155,28 @@ frmKuzo::~frmKuzo() {
 }
 
 void frmKuzo::LayOut() {
-    QSize button = ButtonSize;
-    // The style's size for the caption: within the first version's size at the default font.
-    for (QPushButton* each : {cmdSelectFile[0], cmdSelectFile[1], cmdHelp}) {
-        button = button.expandedTo(each->sizeHint());
+    // The style's size for a caption, which at the default font is within the first version's.
+    LayoutSize captionRoom;
+    for (QPushButton* each : Buttons()) {
+        const QSize needed = each->sizeHint();
+        captionRoom = {std::max(captionRoom.width, needed.width()),
+                       std::max(captionRoom.height, needed.height())};
     }
-    int top = Margin;
-    for (QPushButton* each : {cmdSelectFile[0], cmdSelectFile[1], cmdHelp}) {
-        each->setGeometry(QRect(QPoint(Margin, top), button));
-        top += button.height() + ButtonGap;
+    // Qt's sizes are pixels at 96 dpi, which it scales to the screen itself.
+    const WindowLayout layout = LayOutWindow(captionRoom, BaseDpi);
+    for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
+        Buttons()[i]->setGeometry(ToQRect(layout.buttons[i]));
     }
-    const int buttonsBottom = top - ButtonGap;
-    const int logLeft = Margin + button.width() + LogGap;
-    const int logHeight = std::max(LogSize.height(), buttonsBottom - Margin);
-    lstLog->setGeometry(QRect(QPoint(logLeft, Margin), QSize(LogSize.width(), logHeight)));
-    setFixedSize(logLeft + LogSize.width() + RightMargin, Margin + logHeight + BottomMargin);
+    lstLog->setGeometry(ToQRect(layout.log));
+    setFixedSize(layout.client.width, layout.client.height);
 }
 
 void frmKuzo::Form_Load() {
     behaviour_.Load();
 }
 
-void frmKuzo::OpenFile(const QString& path) {
-    behaviour_.OpenFile(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+void frmKuzo::OpenFiles(const std::vector<std::string>& paths) {
+    behaviour_.OpenFiles(paths);
 }
 
 void frmKuzo::SetCaption(const std::string& text) {
@@ -167,6 +189,24 @@ void frmKuzo::AddLogLine(const std::string& text) {
 
 void frmKuzo::ClearLogLines() {
     lstLog->clear();
+}
+
+bool frmKuzo::LogShowsLastLine() {
+    if (lstLog->count() == 0) {
+        return true;
+    }
+    // Asking for a line's place first lays out the lines added since the list last did.
+    const QRect last = lstLog->visualItemRect(lstLog->item(lstLog->count() - 1));
+    return last.top() >= 0 && last.bottom() < lstLog->viewport()->height();
+}
+
+void frmKuzo::ShowLastLogLine() {
+    lstLog->scrollToBottom();
+}
+
+std::string frmKuzo::SelectedLine() const {
+    const QList<QListWidgetItem*> selected = lstLog->selectedItems();
+    return selected.isEmpty() ? std::string() : selected.front()->text().toStdString();
 }
 
 Answer frmKuzo::ShowBox(const Message& message) {
@@ -185,9 +225,11 @@ void frmKuzo::SetBusyPointer(bool busy) {
 }
 
 void frmKuzo::EnableCommands(bool enabled) {
-    for (QPushButton* each : {cmdSelectFile[0], cmdSelectFile[1], cmdHelp}) {
+    for (QPushButton* each : Buttons()) {
         each->setEnabled(enabled);
     }
+    // Nothing can be dropped during a conversion, and the pointer shows it.
+    setAcceptDrops(enabled);
     if (enabled && QApplication::focusWidget() == nullptr) {
         cmdSelectFile[ObbToWadMode]->setFocus();
     }
@@ -210,6 +252,19 @@ void frmKuzo::Post(std::function<void()> task) {
 }
 
 bool frmKuzo::eventFilter(QObject* watched, QEvent* event) {
+    if (IsEnterKey(event)) {
+        // Enter on a log line does what a double-click does, and on a button what a click does.
+        if (watched == lstLog) {
+            behaviour_.DoubleClickLine(SelectedLine());
+            return true;
+        }
+        for (QPushButton* button : Buttons()) {
+            if (watched == button) {
+                button->click();
+                return true;
+            }
+        }
+    }
     if (IsEscapeKey(event) && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         if (event->type() == QEvent::KeyPress) {
@@ -238,20 +293,19 @@ void frmKuzo::changeEvent(QEvent* event) {
 }
 
 void frmKuzo::dragEnterEvent(QDragEnterEvent* event) {
-    // During a conversion nothing is taken, so the pointer shows that the drop is refused.
-    if (!behaviour_.Converting() && !DroppedFiles(event->mimeData()).empty()) {
+    if (acceptDrops() && !DroppedFiles(event->mimeData()).empty()) {
         event->acceptProposedAction();
     }
 }
 
 void frmKuzo::dropEvent(QDropEvent* event) {
     const std::vector<std::string> paths = DroppedFiles(event->mimeData());
-    if (behaviour_.Converting() || paths.empty()) {
+    if (!acceptDrops() || paths.empty()) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    behaviour_.DropFiles(paths);
+    behaviour_.OpenFiles(paths);
 }
 
 } // namespace kuzo::ui

@@ -27,8 +27,9 @@ public:
 
     // The load steps: the caption with the version, the start directory, the About text.
     void Form_Load();
-    // A file given on the command line, converted at once.
-    void OpenFile(const QString& path);
+    // The files given on the command line, as the file system's bytes: one is converted at once,
+    // several are refused as a drop of several is.
+    void OpenFiles(const std::vector<std::string>& paths);
 
     WindowBehaviour& Behaviour() { return behaviour_; }
     // Tests put a script in the place of the dialog.
@@ -40,6 +41,8 @@ public:
     void SetCaption(const std::string& text) override;
     void AddLogLine(const std::string& text) override;
     void ClearLogLines() override;
+    bool LogShowsLastLine() override;
+    void ShowLastLogLine() override;
     Answer ShowBox(const Message& message) override;
     void CloseOpenBox() override;
     void SetBusyPointer(bool busy) override;
@@ -57,9 +60,13 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The pixel places of the first version at the default font; a larger font widens the buttons
-    // to their captions and the window with them, keeping the margins.
+    // The places of WindowLayout, in the font that the buttons show their captions in.
     void LayOut();
+    std::array<QPushButton*, 3> Buttons() const {
+        return {cmdSelectFile[0], cmdSelectFile[1], cmdHelp};
+    }
+    // The line that Enter acts on: the selected one, or an empty text when none is.
+    std::string SelectedLine() const;
 
     std::array<QPushButton*, 2> cmdSelectFile{};
     QPushButton* cmdHelp = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/win32/Win32Dpi.h"
 
+#include "ui/WindowLayout.h"
+
 namespace kuzo::ui::win32 {
 
 namespace {
@@ -17,7 +19,7 @@ UINT SystemDpi() {
     const HDC screen = ::GetDC(nullptr);
     const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
     ::ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : BaseDpi;
+    return static_cast<UINT>(dpi > 0 ? dpi : BaseDpi);
 }
 
 } // namespace

@@ -7,15 +7,7 @@
 
 namespace kuzo::ui::win32 {
 
-// The scale of every size in the layout: 96 at 100 %.
-constexpr UINT BaseDpi = 96;
-
 UINT WindowDpi(HWND window);
-
-// A length in pixels at BaseDpi, at the given dpi.
-inline int Scaled(int pixels, UINT dpi) {
-    return ::MulDiv(pixels, static_cast<int>(dpi), static_cast<int>(BaseDpi));
-}
 
 // The font of dialogs and message boxes (the system's message font) at the dpi; the caller
 // deletes it.

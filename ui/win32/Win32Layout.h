@@ -1,8 +1,9 @@
-// Where the window's controls stand: the first version's pixel places at 96 dpi, scaled to the
-// window's dpi, with the buttons widened to their captions (and the window with them, keeping the
-// margins) when the font needs more room than they had, as a larger text size in the system's
-// settings does.
+// What the buttons' captions need in the font that the buttons show them in, for the window's
+// layout (WindowLayout), which widens the buttons when a larger text size in the system's settings
+// needs more room than they had.
 #pragma once
+
+#include "ui/WindowLayout.h"
 
 #include <array>
 #include <string>
@@ -10,13 +11,11 @@
 
 namespace kuzo::ui::win32 {
 
-struct WindowLayout {
-    std::array<RECT, 3> buttons; // obb->WAD, WAD->obb, About, in the client area
-    RECT log;
-    SIZE client;
-};
+// The room that the largest caption takes inside a button at the dpi, with the button's border,
+// its focus rectangle and a little air. The captions carry their "&" access key marks.
+LayoutSize CaptionRoom(const std::array<std::wstring, 3>& captions, HFONT font, UINT dpi);
 
-// The captions with their "&" access key marks, in the font that the buttons show them in.
-WindowLayout LayOutWindow(const std::array<std::wstring, 3>& captions, HFONT font, UINT dpi);
+// The place as Win32 gives places: left, top, right, bottom.
+RECT ToRect(const LayoutRect& place);
 
 } // namespace kuzo::ui::win32

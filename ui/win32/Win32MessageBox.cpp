@@ -2,6 +2,7 @@
 
 #include "KuzoSettings.h"
 #include "core/WideNames.h"
+#include "ui/EscapeAnswer.h"
 #include "ui/win32/Win32DisplayText.h"
 
 namespace kuzo::ui::win32 {
@@ -60,20 +61,26 @@ Answer ShowMessageBox(HWND owner, const Message& message) {
         message.title.empty() ? BytesToWide(settings::AppTitle) : DisplayLine(message.title);
     const int pressed = ::MessageBoxW(owner, DisplayMessage(message.text).c_str(), title.c_str(),
                                       MessageBoxStyle(message));
-    // Closed without a button, a box answers what changes least: a notice OK, as Windows documents
-    // for its Esc, and a Yes/No box No, where a system lets it be closed at all. A box that could
-    // not be made (0) counts as one closed.
+    // Windows reports a box closed without a button (Esc, where a system lets a Yes/No box be
+    // closed at all) as IDCANCEL; a box that could not be made (0) counts as one closed.
     if (pressed == IDCANCEL || pressed == 0) {
-        switch (message.buttons) {
-        case Buttons::Ok:
-            return Answer::Ok;
-        case Buttons::YesNo:
-            return Answer::No;
-        case Buttons::YesNoCancel:
-            break;
-        }
+        return EscapeAnswer(message.buttons);
     }
     return AnswerOf(pressed);
+}
+
+int ButtonIdOf(Answer answer) {
+    switch (answer) {
+    case Answer::Yes:
+        return IDYES;
+    case Answer::No:
+        return IDNO;
+    case Answer::Ok:
+        return IDOK;
+    case Answer::Cancel:
+        break;
+    }
+    return IDCANCEL;
 }
 
 } // namespace kuzo::ui::win32

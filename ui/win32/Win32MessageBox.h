@@ -11,7 +11,10 @@ namespace kuzo::ui::win32 {
 UINT MessageBoxStyle(const Message& message);
 
 // Shows the message over the owner, which takes no input while it is open, and returns the button
-// pressed. Closed otherwise, a box answers Cancel, No or its lone OK: what changes least.
+// pressed. Closed otherwise, a box answers as EscapeAnswer says.
 Answer ShowMessageBox(HWND owner, const Message& message);
+
+// The id of the box's button that gives the answer: IDYES, IDNO, IDOK or IDCANCEL.
+int ButtonIdOf(Answer answer);
 
 } // namespace kuzo::ui::win32

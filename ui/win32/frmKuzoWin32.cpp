@@ -2,6 +2,8 @@
 
 #include "KuzoSettings.h"
 #include "core/WideNames.h"
+#include "ui/EscapeAnswer.h"
+#include "ui/WindowLayout.h"
 #include "ui/win32/Resources.h"
 #include "ui/win32/Win32DisplayText.h"
 #include "ui/win32/Win32Dpi.h"
@@ -11,6 +13,7 @@
 #include "ui/win32/Win32OpenBox.h"
 #include "ui/win32/Win32OpenLink.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -40,23 +43,6 @@ std::string ProgramFolder() {
         path.resize(path.size() * 2);
     }
     return WideToBytes(path.substr(0, path.find_last_of(L"\\/")));
-}
-
-// The path made absolute against the current directory, so that the outputs land beside the file.
-std::wstring AbsolutePath(const std::wstring& path) {
-    std::wstring full(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0) {
-            return path; // the conversion reports what is wrong with it
-        }
-        if (length < full.size()) {
-            full.resize(length);
-            return full;
-        }
-        full.resize(length);
-    }
 }
 
 // The manifest asks for the common controls 6, whose buttons and list boxes exist once comctl32
@@ -173,11 +159,15 @@ frmKuzo::frmKuzo(HINSTANCE instance)
     cmdSelectFile[ObbToWadMode] = MakeButton(hwnd_, L"&obb->WAD...", IdObbToWad);
     cmdSelectFile[WadToObbMode] = MakeButton(hwnd_, L"&WAD->obb...", IdWadToObb);
     cmdHelp = MakeButton(hwnd_, L"&About", IdHelp);
+    // Screen readers name a list by the label that stands before it; this one is never shown, so
+    // that the window looks as it did. The list's own text names it where a reader asks it.
+    ::CreateWindowExW(0, L"STATIC", L"Log", WS_CHILD | SS_LEFT, 0, 0, 0, 0, hwnd_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdLogLabel)), instance, nullptr);
     // One selectable line at a time, in the order added, a vertical scroll bar when the lines do
-    // not fit and none across: a line wider than the list is cut off. The list keeps its height
-    // instead of shrinking to whole lines.
-    lstLog = MakeControl(hwnd_, L"LISTBOX", L"",
-                         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER,
+    // not fit and one across when a line is wider than the list (SetLogExtent). The list keeps its
+    // height instead of shrinking to whole lines.
+    lstLog = MakeControl(hwnd_, L"LISTBOX", L"Log",
+                         LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_BORDER,
                          WS_EX_CLIENTEDGE, IdLog);
     ::DragAcceptFiles(hwnd_, TRUE);
 
@@ -215,13 +205,15 @@ void frmKuzo::LayOut(UINT dpi) {
         ::DeleteObject(font_);
     }
     font_ = font;
+    dpi_ = dpi;
     std::array<std::wstring, 3> captions;
     for (std::size_t i = 0; i < captions.size(); ++i) {
         captions[i] = WindowText(Buttons()[i]);
     }
-    const WindowLayout layout = LayOutWindow(captions, font_, dpi);
-    const auto place = [](HWND control, const RECT& at) {
-        ::SetWindowPos(control, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+    const WindowLayout layout =
+        LayOutWindow(CaptionRoom(captions, font_, dpi), static_cast<int>(dpi));
+    const auto place = [](HWND control, const LayoutRect& at) {
+        ::SetWindowPos(control, nullptr, at.left, at.top, at.width, at.height,
                        SWP_NOZORDER | SWP_NOACTIVATE);
     };
     for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
@@ -234,9 +226,15 @@ void frmKuzo::LayOut(UINT dpi) {
     ::GetWindowRect(hwnd_, &outer);
     ::GetClientRect(hwnd_, &client);
     ::SetWindowPos(hwnd_, nullptr, 0, 0,
-                   layout.client.cx + (outer.right - outer.left) - client.right,
-                   layout.client.cy + (outer.bottom - outer.top) - client.bottom,
+                   layout.client.width + (outer.right - outer.left) - client.right,
+                   layout.client.height + (outer.bottom - outer.top) - client.bottom,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The lines' widths in the new font.
+    int widest = 0;
+    for (const std::string& line : lines_) {
+        widest = std::max(widest, LineWidth(DisplayLine(line)));
+    }
+    SetLogExtent(widest);
 }
 
 void frmKuzo::Form_Load() {
@@ -249,16 +247,8 @@ void frmKuzo::Show(int showCommand) {
     ::SetFocus(cmdSelectFile[ObbToWadMode]);
 }
 
-void frmKuzo::OpenFiles(const std::vector<std::wstring>& paths) {
-    std::vector<std::string> absolute;
-    for (const std::wstring& path : paths) {
-        absolute.push_back(WideToBytes(AbsolutePath(path)));
-    }
-    if (absolute.size() == 1) {
-        behaviour_->OpenFile(absolute.front());
-    } else {
-        behaviour_->DropFiles(absolute);
-    }
+void frmKuzo::OpenFiles(const std::vector<std::string>& paths) {
+    behaviour_->OpenFiles(paths);
 }
 
 bool frmKuzo::PreTranslateMessage(MSG& msg) {
@@ -269,6 +259,20 @@ bool frmKuzo::PreTranslateMessage(MSG& msg) {
     if (TakeEscape(hwnd_, msg.message, msg.wParam)) {
         return true;
     }
+    // Before the dialog manager too, which sends Enter to the window's default button, and no
+    // button is the default.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+        if (msg.hwnd == lstLog) {
+            behaviour_->DoubleClickLine(SelectedLine());
+            return true;
+        }
+        for (HWND button : Buttons()) {
+            if (msg.hwnd == button) {
+                ::SendMessageW(button, BM_CLICK, 0, 0);
+                return true;
+            }
+        }
+    }
     return ::IsDialogMessageW(hwnd_, &msg) != FALSE;
 }
 
@@ -278,17 +282,68 @@ void frmKuzo::SetCaption(const std::string& text) {
 
 void frmKuzo::AddLogLine(const std::string& text) {
     lines_.push_back(text);
+    const std::wstring shown = DisplayLine(text);
     // Added at the end without scrolling: the lines in view stay the same.
-    ::SendMessageW(lstLog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DisplayLine(text).c_str()));
+    ::SendMessageW(lstLog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+    SetLogExtent(std::max(widestLine_, LineWidth(shown)));
 }
 
 void frmKuzo::ClearLogLines() {
     ::SendMessageW(lstLog, LB_RESETCONTENT, 0, 0);
     lines_.clear();
+    SetLogExtent(0);
+}
+
+bool frmKuzo::LogShowsLastLine() {
+    const LRESULT count = ::SendMessageW(lstLog, LB_GETCOUNT, 0, 0);
+    if (count <= 0) {
+        return true;
+    }
+    // The place of a line out of view lies above or below the list's client area.
+    RECT last{};
+    ::SendMessageW(lstLog, LB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last));
+    RECT client{};
+    ::GetClientRect(lstLog, &client);
+    return last.top >= 0 && last.bottom <= client.bottom;
+}
+
+void frmKuzo::ShowLastLogLine() {
+    // The list scrolls the line as far up as its range lets it: the last line comes to the bottom.
+    const LRESULT count = ::SendMessageW(lstLog, LB_GETCOUNT, 0, 0);
+    if (count > 0) {
+        ::SendMessageW(lstLog, LB_SETTOPINDEX, count - 1, 0);
+    }
+}
+
+std::string frmKuzo::SelectedLine() const {
+    const LRESULT selected = ::SendMessageW(lstLog, LB_GETCURSEL, 0, 0);
+    const bool any = selected >= 0 && static_cast<std::size_t>(selected) < lines_.size();
+    return any ? lines_[static_cast<std::size_t>(selected)] : std::string();
+}
+
+int frmKuzo::LineWidth(const std::wstring& shown) const {
+    const HDC dc = ::GetDC(lstLog);
+    const HGDIOBJ previous = ::SelectObject(dc, font_);
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(lstLog, dc);
+    return size.cx;
+}
+
+void frmKuzo::SetLogExtent(int widestLine) {
+    widestLine_ = widestLine;
+    // The list shows its scroll bar across only while the range is wider than the list; a line is
+    // drawn a pixel in from each side.
+    const int range = widestLine > 0 ? widestLine + Scaled(4, static_cast<int>(dpi_)) : 0;
+    ::SendMessageW(lstLog, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(range), 0);
 }
 
 Answer frmKuzo::ShowBox(const Message& message) {
-    return ShowMessageBox(hwnd_, message);
+    openBox_ = message.buttons;
+    const Answer answer = ShowMessageBox(hwnd_, message);
+    openBox_.reset();
+    return answer;
 }
 
 void frmKuzo::CloseOpenBox() {
@@ -296,13 +351,11 @@ void frmKuzo::CloseOpenBox() {
     if (box == nullptr) {
         return;
     }
-    // The button that changes least, as Esc presses it: Cancel, else No, else the lone OK.
-    for (const int id : {IDCANCEL, IDNO, IDOK}) {
-        if (const HWND button = ::GetDlgItem(box, id)) {
-            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(button));
-            return;
-        }
+    // A message box answers as its Esc would; the open-file dialog is cancelled.
+    const int id = openBox_ ? ButtonIdOf(EscapeAnswer(*openBox_)) : IDCANCEL;
+    if (const HWND button = ::GetDlgItem(box, id)) {
+        ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(button));
     }
 }
 
@@ -459,9 +512,7 @@ void frmKuzo::OnCommand(int id, int notification) {
         break;
     case IdLog:
         if (notification == LBN_DBLCLK) {
-            const LRESULT selected = ::SendMessageW(lstLog, LB_GETCURSEL, 0, 0);
-            const bool any = selected >= 0 && static_cast<std::size_t>(selected) < lines_.size();
-            behaviour_->DoubleClickLine(any ? lines_[static_cast<std::size_t>(selected)] : "");
+            behaviour_->DoubleClickLine(SelectedLine());
         }
         break;
     default:
@@ -480,7 +531,7 @@ void frmKuzo::OnDropFiles(WPARAM dropHandle) {
     }
     // Finished before any box of the drop, so that the dropping program is not kept waiting.
     ::DragFinish(drop);
-    behaviour_->DropFiles(paths);
+    behaviour_->OpenFiles(paths);
 }
 
 int RunMessageLoop(frmKuzo& window) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -18,8 +19,15 @@
 namespace kuzo::ui::win32 {
 
 // The controls' ids, by which GetDlgItem finds them. None is IDOK or IDCANCEL, which the dialog
-// manager sends for Enter and Esc.
-enum ControlId : int { IdObbToWad = 100, IdWadToObb = 101, IdHelp = 102, IdLog = 103 };
+// manager sends for Enter and Esc. The log's label is never shown: it names the list for screen
+// readers.
+enum ControlId : int {
+    IdObbToWad = 100,
+    IdWadToObb = 101,
+    IdHelp = 102,
+    IdLog = 103,
+    IdLogLabel = 104
+};
 
 class frmKuzo : public WindowView {
 public:
@@ -39,12 +47,14 @@ public:
     // Shows the window with the focus on obb->WAD.
     void Show(int showCommand);
     // The files given on the command line, as Explorer gives those dropped onto the program's
-    // icon: one is converted at once, several are refused as a drop of several is.
-    void OpenFiles(const std::vector<std::wstring>& paths);
+    // icon, in the engine's bytes: one is converted at once, several are refused as a drop of
+    // several is.
+    void OpenFiles(const std::vector<std::string>& paths);
 
-    // The window sees each key before the control that has the focus: Esc closes it, and Tab,
-    // the access keys and the arrows move as in a dialog. True when the message was taken here
-    // and must not be dispatched.
+    // The window sees each key before the control that has the focus: Esc closes it, Enter
+    // presses the focused button or does on the selected log line what a double-click does, and
+    // Tab, the access keys and the arrows move as in a dialog. True when the message was taken
+    // here and must not be dispatched.
     bool PreTranslateMessage(MSG& msg);
 
     WindowBehaviour& Behaviour() { return *behaviour_; }
@@ -57,6 +67,8 @@ public:
     void SetCaption(const std::string& text) override;
     void AddLogLine(const std::string& text) override;
     void ClearLogLines() override;
+    bool LogShowsLastLine() override;
+    void ShowLastLogLine() override;
     Answer ShowBox(const Message& message) override;
     void CloseOpenBox() override;
     void SetBusyPointer(bool busy) override;
@@ -75,6 +87,12 @@ private:
     // The controls at their places (LayOutWindow) in the message font of the dpi.
     void LayOut(UINT dpi);
     std::array<HWND, 3> Buttons() const { return {cmdSelectFile[0], cmdSelectFile[1], cmdHelp}; }
+    // The engine's bytes of the selected log line, or an empty text when none is selected.
+    std::string SelectedLine() const;
+    // The width of a shown line in the log's font, and the scroll range across that the widest
+    // line needs.
+    int LineWidth(const std::wstring& shown) const;
+    void SetLogExtent(int widestLine);
 
     HWND hwnd_ = nullptr;
     std::array<HWND, 2> cmdSelectFile{};
@@ -82,7 +100,11 @@ private:
     HWND lstLog = nullptr;
     // The engine's bytes of each line of lstLog, which shows them as DisplayLine does.
     std::vector<std::string> lines_;
+    int widestLine_ = 0; // in pixels, in font_
     HFONT font_ = nullptr;
+    UINT dpi_ = 0;
+    // The buttons of the message box that is open, if one is.
+    std::optional<kuzo::Buttons> openBox_;
     HWND focusBeforeDisable_ = nullptr;
     HWND focusBeforeDeactivate_ = nullptr;
     bool busy_ = false;

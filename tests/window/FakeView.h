@@ -1,0 +1,82 @@
+// A view without a toolkit for the tests of WindowBehaviour: it keeps what the behaviour shows
+// (caption, log lines, boxes, links), answers the boxes and the open-file dialog from scripts, and
+// runs the tasks that the conversion's thread posts whenever the test waits, as a window's event
+// loop runs them. The test's thread is the window's thread.
+#pragma once
+
+#include "ui/WindowView.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kuzo::ui::test {
+
+class FakeView : public WindowView {
+public:
+    // Answers the box that is "open" while it runs; it may act on the window meanwhile.
+    using BoxAnswer = std::function<Answer(const Message&)>;
+
+    ~FakeView() override;
+
+    // The next box gets this answer; a box that nothing was queued for fails the test.
+    void AnswerNextBox(BoxAnswer answer) { boxAnswers_.push_back(std::move(answer)); }
+    void AnswerNextBox(Answer answer) {
+        AnswerNextBox([answer](const Message&) { return answer; });
+    }
+    // The next showing of the dialog chooses the path; nothing stands for Cancel. whileOpen runs
+    // first, while the dialog is "open".
+    void ChooseNext(std::optional<std::string> path, std::function<void()> whileOpen = {}) {
+        choices_.push_back({std::move(path), std::move(whileOpen)});
+    }
+
+    // Runs the posted tasks until the condition holds; false when it did not within a minute.
+    bool RunUntil(const std::function<bool()>& condition);
+
+    // What the user sees.
+    std::string caption;
+    std::vector<std::string> lines;
+    std::vector<Message> boxes;
+    std::vector<OpenFileDialog> dialogs;
+    std::vector<std::string> links;
+    bool commandsEnabled = true;
+    bool busy = false;
+    bool closed = false;
+    // Whether the last line is in view: a user who scrolls up to read makes it false;
+    // ShowLastLogLine makes it true.
+    bool showsLastLine = true;
+    // Each call of ShowLastLogLine, as the number of lines that the log held then.
+    std::vector<std::size_t> shownLastLines;
+    int closeOpenBoxCalls = 0;
+
+    void SetCaption(const std::string& text) override { caption = text; }
+    void AddLogLine(const std::string& text) override { lines.push_back(text); }
+    void ClearLogLines() override { lines.clear(); }
+    bool LogShowsLastLine() override { return showsLastLine; }
+    void ShowLastLogLine() override;
+    Answer ShowBox(const Message& message) override;
+    void CloseOpenBox() override { ++closeOpenBoxCalls; }
+    void SetBusyPointer(bool on) override { busy = on; }
+    void EnableCommands(bool enabled) override { commandsEnabled = enabled; }
+    std::optional<std::string> ShowOpenDialog(const OpenFileDialog& settings) override;
+    void OpenLink(const std::string& address) override { links.push_back(address); }
+    void CloseWindow() override { closed = true; }
+    void Post(std::function<void()> task) override;
+
+private:
+    std::deque<BoxAnswer> boxAnswers_;
+    struct Choice {
+        std::optional<std::string> path;
+        std::function<void()> whileOpen;
+    };
+    std::deque<Choice> choices_;
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+} // namespace kuzo::ui::test

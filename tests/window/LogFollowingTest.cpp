@@ -1,0 +1,64 @@
+// The log while a conversion adds lines: the newest line stays in view; a user who has scrolled up
+// to read keeps the view until the conversion ends, and then the last line comes into view.
+#include "tests/window/BehaviourTest.h"
+
+#include <numeric>
+
+namespace kuzo::ui::test {
+
+namespace {
+
+// 1, 2, ... count: the log's length at each line that was followed.
+std::vector<std::size_t> EveryLine(std::size_t count) {
+    std::vector<std::size_t> lengths(count);
+    std::iota(lengths.begin(), lengths.end(), std::size_t{1});
+    return lengths;
+}
+
+using WindowLog = BehaviourTest;
+
+TEST_F(WindowLog, FollowsTheNewestLineOfAConversion) {
+    view.ChooseNext(BigObb("game.obb"));
+    behaviour.ClickConvert(ObbToWadMode);
+    WaitForTheConversion();
+
+    ASSERT_EQ(view.lines.back(), "End");
+    std::vector<std::size_t> expected = EveryLine(view.lines.size());
+    expected.push_back(view.lines.size()); // once more at the end
+    EXPECT_EQ(view.shownLastLines, expected);
+}
+
+TEST_F(WindowLog, LeavesAViewScrolledUpUntilTheEndThenShowsTheLastLine) {
+    view.ChooseNext(BigObb("game.obb"));
+    ASSERT_NE(HoldTheNextCopy([&] { behaviour.ClickConvert(ObbToWadMode); }), nullptr);
+    // What the conversion posted before it was held, it posted before the hold began.
+    ASSERT_TRUE(view.RunUntil([] { return true; }));
+    const std::size_t linesBeforeTheScroll = view.lines.size();
+    ASSERT_EQ(view.shownLastLines, EveryLine(linesBeforeTheScroll));
+
+    view.showsLastLine = false; // the user scrolls up to read
+    ReleaseTheCopy();
+
+    ASSERT_EQ(view.lines.back(), "End");
+    ASSERT_GT(view.lines.size(), linesBeforeTheScroll + 1);
+    std::vector<std::size_t> expected = EveryLine(linesBeforeTheScroll);
+    expected.push_back(view.lines.size()); // only at the end
+    EXPECT_EQ(view.shownLastLines, expected);
+}
+
+TEST_F(WindowLog, ACancelledDialogLeavesTheViewAsItWas) {
+    view.ChooseNext(std::nullopt);
+    behaviour.ClickConvert(ObbToWadMode);
+    WaitForTheConversion();
+    EXPECT_TRUE(view.shownLastLines.empty());
+}
+
+TEST_F(WindowLog, AboutIsShownFromItsFirstLine) {
+    behaviour.ClickAbout();
+    EXPECT_EQ(view.lines.size(), 13U);
+    EXPECT_TRUE(view.shownLastLines.empty());
+}
+
+} // namespace
+
+} // namespace kuzo::ui::test

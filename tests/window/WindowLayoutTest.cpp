@@ -1,0 +1,85 @@
+// The window's layout in numbers, as both windows take it: the first version's pixels at the
+// default font, scaled as a whole at another dpi, and buttons that grow to their captions in a
+// larger font, with the log and the window keeping their margins.
+#include "ui/WindowLayout.h"
+
+#include "tests/support/Expectations.h"
+
+#include <gtest/gtest.h>
+
+namespace kuzo::ui {
+
+// Found by GoogleTest next to the type.
+void PrintTo(const LayoutRect& rect, std::ostream* out) {
+    *out << "(" << rect.left << ", " << rect.top << ") " << rect.width << " x " << rect.height;
+}
+
+namespace {
+
+struct LayoutRow {
+    const char* name;
+    LayoutSize captionRoom;
+    int dpi;
+    std::array<LayoutRect, 3> buttons;
+    LayoutRect log;
+    LayoutSize client;
+};
+
+void PrintTo(const LayoutRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class WindowLayoutNumbers : public ::testing::TestWithParam<LayoutRow> {};
+
+TEST_P(WindowLayoutNumbers, PlaceEveryControl) {
+    const LayoutRow& row = GetParam();
+    const WindowLayout layout = LayOutWindow(row.captionRoom, row.dpi);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(layout.buttons[i], row.buttons[i]) << "button " << i;
+    }
+    EXPECT_EQ(layout.log, row.log);
+    EXPECT_EQ(layout.client, row.client);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, WindowLayoutNumbers,
+    ::testing::Values(
+        // The first version's twips divided by 15: a 455 x 312 client area.
+        LayoutRow{"DefaultFont",
+                  {75, 23},
+                  96,
+                  {LayoutRect{16, 16, 89, 25}, {16, 48, 89, 25}, {16, 80, 89, 25}},
+                  {120, 16, 321, 275},
+                  {455, 312}},
+        LayoutRow{"CaptionsThatJustFit",
+                  {89, 25},
+                  96,
+                  {LayoutRect{16, 16, 89, 25}, {16, 48, 89, 25}, {16, 80, 89, 25}},
+                  {120, 16, 321, 275},
+                  {455, 312}},
+        // 150 %: each place scaled as a whole and rounded, 133.5 to 134.
+        LayoutRow{"At144Dpi",
+                  {110, 33},
+                  144,
+                  {LayoutRect{24, 24, 134, 38}, {24, 72, 134, 38}, {24, 120, 134, 38}},
+                  {180, 24, 482, 413},
+                  {683, 468}},
+        // Wider captions widen all three buttons alike; the log moves right, the window widens.
+        LayoutRow{"WiderCaptions",
+                  {140, 25},
+                  96,
+                  {LayoutRect{16, 16, 140, 25}, {16, 48, 140, 25}, {16, 80, 140, 25}},
+                  {171, 16, 321, 275},
+                  {506, 312}},
+        // Taller captions push the buttons down; past the log's bottom the log and the window grow.
+        LayoutRow{"TallerCaptions",
+                  {89, 100},
+                  96,
+                  {LayoutRect{16, 16, 89, 100}, {16, 123, 89, 100}, {16, 230, 89, 100}},
+                  {120, 16, 321, 314},
+                  {455, 351}}),
+    kuzo::test::RowName());
+
+} // namespace
+
+} // namespace kuzo::ui
