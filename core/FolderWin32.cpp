@@ -1,8 +1,8 @@
 #include "core/Failure.h"
+#include "core/FailureWin32.h"
+#include "core/FileInfoWin32.h"
 #include "core/Folder.h"
 #include "core/WideNames.h"
-#include "core/Win32Failure.h"
-#include "core/Win32FileInfo.h"
 
 #include <windows.h>
 
@@ -157,9 +157,11 @@ FolderRoom Folder::Room() const {
     FolderRoom room;
     const std::wstring folder = WideFolder(path_);
     const std::wstring volume = VolumeOf(folder);
+    // By the folder's handle, asking for nothing of the volume's label: Wine would read the
+    // disk's device for it, and says so on standard error where it may not.
     DWORD longest = 0;
-    if (::GetVolumeInformationW(volume.c_str(), nullptr, 0, nullptr, &longest, nullptr, nullptr,
-                                0) &&
+    if (::GetVolumeInformationByHandleW(HandleOf(native_), nullptr, 0, nullptr, &longest, nullptr,
+                                        nullptr, 0) &&
         longest > 0) {
         room.longestName = longest;
     }
