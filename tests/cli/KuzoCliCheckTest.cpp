@@ -108,6 +108,19 @@ TEST_F(CliCheck, SeveralFilesAreNamedAndAnyWarningFailsTheStatus) {
                               "Check: builds with warnings\n");
 }
 
+// The status counts every file, the first as much as the last, and a sound file after a bad one
+// does not make it 0.
+TEST_F(CliCheck, AFileThatWouldNotConvertFailsTheStatusWhereverItStands) {
+    const test::Bytes obb = test::ObbHolding(test::WadBytes(4096));
+    test::WriteFile(dir.Path("game.obb"), obb);
+    test::WriteFile(dir.Path("cut.obb"), test::Bytes(obb.begin(), obb.begin() + 2000));
+    test::MakeSparseFile(dir.Path(FullWadName), 100'000'000, test::WadBytes(64));
+
+    EXPECT_EQ(Check({"game.obb", FullWadName}).status, 0);
+    EXPECT_EQ(Check({"cut.obb", "game.obb", FullWadName}).status, 1);
+    EXPECT_EQ(Check({"game.obb", "cut.obb"}).status, 1);
+}
+
 // A file that is not there stops the check as it stops the extraction.
 TEST_F(CliCheck, AMissingFileWouldNotExtract) {
     const CliResult result = Check({"absent.obb"});
