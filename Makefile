@@ -1,14 +1,15 @@
 # The newcomer's entry points: `make run` starts the window, `make test` runs every test.
-# Both install what is missing first (Debian packages, through sudo when not root).
+# Both install what is missing first (Debian packages, through sudo when not root). Each
+# configuration is a CMake preset of CMakePresets.json, which builds in a folder of its own.
 
-BUILD_DIR    ?= build
-SANITIZE_DIR ?= build-sanitize
-FUZZ_DIR     ?= build-fuzz
+BUILD_DIR    := build
+SANITIZE_DIR := build-sanitize
+FUZZ_DIR     := build-fuzz
 # The README's build by hand and its desktop install build in these.
 RELEASE_DIR  := build-release
 INSTALL_DIR  := build-install
-BENCH_DIR_BUILD ?= build-bench
-PACKAGE_DIR  ?= build-package
+BENCH_DIR_BUILD := build-bench
+PACKAGE_DIR  := build-package
 FUZZ_SECONDS ?= 60
 SCREENSHOT   ?= docs/screenshot.png
 JOBS         ?= $(shell nproc)
@@ -30,9 +31,6 @@ BENCH_PACKAGES := time
 # The Debian package: dpkg-shlibdeps (with file) computes its dependencies, lintian checks it.
 DEB_PACKAGES := dpkg-dev file lintian
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
-CTEST := ctest --output-on-failure -j $(JOBS)
-# The project's own builds fail on any warning; a packager's build does not.
-STRICT := -DKUZO_WARNINGS_AS_ERRORS=ON
 # The window's program as the build makes it.
 KUZO_WINDOW = $(BUILD_DIR)/ui/qt/kuzo
 
@@ -69,15 +67,15 @@ bench-deps:
 	$(call install_missing,$(BENCH_PACKAGES))
 
 $(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug $(STRICT)
+	cmake --preset debug
 
 configure: deps $(BUILD_DIR)/build.ninja
 
 build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build --preset debug -j $(JOBS)
 
 test: build test-deps
-	cd $(BUILD_DIR) && $(CTEST)
+	ctest --preset debug -j $(JOBS)
 
 # The README's build by hand, its commands as it writes them: a Release build with the tests, as
 # a packager would make it.
@@ -87,22 +85,14 @@ test-release: deps test-deps
 run: build
 	$(KUZO_WINDOW)
 
-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug $(STRICT) \
-	    -DCMAKE_CXX_COMPILER=clang++ \
-	    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && \
-	    ASAN_OPTIONS=detect_leaks=1 \
-	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	    UBSAN_OPTIONS=print_stacktrace=1 $(CTEST)
+sanitize: deps test-deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 
 fuzz: deps
-	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(STRICT) \
-	    -DCMAKE_CXX_COMPILER=clang++ -DKUZO_BUILD_GUI=OFF -DKUZO_BUILD_TESTS=OFF \
-	    -DKUZO_BUILD_FUZZER=ON \
-	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_obb_to_wad fuzz_wad_to_obb
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 	rm -rf $(FUZZ_DIR)/corpus $(FUZZ_DIR)/corpus-build
 	cp -r tests/fuzz/corpus tests/fuzz/corpus-build $(FUZZ_DIR)/
 	$(FUZZ_DIR)/tests/fuzz/fuzz_obb_to_wad -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
@@ -111,9 +101,8 @@ fuzz: deps
 	    -artifact_prefix=$(CURDIR)/$(FUZZ_DIR)/ $(CURDIR)/$(FUZZ_DIR)/corpus-build
 
 bench: deps bench-deps
-	cmake -S . -B $(BENCH_DIR_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKUZO_BUILD_GUI=OFF \
-	    -DKUZO_BUILD_TESTS=OFF $(STRICT)
-	cmake --build $(BENCH_DIR_BUILD) -j $(JOBS) --target kuzo-cli
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
 	scripts/bench.sh $(BENCH_DIR_BUILD)/cli/kuzo-cli
 
 screenshot: build screenshot-deps
@@ -121,16 +110,15 @@ screenshot: build screenshot-deps
 
 # Windows: kuzo-cli.exe cross-compiled with mingw-w64, tested under Wine in a prefix of the build's
 # own (scripts/wine-run.sh), as root and without a display as CI runs it.
-WINDOWS_DIR      ?= build-windows
-WINDOWS_TEST_DIR ?= build-windows-tests
+WINDOWS_DIR      := build-windows
+WINDOWS_TEST_DIR := build-windows-tests
 # librsvg2-bin draws kuzo.exe's icon and icoutils packs it; the window's tests run on a virtual X
 # display (xvfb, xauth).
-WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 zip \
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 \
                     librsvg2-bin icoutils xvfb xauth locales
 # The batch scripts are run by cmd.exe in an English, a Russian and a Japanese locale, whose
 # console code pages differ (437, 866, 932).
 WINDOWS_LOCALES := en_US.UTF-8 ru_RU.UTF-8 ja_JP.UTF-8
-WINDOWS_CMAKE := -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake $(STRICT)
 WINE_RUN := $(CURDIR)/scripts/wine-run.sh
 
 .PHONY: windows-deps windows-locales windows test-windows
@@ -148,13 +136,13 @@ windows-locales: windows-deps
 	    $(SUDO) locale-gen --keep-existing; \
 	fi
 
-# dist/kuzo-<version>-windows-x64.zip: the programs and README-windows.txt at its top level.
+# dist/kuzo-<version>-windows-x64.zip, by CPack: the programs and README-windows.txt at its top
+# level.
 windows: windows-deps
-	cmake -S . -B $(WINDOWS_DIR) $(WINDOWS_CMAKE) -DCMAKE_BUILD_TYPE=Release -DKUZO_BUILD_TESTS=OFF
-	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target windows-zip
-	mkdir -p dist
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
 	rm -f dist/kuzo-*-windows-x64.zip
-	cp $(WINDOWS_DIR)/kuzo-*-windows-x64.zip dist/
+	cd $(WINDOWS_DIR) && cpack -D CPACK_OUTPUT_FILE_PREFIX=$(CURDIR)/dist
 
 # The tests are listed and run under Wine by CTest, never by the build. The wineserver and Wine's
 # services start detached before, so that none of them holds a pipe of CTest open, and stop when
@@ -162,11 +150,11 @@ windows: windows-deps
 # kuzo-cli, which must give the same bytes, and cmd.exe runs the batch scripts that both made in
 # each locale, in a Wine prefix per locale, with stand-ins for the tools.
 test-windows: windows-deps windows-locales configure
-	cmake -S . -B $(WINDOWS_TEST_DIR) $(WINDOWS_CMAKE) -DCMAKE_BUILD_TYPE=Debug
-	cmake --build $(WINDOWS_TEST_DIR) -j $(JOBS)
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target kuzo-cli
+	cmake --preset windows-tests
+	cmake --build --preset windows-tests -j $(JOBS)
+	cmake --build --preset debug -j $(JOBS) --target kuzo-cli
 	$(WINE_RUN) $(CURDIR)/$(WINDOWS_TEST_DIR)/wineprefix --start
-	cd $(WINDOWS_TEST_DIR) && { $(CTEST) && \
+	{ ctest --preset windows-tests -j $(JOBS) && cd $(WINDOWS_TEST_DIR) && \
 	    $(CURDIR)/scripts/windows-same-bytes.sh $(CURDIR)/$(BUILD_DIR)/cli/kuzo-cli \
 	        cli/kuzo-cli.exe wineprefix && \
 	    $(CURDIR)/scripts/windows-script-names.sh $(CURDIR)/$(BUILD_DIR)/cli/kuzo-cli \
@@ -179,15 +167,14 @@ package-deps:
 
 # dist/kuzo_<version>_amd64.deb from a release build of its own; any lintian error fails it.
 package: deps package-deps
-	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKUZO_BUILD_TESTS=OFF \
-	    -DKUZO_DEBIAN_DOCS=ON
-	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
 	rm -f dist/kuzo_*.deb
 	cd $(PACKAGE_DIR) && cpack -D CPACK_OUTPUT_FILE_PREFIX=$(CURDIR)/dist
 	lintian --fail-on error dist/kuzo_*.deb
 
 format: configure
-	cmake --build $(BUILD_DIR) --target format
+	cmake --build --preset debug --target format
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(RELEASE_DIR) $(INSTALL_DIR) $(BENCH_DIR_BUILD) \

@@ -11,8 +11,8 @@ if(CMAKE_CROSSCOMPILING)
     set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(${KUZO_GOOGLETEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    # GoogleTest keeps its own warning flags; ours would turn its warnings into errors.
-    set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
+    # GoogleTest keeps its own warning flags, and its warnings are not the project's errors.
+    set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
 else()
     find_package(GTest REQUIRED)
 endif()
@@ -21,7 +21,8 @@ include(GoogleTest)
 function(kuzo_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE kuzo_test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE kuzo_test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main
+                                          kuzo_warnings)
     # A test that hangs (a pipe opened by mistake, a question nobody answers) fails after two minutes.
     # A program built for another system is listed when CTest starts, through the emulator (Wine),
     # so that the build itself never runs it.

@@ -1,19 +1,14 @@
-# The zip for Windows users (target windows-zip): the programs at its top level, beside a short
-# text on how to use them, in kuzo-<version>-windows-x64.zip in the build folder.
-find_program(KUZO_ZIP zip)
-if(KUZO_ZIP)
-    set(KUZO_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/kuzo-${PROJECT_VERSION}-windows-x64.zip)
-    set(programs $<TARGET_FILE:kuzo-cli>)
-    if(TARGET kuzo)
-        list(APPEND programs $<TARGET_FILE:kuzo>)
-    endif()
-    set(readme ${PROJECT_SOURCE_DIR}/share/windows/README-windows.txt)
-    # -X leaves out the builder's file attributes; -l gives the text the line ends of Windows.
-    add_custom_command(OUTPUT ${KUZO_WINDOWS_ZIP}
-                       COMMAND ${CMAKE_COMMAND} -E rm -f ${KUZO_WINDOWS_ZIP}
-                       COMMAND ${KUZO_ZIP} -q -j -X ${KUZO_WINDOWS_ZIP} ${programs}
-                       COMMAND ${KUZO_ZIP} -q -j -X -l ${KUZO_WINDOWS_ZIP} ${readme}
-                       DEPENDS ${programs} ${readme}
-                       COMMENT "Packing ${KUZO_WINDOWS_ZIP}" VERBATIM)
-    add_custom_target(windows-zip DEPENDS ${KUZO_WINDOWS_ZIP})
-endif()
+# The zip for Windows users, by CPack's ZIP generator (cpack in the build folder, as `make windows`
+# runs it): kuzo-<version>-windows-x64.zip with the programs at its top level, beside a short text
+# on how to use them in the line ends of Windows.
+file(READ ${PROJECT_SOURCE_DIR}/share/windows/README-windows.txt readme)
+string(REPLACE "\n" "\r\n" readme "${readme}")
+file(WRITE ${PROJECT_BINARY_DIR}/README-windows.txt "${readme}")
+install(FILES ${PROJECT_BINARY_DIR}/README-windows.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME kuzo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME kuzo-${PROJECT_VERSION}-windows-x64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+include(CPack)

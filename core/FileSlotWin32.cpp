@@ -1,8 +1,8 @@
 #include "core/Failure.h"
+#include "core/FailureWin32.h"
+#include "core/FileInfoWin32.h"
 #include "core/FileSlot.h"
 #include "core/WideNames.h"
-#include "core/Win32Failure.h"
-#include "core/Win32FileInfo.h"
 
 #include <algorithm>
 #include <cerrno>

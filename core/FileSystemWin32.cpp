@@ -1,7 +1,7 @@
+#include "core/FailureWin32.h"
+#include "core/FileInfoWin32.h"
 #include "core/FileSystem.h"
 #include "core/WideNames.h"
-#include "core/Win32Failure.h"
-#include "core/Win32FileInfo.h"
 
 #include <optional>
 #include <windows.h>

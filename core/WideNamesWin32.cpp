@@ -76,6 +76,15 @@ std::wstring BytesToWide(std::string_view bytes) {
     return wide;
 }
 
+std::wstring Utf16Of(std::u32string_view codes) {
+    std::wstring wide;
+    wide.reserve(codes.size());
+    for (const char32_t code : codes) {
+        AppendUtf16(wide, code);
+    }
+    return wide;
+}
+
 std::string WideToBytes(std::wstring_view wide) {
     std::string bytes;
     bytes.reserve(wide.size());

@@ -1,5 +1,5 @@
+#include "core/FailureWin32.h"
 #include "core/WideNames.h"
-#include "core/Win32Failure.h"
 #include "tests/cli/CliProcess.h"
 
 #include <stdexcept>

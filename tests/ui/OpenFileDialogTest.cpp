@@ -1,11 +1,10 @@
 // The open-file dialog: its results and cancel, without a toolkit, and the real QFileDialog that
 // shows its settings.
-#include "ui/qt/QtFileDialog.h"
-
 #include "core/Failure.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/ModalScript.h"
+#include "ui/qt/FileDialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -52,9 +51,8 @@ protected:
     }
 
     void ShowOpen() {
-        dialog.ShowOpen([this](const OpenFileDialog& settings) {
-            return ShowQtFileDialog(&parent, settings);
-        });
+        dialog.ShowOpen(
+            [this](const OpenFileDialog& settings) { return ShowQtFileDialog(&parent, settings); });
     }
 
     std::string Folder() const {

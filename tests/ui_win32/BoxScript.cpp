@@ -1,6 +1,6 @@
 #include "tests/ui_win32/BoxScript.h"
 
-#include "ui/win32/Win32OpenBox.h"
+#include "ui/win32/OpenBox.h"
 
 #include <gtest/gtest.h>
 

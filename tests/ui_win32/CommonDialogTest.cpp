@@ -6,7 +6,7 @@
 #include "tests/support/Expectations.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
-#include "ui/win32/Win32FileDialog.h"
+#include "ui/win32/FileDialog.h"
 
 #include <commdlg.h>
 #include <dlgs.h>

@@ -1,6 +1,6 @@
 // Engine byte texts as the Win32 window shows them: the shared rule, in UTF-16.
 #include "tests/support/Expectations.h"
-#include "ui/win32/Win32DisplayText.h"
+#include "ui/win32/DisplayText.h"
 
 #include <gtest/gtest.h>
 

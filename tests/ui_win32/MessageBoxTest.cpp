@@ -3,7 +3,7 @@
 #include "convert/EditionStep.h"
 #include "tests/support/Expectations.h"
 #include "tests/ui_win32/WindowTest.h"
-#include "ui/win32/Win32DisplayText.h"
+#include "ui/win32/DisplayText.h"
 
 namespace kuzo::ui::win32::test {
 

@@ -1,7 +1,7 @@
 // The room that the captions take in the font that the buttons show them in: at the system's font
 // within the first version's buttons, so that the window keeps its pixels, and in a larger one
 // the whole caption with the button's border and padding.
-#include "ui/win32/Win32Layout.h"
+#include "ui/win32/CaptionLayout.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "tests/support/ObbFiles.h"
 #include "tests/ui_win32/BoxScript.h"
-#include "ui/win32/frmKuzoWin32.h"
+#include "ui/win32/frmKuzo.h"
 
 #include <deque>
 #include <functional>

@@ -3,9 +3,9 @@
 #include "KuzoSettings.h"
 #include "ui/WindowLayout.h"
 #include "ui/qt/DisplayText.h"
+#include "ui/qt/FileDialog.h"
 #include "ui/qt/MessageBox.h"
 #include "ui/qt/OpenLink.h"
-#include "ui/qt/QtFileDialog.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,5 +1,4 @@
 #include "core/KernelCopy.h"
-
 #include "tests/support/ObbFiles.h"
 
 #include <algorithm>

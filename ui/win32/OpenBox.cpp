@@ -1,4 +1,4 @@
-#include "ui/win32/Win32OpenBox.h"
+#include "ui/win32/OpenBox.h"
 
 namespace kuzo::ui::win32 {
 

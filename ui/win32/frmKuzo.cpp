@@ -1,17 +1,17 @@
-#include "ui/win32/frmKuzoWin32.h"
+#include "ui/win32/frmKuzo.h"
 
 #include "KuzoSettings.h"
 #include "core/WideNames.h"
 #include "ui/EscapeAnswer.h"
 #include "ui/WindowLayout.h"
+#include "ui/win32/CaptionLayout.h"
+#include "ui/win32/DisplayText.h"
+#include "ui/win32/Dpi.h"
+#include "ui/win32/FileDialog.h"
+#include "ui/win32/MessageBox.h"
+#include "ui/win32/OpenBox.h"
+#include "ui/win32/OpenLink.h"
 #include "ui/win32/Resources.h"
-#include "ui/win32/Win32DisplayText.h"
-#include "ui/win32/Win32Dpi.h"
-#include "ui/win32/Win32FileDialog.h"
-#include "ui/win32/Win32Layout.h"
-#include "ui/win32/Win32MessageBox.h"
-#include "ui/win32/Win32OpenBox.h"
-#include "ui/win32/Win32OpenLink.h"
 
 #include <algorithm>
 #include <commctrl.h>

@@ -1,4 +1,4 @@
-#include "ui/win32/Win32Layout.h"
+#include "ui/win32/CaptionLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/Win32FileInfo.h"
+#include "core/FileInfoWin32.h"
 
 #include "core/WideNames.h"
 

@@ -1,11 +1,12 @@
 // Where the open-file dialog first opens on Windows: the program's folder for an unpacked copy, the
 // start directory for a program installed under Program Files or the Windows folder, or in a
 // folder that the user cannot write into.
+#include "ui/FirstFolder.h"
+
 #include "core/WideNames.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
-#include "ui/FirstFolder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

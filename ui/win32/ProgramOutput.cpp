@@ -1,4 +1,4 @@
-#include "ui/win32/Win32ProgramOutput.h"
+#include "ui/win32/ProgramOutput.h"
 
 #include "KuzoSettings.h"
 #include "core/WideNames.h"

@@ -1,4 +1,4 @@
-#include "ui/win32/Win32FileDialog.h"
+#include "ui/win32/FileDialog.h"
 
 #include "core/Failure.h"
 #include "core/WideNames.h"

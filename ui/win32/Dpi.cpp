@@ -1,4 +1,4 @@
-#include "ui/win32/Win32Dpi.h"
+#include "ui/win32/Dpi.h"
 
 #include "ui/WindowLayout.h"
 

@@ -1,4 +1,4 @@
-#include "ui/win32/Win32OpenLink.h"
+#include "ui/win32/OpenLink.h"
 
 #include <windows.h>
 // shellapi.h needs the types of windows.h before it.

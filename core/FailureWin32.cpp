@@ -1,4 +1,4 @@
-#include "core/Win32Failure.h"
+#include "core/FailureWin32.h"
 
 #include "core/Failure.h"
 #include "core/WideNames.h"

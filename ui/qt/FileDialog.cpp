@@ -1,4 +1,4 @@
-#include "ui/qt/QtFileDialog.h"
+#include "ui/qt/FileDialog.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -11,8 +11,7 @@ QStringList QtNameFilters(const OpenFileDialog& settings) {
     for (const auto& [description, pattern] : settings.FilterPairs()) {
         const QString shownPattern =
             pattern == "*.*" ? QStringLiteral("*") : QString::fromStdString(pattern);
-        filters << QString::fromStdString(description) + QStringLiteral(" (") + shownPattern +
-                       u')';
+        filters << QString::fromStdString(description) + QStringLiteral(" (") + shownPattern + u')';
     }
     return filters;
 }

@@ -1,22 +1,12 @@
-#include "ui/win32/Win32DisplayText.h"
+#include "ui/win32/DisplayText.h"
 
 #include "core/Text.h"
+#include "core/WideNames.h"
 
 namespace kuzo::ui::win32 {
 
 std::wstring DisplayLine(std::string_view bytes) {
-    std::wstring shown;
-    shown.reserve(bytes.size());
-    for (char32_t code : ShownLine(bytes)) {
-        if (code < 0x10000) {
-            shown += static_cast<wchar_t>(code);
-        } else {
-            code -= 0x10000;
-            shown += static_cast<wchar_t>(0xD800 + (code >> 10));
-            shown += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
-        }
-    }
-    return shown;
+    return Utf16Of(ShownLine(bytes));
 }
 
 std::wstring DisplayMessage(std::string_view bytes) {

@@ -1,9 +1,9 @@
-#include "ui/win32/Win32MessageBox.h"
+#include "ui/win32/MessageBox.h"
 
 #include "KuzoSettings.h"
 #include "core/WideNames.h"
 #include "ui/EscapeAnswer.h"
-#include "ui/win32/Win32DisplayText.h"
+#include "ui/win32/DisplayText.h"
 
 namespace kuzo::ui::win32 {
 

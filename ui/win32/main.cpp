@@ -2,11 +2,11 @@
 // given as the argument (as Explorer's "Open with" or a drop onto the program's icon gives it) is
 // converted at once; several are refused with a box. --help and --version are printed without a
 // window.
+#include "core/FailureWin32.h"
 #include "core/WideNames.h"
-#include "core/Win32Failure.h"
 #include "ui/ProgramArguments.h"
-#include "ui/win32/Win32ProgramOutput.h"
-#include "ui/win32/frmKuzoWin32.h"
+#include "ui/win32/ProgramOutput.h"
+#include "ui/win32/frmKuzo.h"
 
 #include <string>
 #include <vector>
