@@ -34,6 +34,26 @@ TEST(CliOnWindows, TakesItsArgumentsAsUtf16) {
     EXPECT_EQ(test::ReadFile(folder + "\xC3\xA9t\xC3\xA9.WAD"), wad);
 }
 
+// A name stored by an older Windows tool in the ANSI code page ("caf\xE9.wad", café in code page
+// 1252) lands in a folder whose name is not ASCII: the folder, which Windows gave, and the stored
+// name are converted each on its own.
+TEST(CliOnWindows, AnAnsiStoredNameExtractsInAFolderOfAnyName) {
+    for (const std::string folderName : {"\xC3\x84", "\xD0\x96\xD1\x83\xD0\xBA"}) {
+        test::TempDir dir;
+        const std::string folder = dir.Path(folderName + "\\");
+        test::MakeFolder(folder);
+        const Bytes wad = test::WadBytes(64);
+        test::WriteFile(folder + "game.obb", test::ObbHolding(wad, "caf\xE9.wad"));
+
+        const CliResult result =
+            test::RunCli({.args = {"extract", "game.obb"}, .workingDir = folder});
+
+        EXPECT_EQ(result.status, 0) << folderName << ": " << result.err;
+        const std::string extracted = WideToBytes(BytesToWide("caf\xE9.wad"));
+        EXPECT_EQ(test::ReadFile(folder + extracted), wad) << folderName;
+    }
+}
+
 TEST(CliOnWindows, NeverSendsTheWadToTheNullDevice) {
     test::TempDir dir;
     const Bytes wad = test::WadBytes(64);
