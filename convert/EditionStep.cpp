@@ -38,8 +38,7 @@ std::optional<EditionChoice> ChooseForWad(const std::string& title, Host& host, 
             host.LogLine("Set to FREE...");
             wadName = FreeWadName;
         } else {
-            return NonStandard(host, "Unrecognized WAD file name", UnrecognizedWadObbName,
-                               wadName);
+            return NonStandard(host, "Unrecognized WAD file name", UnrecognizedWadObbName, wadName);
         }
     }
 }

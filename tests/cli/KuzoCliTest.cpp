@@ -163,35 +163,34 @@ TEST_P(CliUnusableSource, IsNamedOnStandardErrorAsGiven) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, CliUnusableSource,
-    ::testing::Values(
-        UnusableRow{"MissingObb",
-                    {"extract", "missing.obb"},
-                    false,
-                    "File not found. Exiting...",
-                    "kuzo-cli: 'missing.obb': " + test::MissingFile.text},
-        UnusableRow{"MissingWad",
-                    {"build", "missing.wad"},
-                    false,
-                    "File not found!",
-                    "kuzo-cli: 'missing.wad': " + test::MissingFile.text},
-        UnusableRow{"MissingFileChecked",
-                    {"check", "missing.obb"},
-                    false,
-                    "File not found. Exiting...",
-                    "kuzo-cli: 'missing.obb': " + test::MissingFile.text},
-        UnusableRow{"FolderGiven",
-                    {"extract", "folder.obb"},
-                    true,
-                    "'folder.obb' is a folder, not a file",
-                    "kuzo-cli: 'folder.obb': a folder, not a file"},
-        // A control that could reorder the line reaches the terminal as its tag; Windows takes
-        // the name, as it would not take a control byte.
-        UnusableRow{"NameWithABidiControl",
-                    {"extract", "ab\xE2\x80\xAE"
-                                "c.obb"},
-                    false,
-                    "File not found. Exiting...",
-                    "kuzo-cli: 'ab<U+202E>c.obb': " + test::MissingFile.text}),
+    ::testing::Values(UnusableRow{"MissingObb",
+                                  {"extract", "missing.obb"},
+                                  false,
+                                  "File not found. Exiting...",
+                                  "kuzo-cli: 'missing.obb': " + test::MissingFile.text},
+                      UnusableRow{"MissingWad",
+                                  {"build", "missing.wad"},
+                                  false,
+                                  "File not found!",
+                                  "kuzo-cli: 'missing.wad': " + test::MissingFile.text},
+                      UnusableRow{"MissingFileChecked",
+                                  {"check", "missing.obb"},
+                                  false,
+                                  "File not found. Exiting...",
+                                  "kuzo-cli: 'missing.obb': " + test::MissingFile.text},
+                      UnusableRow{"FolderGiven",
+                                  {"extract", "folder.obb"},
+                                  true,
+                                  "'folder.obb' is a folder, not a file",
+                                  "kuzo-cli: 'folder.obb': a folder, not a file"},
+                      // A control that could reorder the line reaches the terminal as its tag;
+                      // Windows takes the name, as it would not take a control byte.
+                      UnusableRow{"NameWithABidiControl",
+                                  {"extract", "ab\xE2\x80\xAE"
+                                              "c.obb"},
+                                  false,
+                                  "File not found. Exiting...",
+                                  "kuzo-cli: 'ab<U+202E>c.obb': " + test::MissingFile.text}),
     test::RowName());
 
 TEST(CliExitStatus, HelpAndVersionGoToStandardOutput) {

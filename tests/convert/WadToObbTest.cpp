@@ -146,10 +146,9 @@ TEST_F(BuildTest, SourceChecks) {
     Build(dir.Path("folder.wad"));
     EXPECT_EQ(host.Log(), (std::vector<std::string>{"File not found!",
                                                     "'folder.wad' is a folder, not a file"}));
-    EXPECT_EQ(host.sourceNotes,
-              (std::vector<std::pair<std::string, std::string>>{
-                  {dir.Path("missing.wad"), test::MissingFile.text},
-                  {dir.Path("folder.wad"), "a folder, not a file"}}));
+    EXPECT_EQ(host.sourceNotes, (std::vector<std::pair<std::string, std::string>>{
+                                    {dir.Path("missing.wad"), test::MissingFile.text},
+                                    {dir.Path("folder.wad"), "a folder, not a file"}}));
     Build("");
     EXPECT_EQ(host.Log(), std::vector<std::string>{"Select input file first!"});
     EXPECT_TRUE(host.BusyChanges().empty());

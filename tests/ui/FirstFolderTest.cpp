@@ -1,7 +1,8 @@
 // Where the open-file dialog first opens: in a copy of the program that the user unpacked, its own
 // folder; in an installed program, the folder that it was started in.
-#include "tests/support/TempDir.h"
 #include "ui/FirstFolder.h"
+
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
