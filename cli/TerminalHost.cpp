@@ -34,11 +34,6 @@ const QuestionOption* OptionFor(MessageKind kind) {
     return found == std::end(QuestionOptions) ? nullptr : found;
 }
 
-// Cancel where the box offers it, else No: a box is only ever answered with one of its buttons.
-Answer AnswerThatChangesNothing(Buttons buttons) {
-    return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;
-}
-
 std::vector<Answer> Offered(Buttons buttons) {
     if (buttons == Buttons::YesNoCancel) {
         return {Answer::Yes, Answer::No, Answer::Cancel};
@@ -136,7 +131,7 @@ Answer TerminalHost::ShowMessage(const Message& message) {
     if (streams_.inIsTerminal) {
         return AskOnTerminal(message);
     }
-    const Answer answer = AnswerThatChangesNothing(message.buttons);
+    const Answer answer = EscapeAnswer(message.buttons);
     streams_.err << "kuzo-cli: standard input is not a terminal, so the answer is "
                  << NameOf(answer);
     if (option != nullptr) {
@@ -173,9 +168,9 @@ Answer TerminalHost::AskOnTerminal(const Message& message) {
         if (!std::getline(streams_.in, reply)) {
             if (StopRequested()) {
                 streams_.err << '\n' << std::flush;
-                return AnswerThatChangesNothing(message.buttons);
+                return EscapeAnswer(message.buttons);
             }
-            const Answer answer = AnswerThatChangesNothing(message.buttons);
+            const Answer answer = EscapeAnswer(message.buttons);
             streams_.err << "\nkuzo-cli: no answer was given, so the answer is " << NameOf(answer)
                          << '\n'
                          << std::flush;

@@ -1,4 +1,5 @@
 #include "core/Failure.h"
+#include "core/FileKindLinux.h"
 #include "core/FileSystem.h"
 #include "core/PathAtLinux.h"
 
@@ -11,49 +12,17 @@
 
 namespace kuzo {
 
-namespace {
-
-// What stat or lstat (without follow) say of the path; an errno, or 0.
-int StatOf(const std::string& path, struct stat& info, bool follow) {
+FileProbe ProbeFile(const std::string& path) {
     if (path.empty()) {
-        return ENOENT;
+        return {FileKind::Missing, -1, std::strerror(ENOENT)};
     }
     const PathAt at(path);
-    if (at.Error() != 0) {
-        return at.Error();
-    }
-    return ::fstatat(at.Folder(), at.Rest(), &info, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? 0
-                                                                                           : errno;
-}
-
-} // namespace
-
-FileProbe ProbeFile(const std::string& path) {
     struct stat info {};
-    if (const int error = StatOf(path, info, true); error != 0) {
-        return {FileKind::Missing, -1, std::strerror(error)};
+    if (at.Error() != 0 || ::fstatat(at.Folder(), at.Rest(), &info, 0) != 0) {
+        return {FileKind::Missing, -1, std::strerror(at.Error() != 0 ? at.Error() : errno)};
     }
-    if (S_ISREG(info.st_mode)) {
-        return {FileKind::Regular, info.st_size, {}};
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return {FileKind::Folder, -1, {}};
-    }
-    if (S_ISFIFO(info.st_mode)) {
-        return {FileKind::Pipe, -1, {}};
-    }
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
-        return {FileKind::Device, -1, {}};
-    }
-    return {FileKind::Other, -1, {}};
-}
-
-std::int64_t GetFileSize(const std::string& path) noexcept {
-    struct stat info {};
-    if (StatOf(path, info, true) != 0 || !S_ISREG(info.st_mode)) {
-        return -1;
-    }
-    return info.st_size;
+    const FileKind kind = KindOf(info.st_mode);
+    return {kind, kind == FileKind::Regular ? info.st_size : -1, {}};
 }
 
 std::string CurrentDirectory() {

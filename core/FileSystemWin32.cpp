@@ -44,11 +44,6 @@ FileProbe ProbeFile(const std::string& path) {
     return {FileKind::Device, -1, {}};
 }
 
-std::int64_t GetFileSize(const std::string& path) noexcept {
-    const std::optional<Win32FileInfo> info = FileInfoAt(path);
-    return info && info->regular ? info->size : -1;
-}
-
 std::string CurrentDirectory() {
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {

@@ -1,4 +1,5 @@
 #include "core/Failure.h"
+#include "core/FileKindLinux.h"
 #include "core/Folder.h"
 #include "core/PageCache.h"
 #include "core/PathAtLinux.h"
@@ -26,25 +27,6 @@ int OpenAtRetrying(int folder, const char* name, int flags) {
         fd = ::openat(folder, name, flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-FileKind KindOf(mode_t mode) {
-    if (S_ISREG(mode)) {
-        return FileKind::Regular;
-    }
-    if (S_ISDIR(mode)) {
-        return FileKind::Folder;
-    }
-    if (S_ISLNK(mode)) {
-        return FileKind::Link;
-    }
-    if (S_ISFIFO(mode)) {
-        return FileKind::Pipe;
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return FileKind::Device;
-    }
-    return FileKind::Other;
 }
 
 // The errors with which a file system says that it cannot make a file without a name (FAT,

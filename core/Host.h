@@ -12,6 +12,21 @@ enum class Icon { None, Error, Question, Warning };
 enum class DefaultButton { First, Second };
 enum class Answer { Ok, Yes, No, Cancel };
 
+// What a box answers when it is closed without a button (Esc, its close button, the window closing
+// over it) or when nobody may be asked at all: the answer that changes least. Cancel for
+// Yes/No/Cancel, No for Yes/No, OK for a notice.
+constexpr Answer EscapeAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::YesNoCancel:
+        return Answer::Cancel;
+    case Buttons::Ok:
+        break;
+    }
+    return Answer::Ok;
+}
+
 // What a box is for, so that a front end can answer or show it without reading its words.
 enum class MessageKind { Notice, OverwriteQuestion, EditionQuestion, FailureReport };
 

@@ -1,7 +1,5 @@
 #include "ui/WorkerHost.h"
 
-#include "ui/EscapeAnswer.h"
-
 namespace kuzo::ui {
 
 namespace {

@@ -1,9 +1,9 @@
 // What the behaviour itself keeps from a running conversion, whatever the view lets through: a
 // second click, About and a double-click do nothing, a stop leaves every file as it was and no box
 // comes after it, and a box that is open when the window closes is answered as its Esc would.
+#include "core/Host.h"
 #include "tests/support/Expectations.h"
 #include "tests/window/BehaviourTest.h"
-#include "ui/EscapeAnswer.h"
 
 namespace kuzo::ui::test {
 

@@ -1,7 +1,6 @@
 #include "ui/qt/MessageBox.h"
 
 #include "KuzoSettings.h"
-#include "ui/EscapeAnswer.h"
 #include "ui/qt/DisplayText.h"
 
 #include <QMessageBox>

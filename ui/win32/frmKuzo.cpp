@@ -2,7 +2,6 @@
 
 #include "KuzoSettings.h"
 #include "core/WideNames.h"
-#include "ui/EscapeAnswer.h"
 #include "ui/WindowLayout.h"
 #include "ui/win32/CaptionLayout.h"
 #include "ui/win32/DisplayText.h"
