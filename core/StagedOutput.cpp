@@ -90,13 +90,14 @@ void StagedOutput::Restore() noexcept {
     try {
         switch (took_) {
         case Took::Created:
-            folder_->Remove(name_);
+            StepBackToAHiddenName();
             break;
         case Took::Exchanged:
             // The staged name holds the replaced file: swapped back, it holds the new one again.
             folder_->Exchange(staged_.hidden, name_);
             break;
         case Took::BackedUp:
+            StepBackToAHiddenName();
             folder_->RenameOver(backup_, name_);
             backup_.clear();
             break;
@@ -107,6 +108,20 @@ void StagedOutput::Restore() noexcept {
         // What could not be given back stays where it is, under its hidden name.
     }
     took_ = Took::Nothing;
+}
+
+// The new file leaves the name under a hidden one again, ready for another Take or a Discard; where
+// it cannot, it goes, so that the name is free for what it led to before.
+void StagedOutput::StepBackToAHiddenName() {
+    const std::string hidden = NewHiddenName();
+    try {
+        folder_->RenameOver(name_, hidden);
+    } catch (...) {
+        folder_->Remove(name_);
+        return;
+    }
+    staged_.hidden = hidden;
+    folder_->Conceal(file_);
 }
 
 void StagedOutput::Settle() noexcept {

@@ -34,7 +34,8 @@ public:
     // Gives the sealed output its name: Done, or Taken when it may not replace and something took
     // the name meanwhile, which then changed nothing.
     Move Take();
-    // Gives the name back to what it named before the Take.
+    // Gives the name back to what it named before the Take; the output is then ready for another
+    // Take, as before it.
     void Restore() noexcept;
     // Once every output of the conversion took its name: lets go of what a Restore would need.
     void Settle() noexcept;
@@ -48,6 +49,7 @@ private:
     // The ways of taking the name, tried in this order as the file system allows.
     Move TakeFree();
     Move TakeReplacing();
+    void StepBackToAHiddenName();
 
     Folder* folder_ = nullptr;
     FileSlot file_;

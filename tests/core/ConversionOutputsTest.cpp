@@ -71,6 +71,26 @@ TEST(ConversionOutputs, ANameTakenMeanwhileGivesEveryNameBackUnlessItMayBeReplac
     EXPECT_EQ(Listing(dir.Dir()), (Names{"x.wad", "x.wad.bat"}));
 }
 
+// An output named before the one whose name was taken gives its name back too, and takes it again
+// with the next commit: its new bytes wait under a hidden name meanwhile.
+TEST(ConversionOutputs, AnOutputThatGaveItsNameBackTakesItAgain) {
+    TempDir dir;
+    ConversionOutputs outputs;
+    outputs.Open(dir.Dir());
+    Write(outputs, "x.wad.bat", "new script", true);
+    Write(outputs, "x.wad", "mine", false);
+    test::WriteFile(dir.Path("x.wad"), std::string("theirs"));
+
+    EXPECT_EQ(outputs.Commit(), "x.wad");
+    EXPECT_FALSE(test::Exists(dir.Path("x.wad.bat")));
+    EXPECT_EQ(test::ReadText(dir.Path("x.wad")), "theirs");
+    outputs.AllowReplace("x.wad");
+    EXPECT_EQ(outputs.Commit(), std::nullopt);
+    EXPECT_EQ(test::ReadText(dir.Path("x.wad.bat")), "new script");
+    EXPECT_EQ(test::ReadText(dir.Path("x.wad")), "mine");
+    EXPECT_EQ(Listing(dir.Dir()), (Names{"x.wad", "x.wad.bat"}));
+}
+
 struct NodeRow {
     const char* name;
     test::Capability needs;
