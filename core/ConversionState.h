@@ -24,6 +24,8 @@ struct ConversionState {
     std::array<std::string, 2> SourceDir;
     std::array<std::string, 2> SourceTitle;
     std::array<std::string, 2> SourcePath;
+    // The folder that the outputs go to, as the user named it; empty for the source's own folder.
+    std::string OutputDir;
 
     FileSlot source;          // handle 1: the file that the running conversion reads
     ConversionOutputs output; // handle 2: what it writes, the WAD and its scripts or the obb
