@@ -50,6 +50,15 @@ public:
     // Texts are byte strings: stored names keep the file system's bytes, and the host decides how
     // to show them.
     virtual void LogLine(const std::string& text) = 0;
+    // A line that warns about the data or the outputs ("WAD HEADER NOT DETECTED!"): a front end
+    // that shows only what needs the user (a quiet terminal) still shows it.
+    virtual void LogWarning(const std::string& text) { LogLine(text); }
+    // A line of the copy's progress ("… Bytes left to copy"), which a quiet front end leaves out.
+    virtual void LogProgress(const std::string& text) { LogLine(text); }
+    // A step that failed after every output had its name (a kept old file that could not be
+    // removed): the conversion still ends as completed, and a front end that keeps errors apart
+    // from the log (standard error) shows the line there too.
+    virtual void LogLateFailure(const std::string& text) { LogWarning(text); }
     virtual void ClearLog() = 0;
     // A box closed without a button answers Cancel.
     virtual Answer ShowMessage(const Message& message) = 0;
