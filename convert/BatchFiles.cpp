@@ -1,9 +1,11 @@
 #include "convert/BatchFiles.h"
 
 #include "convert/OutputFile.h"
+#include "core/Failure.h"
 #include "core/Text.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -159,30 +161,55 @@ std::string PackScript(const std::string& FName) {
 
 namespace {
 
-struct ScriptFile {
-    std::string name;
-    std::string bytes;
-};
-
-std::vector<ScriptFile> ScriptFiles(const std::string& FName) {
-    return {{FName + ".unpack.bat", UnpackScript(FName)}, {FName + ".pack.bat", PackScript(FName)}};
+// Whether the folder holds the script already, as the user's own regular file with exactly its
+// bytes. One that cannot be read is no such script.
+bool HoldsAlready(const Folder& folder, const ScriptFile& script) {
+    FileSlot existing;
+    const FileProbe there = folder.OpenToRead(script.name, existing, folder.PathOf(script.name),
+                                              LinkAtName::Refused);
+    if (there.kind != FileKind::Regular || there.othersFile ||
+        there.size != static_cast<std::int64_t>(script.bytes.size())) {
+        return false;
+    }
+    std::string bytes(script.bytes.size(), '\0');
+    try {
+        existing.ReadExactlyAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                                            bytes.size()));
+    } catch (const Failure&) {
+        return false;
+    }
+    return bytes == script.bytes;
 }
 
 } // namespace
 
-std::vector<PlannedOutput> PlannedBatchFiles(const std::string& FName) {
+std::vector<ScriptFile> ScriptsToWrite(const Folder& folder, const std::string& FName) {
+    std::vector<ScriptFile> scripts;
+    for (ScriptFile script : {ScriptFile{FName + ".unpack.bat", UnpackScript(FName)},
+                              ScriptFile{FName + ".pack.bat", PackScript(FName)}}) {
+        if (!HoldsAlready(folder, script)) {
+            scripts.push_back(std::move(script));
+        }
+    }
+    return scripts;
+}
+
+std::vector<PlannedOutput> PlannedScripts(const std::vector<ScriptFile>& scripts) {
     std::vector<PlannedOutput> planned;
-    for (const ScriptFile& script : ScriptFiles(FName)) {
+    for (const ScriptFile& script : scripts) {
         planned.push_back({script.name, script.bytes.size()});
     }
     return planned;
 }
 
-void WriteBatchFiles(ConversionState& state, const std::string& FName) {
-    for (const ScriptFile& script : ScriptFiles(FName)) {
-        // Replaced without a question, but never written into: the old script stays whole until
-        // the new one takes its name.
-        OpenFreshOutput(state, script.name, true).WriteAll(script.bytes);
+void WriteBatchFiles(ConversionState& state, const std::vector<ScriptFile>& scripts,
+                     const std::vector<std::string>& agreedToReplace) {
+    for (const ScriptFile& script : scripts) {
+        // Never written into: what stands under the name stays whole until the new script takes
+        // it.
+        const bool replace = std::find(agreedToReplace.begin(), agreedToReplace.end(),
+                                       script.name) != agreedToReplace.end();
+        OpenFreshOutput(state, script.name, replace).WriteAll(script.bytes);
     }
 }
 

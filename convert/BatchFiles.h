@@ -21,13 +21,27 @@ std::string FolderName(const std::string& FName);
 std::string UnpackScript(const std::string& FName);
 std::string PackScript(const std::string& FName);
 
-// The names and sizes of the two scripts, as the outputs' check needs them before anything is
-// written.
-std::vector<PlannedOutput> PlannedBatchFiles(const std::string& FName);
+// A script as it is to be written beside the WAD.
+struct ScriptFile {
+    std::string name;
+    std::string bytes;
 
-// Writes <FName>.unpack.bat and <FName>.pack.bat aside among the outputs of the extraction, one
-// after the other; they take their names with the WAD, replacing older scripts without asking.
-void WriteBatchFiles(ConversionState& state, const std::string& FName);
+    bool operator==(const ScriptFile&) const = default;
+};
+
+// The two scripts of the WAD, <FName>.unpack.bat and <FName>.pack.bat, but one that the folder
+// holds already with exactly these bytes, as a regular file of the user's own: that one is left as
+// it is. Anything else under a script's name is an existing output like the WAD.
+std::vector<ScriptFile> ScriptsToWrite(const Folder& folder, const std::string& FName);
+
+// The names and sizes of the scripts, as the outputs' check needs them before anything is written.
+std::vector<PlannedOutput> PlannedScripts(const std::vector<ScriptFile>& scripts);
+
+// Writes the scripts aside among the outputs of the extraction, one after the other; they take
+// their names with the WAD. Each replaces what stands under its name only when the user agreed to
+// replace that name, else it takes its name only while the name is free.
+void WriteBatchFiles(ConversionState& state, const std::vector<ScriptFile>& scripts,
+                     const std::vector<std::string>& agreedToReplace);
 
 inline constexpr char BatchFilesLine[] = "Batch files are created";
 

@@ -1,18 +1,22 @@
 #include "convert/Check.h"
 
+#include "convert/BatchFiles.h"
 #include "convert/EditionStep.h"
 #include "convert/ObbHeaderCheck.h"
 #include "convert/ObbToWad.h"
 #include "convert/OutputFile.h"
 #include "convert/SignatureLines.h"
+#include "convert/SourceFile.h"
 #include "convert/WadToObb.h"
 #include "core/ConversionEnd.h"
 #include "core/Failure.h"
 #include "core/FailureReport.h"
-#include "core/FileSystem.h"
+#include "formats/ObbLayout.h"
 #include "formats/WadSignature.h"
 
 #include <array>
+#include <cerrno>
+#include <functional>
 #include <optional>
 
 namespace kuzo {
@@ -59,12 +63,24 @@ bool ReadDataSignature(FileSlot& source, std::uint32_t dataLen, Host& host) {
     return found;
 }
 
-// What would stop the extraction before it writes anything (a folder that cannot take its outputs,
-// names too long for the folder, too little space), said in a line; whether nothing would.
-bool OutputsWouldFit(ConversionState& state, Host& host, const ObbHeader& header, bool isWad) {
+// What would stop the conversion before it writes anything, said in a line; whether nothing
+// would. The outputs' folder is looked at as the conversion would look: that its file system is
+// not read-only, that it takes every output (names, no folder in the way, room), and that a new
+// file can be made there, which is made and removed again as a conversion's unfinished output.
+// plan gives the outputs once the folder is open.
+bool OutputsWouldFit(ConversionState& state, Host& host,
+                     const std::function<std::vector<PlannedOutput>()>& plan) {
     try {
-        state.output.Open(state.SourceDir[ObbToWadMode]);
-        CheckOutputs(state, PlannedExtraction(header, isWad));
+        OpenDestination(state);
+        const Folder& folder = state.output.Destination();
+        if (folder.Room().readOnly) {
+            ThrowSystemFailure(EROFS, "cannot write in '" +
+                                          (folder.Path().empty() ? "." : folder.Path()) + "'");
+        }
+        const std::vector<PlannedOutput> planned = plan();
+        CheckOutputs(state, planned);
+        state.output.Begin(planned.front().name, false);
+        state.output.Discard();
         return true;
     } catch (const Failure& failure) {
         host.LogLine("Check: " + failure.Description());
@@ -84,7 +100,11 @@ CheckResult CheckObb(ConversionState& state, Host& host) {
         state.source.CurrentSize() - std::int64_t{header->HeaderLen} > header->DataLen;
     const bool oddEndMarker = header->EndMarker != ObbEndMarker;
     const bool isWad = ReadDataSignature(state.source, header->DataLen, host);
-    if (!OutputsWouldFit(state, host, *header, isWad)) {
+    if (!OutputsWouldFit(state, host, [&] {
+            return PlannedExtraction(*header, isWad ? ScriptsToWrite(state.output.Destination(),
+                                                                     header->FName)
+                                                    : std::vector<ScriptFile>{});
+        })) {
         CommonEnd(state, host, ObbLastLines.stopped);
         return CheckResult::WouldNotConvert;
     }
@@ -92,14 +112,15 @@ CheckResult CheckObb(ConversionState& state, Host& host) {
 }
 
 CheckResult CheckWad(ConversionState& state, Host& host) {
-    const std::string path = state.SourcePath[WadToObbMode];
-    const FileProbe probe = ProbeFile(path);
+    const std::string& path = state.SourcePath[WadToObbMode];
+    const FileProbe probe = path.empty() ? FileProbe{} : OpenSource(state, WadToObbMode);
     if (!WadSourceIsUsable(path, probe, host)) {
+        state.CloseFiles();
         return Stopped(host, WadLastLines);
     }
     const std::int64_t size = probe.size;
     host.SetBusy(true);
-    const bool isWad = ReadWadSignature(state, path, size, host);
+    const bool isWad = ReadWadSignature(state.source, size, host);
     const std::optional<EditionChoice> choice = EditionWithoutAsking(isWad, state, host);
     bool warned = true;
     if (!choice) {
@@ -108,6 +129,17 @@ CheckResult CheckWad(ConversionState& state, Host& host) {
         // A non-standard obb is one that the game cannot use.
         const bool sizeWarning = ReportSizeWarning(choice->edition, size, host);
         warned = choice->edition == Edition::NonStandard || sizeWarning;
+    }
+    // A name that would bring the question is judged by the obb that its default answer, Yes,
+    // would give.
+    const std::string obbName = choice ? choice->obbName : FullEditionObbName();
+    const std::string storedName = choice ? choice->wadName : FullWadName;
+    if (!OutputsWouldFit(state, host, [&] {
+            return std::vector<PlannedOutput>{
+                {obbName, ObbFixedHeaderBytes + storedName.size() + std::uint64_t(size)}};
+        })) {
+        CommonEnd(state, host, WadLastLines.stopped);
+        return CheckResult::WouldNotConvert;
     }
     return Passed(state, host, WadLastLines, warned);
 }

@@ -1,9 +1,9 @@
 #include "convert/ObbHeaderCheck.h"
 
+#include "convert/SourceFile.h"
 #include "convert/UnusableSource.h"
 #include "core/ConversionEnd.h"
 #include "core/FieldCodec.h"
-#include "core/FileSystem.h"
 #include "formats/StoredName.h"
 
 namespace kuzo {
@@ -54,14 +54,14 @@ std::string LogCleanedName(const std::string& raw, Host& host) {
 
 std::optional<ObbHeader> CheckObbHeader(ConversionState& state, Host& host) {
     const std::string& path = state.SourcePath[ObbToWadMode];
-    const FileProbe probe = ProbeFile(path);
+    const FileProbe probe = path.empty() ? FileProbe{} : OpenSource(state, ObbToWadMode);
     if (!SourceIsUsable(path, probe, host)) {
+        state.CloseFiles();
         return std::nullopt;
     }
     const std::int64_t size = probe.size;
 
     host.SetBusy(true);
-    state.source.OpenForReading(path);
     ObbFieldReader fields(state.source);
     ObbHeader h;
     const auto stop = [&](const std::string& finalLine) {

@@ -7,6 +7,7 @@
 #include "core/ConversionEnd.h"
 #include "formats/WadSignature.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kuzo {
@@ -26,13 +27,18 @@ bool DataLooksLikeWad(FileSlot& obb, const ObbHeader& header) {
 
 } // namespace
 
-std::vector<PlannedOutput> PlannedExtraction(const ObbHeader& header, bool withScripts) {
+std::vector<PlannedOutput> PlannedExtraction(const ObbHeader& header,
+                                             const std::vector<ScriptFile>& scripts) {
     std::vector<PlannedOutput> planned = {{header.FName, header.DataLen}};
-    if (withScripts) {
-        const std::vector<PlannedOutput> scripts = PlannedBatchFiles(header.FName);
-        planned.insert(planned.end(), scripts.begin(), scripts.end());
-    }
+    const std::vector<PlannedOutput> plannedScripts = PlannedScripts(scripts);
+    planned.insert(planned.end(), plannedScripts.begin(), plannedScripts.end());
     return planned;
+}
+
+std::vector<ScriptFile> ScriptsOfExtraction(const Folder& folder, FileSlot& obb,
+                                            const ObbHeader& header) {
+    return DataLooksLikeWad(obb, header) ? ScriptsToWrite(folder, header.FName)
+                                         : std::vector<ScriptFile>{};
 }
 
 Outcome ObbToWad(ConversionState& state, Host& host) {
@@ -41,16 +47,20 @@ Outcome ObbToWad(ConversionState& state, Host& host) {
         return Outcome::Stopped;
     }
     const std::string& FName = header->FName;
-    PrepareOutputs(state, host, state.SourceDir[ObbToWadMode]);
+    PrepareOutputs(state, host);
 
-    const Overwrite decision =
-        ConfirmOverwrite(state.output.Destination(), FName, FName, DefaultButton::Second, host);
-    if (decision == Overwrite::Declined) {
+    // Every output that would replace a file is asked about, the scripts too.
+    const std::vector<ScriptFile> scripts =
+        ScriptsOfExtraction(state.output.Destination(), state.source, *header);
+    const std::vector<PlannedOutput> planned = PlannedExtraction(*header, scripts);
+    const std::vector<std::string> existing = ExistingOutputs(state.output.Destination(), planned);
+    if (ConfirmOverwrite(existing, DefaultButton::Second, host) == Overwrite::Declined) {
         state.CloseFiles();
         return Outcome::Declined;
     }
-    CheckOutputs(state, PlannedExtraction(*header, DataLooksLikeWad(state.source, *header)));
-    FileSlot& wad = OpenFreshOutput(state, FName, decision == Overwrite::Agreed);
+    CheckOutputs(state, planned);
+    const bool replacesWad = std::find(existing.begin(), existing.end(), FName) != existing.end();
+    FileSlot& wad = OpenFreshOutput(state, FName, replacesWad);
 
     WadTest WadFlag = WadTest::Pending;
     FirstChunkCheck testSignature;
@@ -66,9 +76,9 @@ Outcome ObbToWad(ConversionState& state, Host& host) {
     }
     CopyChunks(state.source, wad, host, header->DataLen, state.chunkSize, testSignature);
     if (WadFlag == WadTest::Wad) {
-        WriteBatchFiles(state, FName);
+        WriteBatchFiles(state, scripts, existing);
     }
-    if (!CommitOutputs(state, host, FName, DefaultButton::Second)) {
+    if (!CommitOutputs(state, host, DefaultButton::Second)) {
         state.CloseFiles();
         return Outcome::Declined;
     }

@@ -2,6 +2,7 @@
 // the batch scripts beside it when the data carries the WAD signature.
 #pragma once
 
+#include "convert/BatchFiles.h"
 #include "convert/Outcome.h"
 #include "core/ConversionState.h"
 #include "core/Host.h"
@@ -13,7 +14,14 @@ namespace kuzo {
 
 Outcome ObbToWad(ConversionState& state, Host& host);
 
-// The outputs of an extraction: the WAD, and with scripts its two batch scripts.
-std::vector<PlannedOutput> PlannedExtraction(const ObbHeader& header, bool withScripts);
+// The scripts that the extraction writes beside the WAD, for data that carries the WAD signature:
+// those that the folder does not hold already as they are (ScriptsToWrite). The data's first
+// bytes are read where they stand, without moving the obb's position.
+std::vector<ScriptFile> ScriptsOfExtraction(const Folder& folder, FileSlot& obb,
+                                            const ObbHeader& header);
+
+// The outputs of an extraction: the WAD, then the scripts.
+std::vector<PlannedOutput> PlannedExtraction(const ObbHeader& header,
+                                             const std::vector<ScriptFile>& scripts);
 
 } // namespace kuzo

@@ -11,23 +11,56 @@
 
 namespace kuzo {
 
-void PrepareOutputs(ConversionState& state, Host& host, const std::string& folder) {
-    state.output.Open(folder);
+namespace {
+
+// A folder that the user names with or without its separator; messages join names to it.
+std::string WithSeparator(const std::string& folder) {
+    return folder.empty() || FileNameStart(folder) == folder.size() ? folder
+                                                                    : folder + PathSeparator;
+}
+
+} // namespace
+
+void OpenDestination(ConversionState& state) {
+    if (state.OutputDir.empty()) {
+        state.output.OpenSameAs(state.sourceFolder);
+    } else {
+        state.output.Open(WithSeparator(state.OutputDir));
+    }
+}
+
+void PrepareOutputs(ConversionState& state, Host& host) {
+    OpenDestination(state);
     for (const Folder::Removed& removed : state.output.RemoveUnfinished()) {
         host.LogLine("Removed an unfinished file of an earlier run: " + removed.name + ", " +
                      std::to_string(removed.size) + " bytes");
     }
 }
 
-Overwrite ConfirmOverwrite(const Folder& folder, const std::string& name,
-                           const std::string& shownName, DefaultButton defaultButton, Host& host) {
-    const FileKind there = folder.Look(name).kind;
-    if (there == FileKind::Missing || there == FileKind::Folder) {
+std::vector<std::string> ExistingOutputs(const Folder& folder,
+                                         const std::vector<PlannedOutput>& planned) {
+    std::vector<std::string> existing;
+    for (const PlannedOutput& output : planned) {
+        const FileKind there = folder.Look(output.name).kind;
+        if (there != FileKind::Missing && there != FileKind::Folder) {
+            existing.push_back(output.name);
+        }
+    }
+    return existing;
+}
+
+Overwrite ConfirmOverwrite(const std::vector<std::string>& existing, DefaultButton defaultButton,
+                           Host& host) {
+    if (existing.empty()) {
         return Overwrite::NothingThere;
     }
     host.LogLine("File already exist...");
     host.SetBusy(false);
-    const Answer answer = host.ShowMessage({shownName + "\r\n\r\nFile already exist, overwrite?",
+    std::string names;
+    for (const std::string& name : existing) {
+        names += name + "\r\n";
+    }
+    const Answer answer = host.ShowMessage({names + "\r\nFile already exist, overwrite?",
                                             Buttons::YesNo, Icon::Question, defaultButton,
                                             OverwriteTitle, MessageKind::OverwriteQuestion});
     StopIfAsked(host);
@@ -41,18 +74,27 @@ Overwrite ConfirmOverwrite(const Folder& folder, const std::string& name,
     return Overwrite::Agreed;
 }
 
+bool IsTheSource(const ConversionState& state, const std::string& name) {
+    if (!state.source.IsOpen()) {
+        return false;
+    }
+    const Folder& folder = state.output.Destination();
+    const std::optional<FileIdentity> read = state.source.Identity();
+    if (read && read == folder.IdentityOf(name)) {
+        return true;
+    }
+    const std::optional<FileIdentity> sourceFolder = state.sourceFolder.Identity();
+    const std::string& source = state.source.Path();
+    return sourceFolder && sourceFolder == folder.Identity() &&
+           folder.MayBeOneFile(source.substr(FileNameStart(source)), name);
+}
+
 void CheckOutputs(const ConversionState& state, const std::vector<PlannedOutput>& planned) {
     const Folder& folder = state.output.Destination();
-    const std::string& source = state.source.Path();
-    const std::optional<FileIdentity> read = state.source.Identity();
-    const std::string sourceName = source.substr(FileNameStart(source));
-    const bool sameFolder = FolderOf(source) == folder.Path();
     for (const PlannedOutput& output : planned) {
-        if (state.source.IsOpen() &&
-            ((read && read == folder.IdentityOf(output.name)) ||
-             (sameFolder && folder.MayBeOneFile(sourceName, output.name)))) {
+        if (IsTheSource(state, output.name)) {
             throw Failure(EBUSY, "cannot write '" + folder.PathOf(output.name) +
-                                     "': it is the source file '" + source +
+                                     "': it is the source file '" + state.source.Path() +
                                      "', which is being read");
         }
     }
@@ -63,12 +105,10 @@ FileSlot& OpenFreshOutput(ConversionState& state, const std::string& name, bool 
     return state.output.Begin(name, replace);
 }
 
-bool CommitOutputs(ConversionState& state, Host& host, const std::string& shownName,
-                   DefaultButton defaultButton) {
+bool CommitOutputs(ConversionState& state, Host& host, DefaultButton defaultButton) {
     StopIfAsked(host);
     while (const std::optional<std::string> taken = state.output.Commit()) {
-        const Overwrite decision =
-            ConfirmOverwrite(state.output.Destination(), *taken, shownName, defaultButton, host);
+        const Overwrite decision = ConfirmOverwrite({*taken}, defaultButton, host);
         if (decision == Overwrite::Declined) {
             return false;
         }

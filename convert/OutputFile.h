@@ -22,19 +22,34 @@ enum class Overwrite {
     Declined,     // ... and the user kept it
 };
 
+// Opens the folder of the outputs: the source's own, by its descriptor, or the one that the user
+// named (OutputDir).
+void OpenDestination(ConversionState& state);
+
 // Opens the folder of the outputs and removes what earlier runs of Kuzo left unfinished there,
 // with a line for each.
-void PrepareOutputs(ConversionState& state, Host& host, const std::string& folder);
+void PrepareOutputs(ConversionState& state, Host& host);
 
-// Anything but a folder under the name of the outputs' folder counts as an existing file (a link,
-// a device, a pipe too) and leads to the overwrite question with the normal pointer; Yes sets it
-// busy again, any other answer logs "Exiting..." and leaves the pointer normal.
-Overwrite ConfirmOverwrite(const Folder& folder, const std::string& name,
-                           const std::string& shownName, DefaultButton defaultButton, Host& host);
+// The names of the planned outputs under which something stands already, in their order: anything
+// but a folder counts (a link, a device, a pipe too), since the output would replace it. A folder
+// is left to the room check, which refuses it.
+std::vector<std::string> ExistingOutputs(const Folder& folder,
+                                         const std::vector<PlannedOutput>& planned);
+
+// Asks before anything under those names is replaced, naming each on a line of its own, with the
+// normal pointer; Yes sets it busy again, any other answer logs "Exiting..." and leaves the pointer
+// normal. Nothing to replace asks nothing.
+Overwrite ConfirmOverwrite(const std::vector<std::string>& existing, DefaultButton defaultButton,
+                           Host& host);
+
+// Whether an output under the name would be the file that the conversion reads: the same file
+// under its own name or through a link, or, in the source's own folder, a spelling of its name
+// that differs in letter case alone on a file system that takes the two for one file.
+bool IsTheSource(const ConversionState& state, const std::string& name);
 
 // Fails, before anything is written, when an output would land on the file that the conversion
-// reads (under its own name, through a link, or in another letter case on a file system that
-// ignores it), or when the folder cannot take every output (see ConversionOutputs::CheckRoom).
+// reads (IsTheSource), or when the folder cannot take every output (see
+// ConversionOutputs::CheckRoom).
 void CheckOutputs(const ConversionState& state, const std::vector<PlannedOutput>& planned);
 
 // Starts an output of the folder, written aside. With replace it replaces what stands under its
@@ -44,8 +59,7 @@ FileSlot& OpenFreshOutput(ConversionState& state, const std::string& name, bool 
 // Gives the finished outputs their names. When a file took the first output's name since the
 // first look, the overwrite question comes now; false when the user keeps that file: then no
 // output was named, and the conversion ends by discarding them.
-bool CommitOutputs(ConversionState& state, Host& host, const std::string& shownName,
-                   DefaultButton defaultButton);
+bool CommitOutputs(ConversionState& state, Host& host, DefaultButton defaultButton);
 
 // Sees the first bytes of the first chunk once the whole chunk has been written: at most `bytes`
 // of them, so that the rest of the chunk need not pass through memory.

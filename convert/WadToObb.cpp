@@ -3,10 +3,10 @@
 #include "convert/EditionStep.h"
 #include "convert/OutputFile.h"
 #include "convert/SignatureLines.h"
+#include "convert/SourceFile.h"
 #include "convert/UnusableSource.h"
 #include "core/ConversionEnd.h"
 #include "core/Failure.h"
-#include "core/FileSystem.h"
 #include "core/Text.h"
 #include "formats/ObbLayout.h"
 #include "formats/WadSignature.h"
@@ -33,16 +33,13 @@ bool WadSourceIsUsable(const std::string& path, const FileProbe& probe, Host& ho
     return false;
 }
 
-bool ReadWadSignature(ConversionState& state, const std::string& path, std::int64_t size,
-                      Host& host) {
+bool ReadWadSignature(FileSlot& source, std::int64_t size, Host& host) {
     if (size < MinWadLength) {
         host.LogLine(TooShortForWadLine);
         return false;
     }
     std::array<std::uint8_t, WadSignatureBytes> head{};
-    state.source.OpenForReading(path);
-    state.source.ReadExactly(head);
-    state.source.Close();
+    source.ReadExactlyAt(0, head);
     const bool found = WadSignature(head);
     host.LogLine(SignatureLine(found));
     return found;
@@ -70,45 +67,48 @@ void CheckSizeUnchanged(const FileSlot& source, std::int64_t size) {
 } // namespace
 
 Outcome WadToObb(ConversionState& state, Host& host) {
-    const std::string sourcePath = state.SourcePath[WadToObbMode];
-    const FileProbe probe = ProbeFile(sourcePath);
+    const std::string& sourcePath = state.SourcePath[WadToObbMode];
+    const FileProbe probe = sourcePath.empty() ? FileProbe{} : OpenSource(state, WadToObbMode);
     if (!WadSourceIsUsable(sourcePath, probe, host)) {
+        state.CloseFiles();
         return Outcome::Stopped;
     }
     const std::int64_t size = probe.size;
     host.SetBusy(true);
-    const bool isWad = ReadWadSignature(state, sourcePath, size, host);
+    // The source stays open from here to the copy: what is copied is the file that was measured
+    // and tested, whatever takes its name meanwhile.
+    const bool isWad = ReadWadSignature(state.source, size, host);
     const EditionChoice choice = SelectEdition(isWad, state, host);
 
-    PrepareOutputs(state, host, state.SourceDir[WadToObbMode]);
-    const Folder& folder = state.output.Destination();
-    if (folder.MayBeOneFile(choice.obbName, state.SourceTitle[WadToObbMode])) {
+    PrepareOutputs(state, host);
+    if (IsTheSource(state, choice.obbName)) {
         host.LogLine("Output file is the source file. Exiting...");
         state.CloseFiles();
         host.SetBusy(false);
         return Outcome::Stopped;
     }
-    const Overwrite decision =
-        ConfirmOverwrite(folder, choice.obbName, choice.obbName, DefaultButton::First, host);
-    if (decision == Overwrite::Declined) {
+    const auto dataLen = static_cast<std::uint32_t>(size);
+    const std::string storedName = ToUpperAscii(choice.wadName);
+    const std::vector<PlannedOutput> planned = {
+        {choice.obbName, ObbFixedHeaderBytes + storedName.size() + dataLen}};
+    const std::vector<std::string> existing =
+        ExistingOutputs(state.output.Destination(), planned);
+    if (ConfirmOverwrite(existing, DefaultButton::First, host) == Overwrite::Declined) {
         state.CloseFiles();
         return Outcome::Declined;
     }
-    const auto dataLen = static_cast<std::uint32_t>(size);
-    const std::string storedName = ToUpperAscii(choice.wadName);
-    CheckOutputs(state, {{choice.obbName, ObbFixedHeaderBytes + storedName.size() + dataLen}});
-    FileSlot& obb = OpenFreshOutput(state, choice.obbName, decision == Overwrite::Agreed);
+    CheckOutputs(state, planned);
+    FileSlot& obb = OpenFreshOutput(state, choice.obbName, !existing.empty());
     WriteHeader(obb, host, storedName, dataLen);
 
     host.LogLine(std::to_string(size) + " Bytes to copy");
     if (size != 0) {
-        state.source.OpenForReading(sourcePath);
         CopyChunks(state.source, obb, host, dataLen, state.chunkSize);
         CheckSizeUnchanged(state.source, size);
         state.source.Close();
         host.LogLine("Copy done");
     }
-    if (!CommitOutputs(state, host, choice.obbName, DefaultButton::First)) {
+    if (!CommitOutputs(state, host, DefaultButton::First)) {
         state.CloseFiles();
         return Outcome::Declined;
     }

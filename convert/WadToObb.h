@@ -20,9 +20,8 @@ Outcome WadToObb(ConversionState& state, Host& host);
 // The build's first two steps, which the check of a WAD runs too. The checks that come before
 // anything is opened: false, with the reason logged, for a source that cannot be built.
 bool WadSourceIsUsable(const std::string& path, const FileProbe& probe, Host& host);
-// Reads the first bytes of the source, closes it again and logs the signature line; whether the
-// source is a WAD.
-bool ReadWadSignature(ConversionState& state, const std::string& path, std::int64_t size,
-                      Host& host);
+// Reads the first bytes of the source, without moving its position, and logs the signature line;
+// whether the source is a WAD.
+bool ReadWadSignature(FileSlot& source, std::int64_t size, Host& host);
 
 } // namespace kuzo

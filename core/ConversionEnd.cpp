@@ -4,7 +4,7 @@
 
 namespace kuzo {
 
-void RestoreStartDir(const ConversionState& state) {
+void RestoreStartDir(const ConversionState& state) noexcept {
     ReturnToDirectory(state.StartDir);
 }
 

@@ -11,8 +11,9 @@ namespace kuzo {
 // The last line of a conversion that ran to its end.
 inline constexpr char EndLine[] = "End";
 
-// Returns the process to StartDir, which the open-file dialog may have left elsewhere.
-void RestoreStartDir(const ConversionState& state);
+// Returns the process to StartDir, which the open-file dialog may have left elsewhere. It fails
+// nothing: a conversion that got this far has done its work.
+void RestoreStartDir(const ConversionState& state) noexcept;
 
 // The common end: the final line, both files closed, back to StartDir, the normal pointer.
 void CommonEnd(ConversionState& state, Host& host, const std::string& finalLine);

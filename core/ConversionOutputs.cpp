@@ -13,10 +13,19 @@ std::uint64_t RoundedUp(std::uint64_t bytes, std::uint64_t unit) {
 } // namespace
 
 void ConversionOutputs::Open(const std::string& folderPath) {
+    StartAfresh();
+    folder_.Open(folderPath);
+}
+
+void ConversionOutputs::OpenSameAs(const Folder& folder) {
+    StartAfresh();
+    folder_.OpenSameAs(folder);
+}
+
+void ConversionOutputs::StartAfresh() noexcept {
     Discard();
     mainTarget_.clear();
     mainTargetExisted_ = false;
-    folder_.Open(folderPath);
 }
 
 void ConversionOutputs::CheckRoom(const std::vector<PlannedOutput>& planned) const {

@@ -31,6 +31,8 @@ public:
 
     // Opens the folder that the outputs go to; a Failure names it when it cannot be opened.
     void Open(const std::string& folderPath);
+    // Opens the folder that `folder` has open, whatever its path names by now.
+    void OpenSameAs(const Folder& folder);
     bool IsOpen() const { return folder_.IsOpen(); }
     const Folder& Destination() const { return folder_; }
     // Removes the unfinished files that earlier runs left in the folder, each reported.
@@ -62,6 +64,8 @@ public:
     bool MainTargetExisted() const { return mainTargetExisted_; }
 
 private:
+    // Nothing of an earlier conversion's outputs is left.
+    void StartAfresh() noexcept;
     void RestoreFirst(std::size_t count) noexcept;
 
     Folder folder_;

@@ -5,6 +5,7 @@
 
 #include "core/ConversionOutputs.h"
 #include "core/FileSlot.h"
+#include "core/Folder.h"
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,9 @@ struct ConversionState {
     // The folder that the outputs go to, as the user named it; empty for the source's own folder.
     std::string OutputDir;
 
+    // The source's folder, opened once for the conversion: the source is opened in it, and the
+    // outputs that go next to the source go to it, whatever its path names meanwhile.
+    Folder sourceFolder;
     FileSlot source;          // handle 1: the file that the running conversion reads
     ConversionOutputs output; // handle 2: what it writes, the WAD and its scripts or the obb
 
@@ -39,6 +43,7 @@ struct ConversionState {
     // discarded. Closing closed files does nothing.
     void CloseFiles() noexcept {
         source.Close();
+        sourceFolder.Close();
         output.Discard();
     }
 };

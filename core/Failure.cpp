@@ -5,7 +5,7 @@
 namespace kuzo {
 
 void ThrowSystemFailure(int error, const std::string& what) {
-    throw Failure(error, what + ": " + std::strerror(error));
+    throw Failure::OfSystemCall(error, what, std::strerror(error));
 }
 
 } // namespace kuzo

@@ -18,14 +18,24 @@ public:
     Failure(std::int32_t number, const std::string& description,
             std::string source = OwnFailureSource)
         : std::runtime_error(description), number_(number), source_(std::move(source)) {}
+    // A failure of a system call: "<what>: <reason>", the reason in the system's words.
+    static Failure OfSystemCall(std::int32_t number, const std::string& what,
+                                const std::string& reason) {
+        Failure failure(number, what + ": " + reason);
+        failure.reason_ = reason;
+        return failure;
+    }
 
     std::int32_t Number() const { return number_; }
     const std::string& Source() const { return source_; }
     std::string Description() const { return what(); }
+    // The system's reason alone ("No such file or directory"); empty for a failure of Kuzo's own.
+    const std::string& Reason() const { return reason_; }
 
 private:
     std::int32_t number_;
     std::string source_;
+    std::string reason_;
 };
 
 // A failure of a system call: "<what>: <the system's reason>", where what names the path, as in

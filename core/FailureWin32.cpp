@@ -35,7 +35,7 @@ std::string Win32ErrorText(unsigned long error) {
 }
 
 void ThrowWin32Failure(unsigned long error, const std::string& what) {
-    throw Failure(static_cast<std::int32_t>(error), what + ": " + Win32ErrorText(error));
+    throw Failure::OfSystemCall(static_cast<std::int32_t>(error), what, Win32ErrorText(error));
 }
 
 void ThrowLastError(const std::string& what) {

@@ -24,6 +24,13 @@ void FileSlot::ReadExactly(std::span<std::uint8_t> bytes) {
     }
 }
 
+void FileSlot::ReadExactlyAt(std::uint64_t offset, std::span<std::uint8_t> bytes) {
+    const std::size_t got = ReadAt(offset, bytes);
+    if (got != bytes.size()) {
+        ThrowEndedEarly(path_, got, bytes.size());
+    }
+}
+
 void FileSlot::ReadOrZero(std::span<std::uint8_t> bytes) {
     const std::size_t got = ReadSome(bytes);
     std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), std::uint8_t{0});

@@ -55,6 +55,8 @@ public:
     void WriteAll(std::string_view bytes);
     // Reads up to bytes.size() bytes at the offset without moving the position; how many it read.
     std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes);
+    // The same for exactly bytes.size() bytes, or a Failure as ReadExactly gives.
+    void ReadExactlyAt(std::uint64_t offset, std::span<std::uint8_t> bytes);
     // Moves buffer.size() bytes from the source's position to this slot's. Where the system can,
     // the bytes move inside the kernel without passing through the buffer. It fails as
     // ReadExactly and WriteAll do.

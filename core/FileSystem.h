@@ -13,6 +13,7 @@ struct FileProbe {
     FileKind kind = FileKind::Missing;
     std::int64_t size = -1; // a regular file's true 64-bit length
     std::string error;      // for a missing one: the system's reason ("No such file or directory")
+    bool othersFile = false; // another user owns it (where files have owners)
 };
 
 // Looks at the path without opening what stands there, so that a FIFO is never opened.
@@ -25,7 +26,10 @@ std::int64_t GetFileSize(const std::string& path) noexcept;
 // The process's current directory, with a trailing separator left off.
 std::string CurrentDirectory();
 
-// Makes the start directory the current one again; a failure names it.
-void ReturnToDirectory(const std::string& startDir);
+// Makes the start directory the current one again where the process is elsewhere (an open-file
+// dialog may have moved it). A start directory that is gone or cannot be entered is left alone:
+// the conversions work in the folders that they opened and never need it, so its loss fails
+// nothing.
+void ReturnToDirectory(const std::string& startDir) noexcept;
 
 } // namespace kuzo

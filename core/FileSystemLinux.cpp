@@ -37,21 +37,25 @@ std::string CurrentDirectory() {
     return buffer.data();
 }
 
-void ReturnToDirectory(const std::string& startDir) {
-    // A folder deeper than the path limit is entered by its descriptor.
-    const PathAt at(startDir);
-    int error = at.Error();
-    if (error == 0) {
-        const int fd = ::openat(at.Folder(), at.Rest(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 || ::fchdir(fd) != 0) {
-            error = errno;
+void ReturnToDirectory(const std::string& startDir) noexcept {
+    try {
+        // A folder deeper than the path limit is entered by its descriptor.
+        const PathAt at(startDir);
+        const int fd = at.Error() != 0
+                           ? -1
+                           : ::openat(at.Folder(), at.Rest(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            return;
         }
-        if (fd >= 0) {
-            ::close(fd);
+        struct stat start {};
+        struct stat here {};
+        if (::fstat(fd, &start) != 0 || ::stat(".", &here) != 0 || start.st_dev != here.st_dev ||
+            start.st_ino != here.st_ino) {
+            [[maybe_unused]] const int ignored = ::fchdir(fd);
         }
-    }
-    if (error != 0) {
-        ThrowSystemFailure(error, "cannot return to the start directory '" + startDir + "'");
+        ::close(fd);
+    } catch (...) {
+        // Only memory for the path's pieces can run out; the process stays where it is.
     }
 }
 

@@ -66,9 +66,11 @@ std::string CurrentDirectory() {
     return WideToBytes(dir);
 }
 
-void ReturnToDirectory(const std::string& startDir) {
-    if (!::SetCurrentDirectoryW(BytesToWide(startDir).c_str())) {
-        ThrowLastError("cannot return to the start directory '" + startDir + "'");
+void ReturnToDirectory(const std::string& startDir) noexcept {
+    try {
+        ::SetCurrentDirectoryW(BytesToWide(startDir).c_str());
+    } catch (...) {
+        // Only memory for the path can run out; the process stays where it is.
     }
 }
 

@@ -26,6 +26,7 @@ struct FolderRoom {
     std::uint64_t unit = 1;        // a file's space is a whole number of these (block, cluster)
     std::optional<std::uint64_t> freeBytes;
     std::optional<std::uint64_t> freeFiles;
+    bool readOnly = false; // mounted read-only: nothing can be written, whatever the rights
 };
 
 // The result of a move of one name to another.
@@ -38,6 +39,12 @@ enum class Move {
 
 // What the checks before writing can find, numbered and worded as the system numbers and words it.
 enum class Fault { FolderInTheWay, NameTooLong, NoSpace };
+
+// What a link under a name that is opened for reading leads to.
+enum class LinkAtName {
+    Refused,         // the link counts as what it is, a link, and nothing is opened
+    FollowedWhenOwn, // followed when the user (or the system) made it; another user's is refused
+};
 
 // A staged file: written under a hidden name of the folder, or under none at all where the system
 // can make a file without a name. Until it is sealed nothing of it outlives the process: a file
@@ -56,14 +63,25 @@ public:
 
     // Opens the folder; a Failure names it and says why it cannot be opened.
     void Open(const std::string& path);
+    // Opens the folder that `other` has open, by its descriptor: the same folder, whatever its path
+    // names by now.
+    void OpenSameAs(const Folder& other);
     void Close() noexcept;
     bool IsOpen() const { return native_ != NoNativeFile; }
     // The folder as given, ending with its separator (empty for the current folder): for messages.
     const std::string& Path() const { return path_; }
     std::string PathOf(const std::string& name) const { return path_ + name; }
 
+    // The folder itself, as the system tells folders apart.
+    std::optional<FileIdentity> Identity() const;
     // No link is followed.
     Node Look(const std::string& name) const;
+    // Opens the regular file under the name for reading in the slot, under `shownPath`, and says
+    // what stands there: a regular file with its size, open in the slot; or what stands there
+    // instead, or the system's reason why nothing could be opened, and nothing open. It never
+    // waits: a FIFO or a device is looked at through what was opened, never read.
+    FileProbe OpenToRead(const std::string& name, FileSlot& file, const std::string& shownPath,
+                         LinkAtName links) const;
     // The file that the name leads to, through links; nothing when none does.
     std::optional<FileIdentity> IdentityOf(const std::string& name) const;
     // Whether the two names may be one file: the same file through links, or two spellings that
@@ -126,6 +144,9 @@ public:
 private:
     NativeFile native_ = NoNativeFile; // the folder's descriptor or handle
     std::string path_;
+    // Windows: the folder as the system names it from its handle, "\\?\C:\x\", to which every
+    // name is joined; so a name always lands in the folder that was opened.
+    std::wstring systemPath_;
     bool namesLocked_ = false;
 };
 

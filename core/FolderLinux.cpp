@@ -5,6 +5,7 @@
 #include "core/PathAtLinux.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -44,6 +45,32 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The file that a link under the name leads to, opened with the flags, when the user or the system
+// made the link: another user's link, in a folder that both may write, could lead to any file of
+// the user's (which a build would then copy into an obb that that user can read). The link is
+// read through a descriptor of its own, so that the one that was judged is the one followed.
+// Otherwise -1 with ELOOP, as the open that did not follow it failed.
+int OpenOwnLinkTarget(int folder, const std::string& name, int flags) {
+    const int link = OpenAtRetrying(folder, name.c_str(), O_PATH | O_NOFOLLOW);
+    if (link < 0) {
+        return -1;
+    }
+    struct stat info {};
+    std::string target(PATH_MAX, '\0');
+    ssize_t length = -1;
+    if (::fstat(link, &info) == 0 && S_ISLNK(info.st_mode) &&
+        (info.st_uid == ::geteuid() || info.st_uid == 0)) {
+        length = ::readlinkat(link, "", target.data(), target.size());
+    }
+    ::close(link);
+    if (length <= 0 || static_cast<std::size_t>(length) == target.size()) {
+        errno = ELOOP;
+        return -1;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    return OpenAtRetrying(folder, target.c_str(), flags);
+}
+
 } // namespace
 
 void Folder::Open(const std::string& path) {
@@ -62,12 +89,60 @@ void Folder::Open(const std::string& path) {
     path_ = path;
 }
 
+void Folder::OpenSameAs(const Folder& other) {
+    Close();
+    const int fd = OpenAtRetrying(Fd(other.native_), ".", O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        const int error = errno;
+        ThrowSystemFailure(error, "cannot open the folder '" +
+                                      (other.path_.empty() ? "." : other.path_) + "'");
+    }
+    native_ = fd;
+    path_ = other.path_;
+}
+
 void Folder::Close() noexcept {
     UnlockNames();
     if (IsOpen()) {
         ::close(Fd(native_));
         native_ = NoNativeFile;
     }
+}
+
+std::optional<FileIdentity> Folder::Identity() const {
+    struct stat info {};
+    if (::fstat(Fd(native_), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std::string& shownPath,
+                             LinkAtName links) const {
+    // Without waiting: a FIFO would wait for a writer, a device might act on its opening.
+    constexpr int Flags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+    int fd = OpenAtRetrying(Fd(native_), name.c_str(), Flags | O_NOFOLLOW);
+    if (fd < 0 && errno == ELOOP && links == LinkAtName::FollowedWhenOwn) {
+        fd = OpenOwnLinkTarget(Fd(native_), name, Flags);
+    }
+    if (fd < 0) {
+        const int error = errno;
+        return {error == ELOOP ? FileKind::Link : FileKind::Missing, -1, std::strerror(error)};
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return {FileKind::Missing, -1, std::strerror(error)};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {KindOf(info.st_mode), -1, {}};
+    }
+    // A regular file's reads never wait; the slot gets a descriptor like any other.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.Adopt(fd, shownPath);
+    return {FileKind::Regular, info.st_size, {}, info.st_uid != ::geteuid()};
 }
 
 Node Folder::Look(const std::string& name) const {
@@ -124,6 +199,7 @@ FolderRoom Folder::Room() const {
     if (space.f_files != 0) {
         room.freeFiles = space.f_favail;
     }
+    room.readOnly = (space.f_flag & ST_RDONLY) != 0;
     return room;
 }
 

@@ -33,8 +33,33 @@ std::wstring WideFolder(const std::string& path) {
     return wide;
 }
 
-std::wstring WideOf(const Folder& folder, const std::string& name) {
-    return WideFolder(folder.Path()) + BytesToWide(name);
+// A name of the folder in the form of the Win32 file calls: joined to the folder as the system named
+// it, the name converted on its own.
+std::wstring WidePathOf(const std::wstring& folder, const std::string& name) {
+    return folder + BytesToWide(name);
+}
+
+// The folder as the system names the one that the handle has open, ending with its separator;
+// nothing when it cannot tell.
+std::optional<std::wstring> FinalFolderPath(HANDLE folder) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(folder, path.data(),
+                                                         static_cast<DWORD>(path.size()),
+                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) {
+            return std::nullopt;
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(length + 1);
+    }
+    if (!path.ends_with(L'\\')) {
+        path += L'\\';
+    }
+    return path;
 }
 
 // The attributes of the regular file at the path; nothing for a folder, a link or a missing name.
@@ -85,9 +110,11 @@ std::wstring VolumeOf(const std::wstring& folder) {
 void Folder::Open(const std::string& path) {
     Close();
     const std::wstring wide = WideFolder(path);
-    const HANDLE folder =
-        ::CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES, ShareAll, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // Open without the sharing of deletion, which a rename of the folder needs: while the
+    // conversion works in it, the folder cannot be moved away and another put in its place.
+    const HANDLE folder = ::CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     const std::string shown = path.empty() ? "." : path;
     if (folder == INVALID_HANDLE_VALUE) {
         ThrowLastError("cannot open the folder '" + shown + "'");
@@ -100,6 +127,20 @@ void Folder::Open(const std::string& path) {
     }
     native_ = reinterpret_cast<NativeFile>(folder);
     path_ = path;
+    systemPath_ = FinalFolderPath(folder).value_or(wide);
+}
+
+void Folder::OpenSameAs(const Folder& other) {
+    Close();
+    HANDLE folder = nullptr;
+    if (!::DuplicateHandle(::GetCurrentProcess(), HandleOf(other.native_), ::GetCurrentProcess(),
+                           &folder, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        ThrowLastError("cannot open the folder '" + (other.path_.empty() ? "." : other.path_) +
+                       "'");
+    }
+    native_ = reinterpret_cast<NativeFile>(folder);
+    path_ = other.path_;
+    systemPath_ = other.systemPath_;
 }
 
 void Folder::Close() noexcept {
@@ -112,7 +153,7 @@ void Folder::Close() noexcept {
 
 Node Folder::Look(const std::string& name) const {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(WideOf(*this, name).c_str(), GetFileExInfoStandard, &data)) {
+    if (!::GetFileAttributesExW(WidePathOf(systemPath_, name).c_str(), GetFileExInfoStandard, &data)) {
         // Something stands there that cannot be looked at (a file that the system holds open).
         return {::GetLastError() == ERROR_SHARING_VIOLATION ? FileKind::Regular : FileKind::Missing,
                 -1};
@@ -127,8 +168,45 @@ Node Folder::Look(const std::string& name) const {
                                                          data.nFileSizeLow)};
 }
 
+std::optional<FileIdentity> Folder::Identity() const {
+    const std::optional<Win32FileInfo> info = FileInfoOf(native_);
+    if (!info) {
+        return std::nullopt;
+    }
+    return FileIdentity{info->volume, info->index};
+}
+
+FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std::string& shownPath,
+                             LinkAtName links) const {
+    // Windows lets only administrators make symbolic links, so a link that is followed is no other
+    // user's; a junction, which anyone may make, leads to a folder, which is never read.
+    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS |
+                        (links == LinkAtName::Refused ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    const HANDLE opened = ::CreateFileW(WidePathOf(systemPath_, name).c_str(), GENERIC_READ, ShareAll,
+                                        nullptr, OPEN_EXISTING, flags, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        return {FileKind::Missing, -1, Win32ErrorText(::GetLastError())};
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    FileKind kind = FileKind::Device;
+    if (::GetFileType(opened) == FILE_TYPE_DISK && ::GetFileInformationByHandle(opened, &info)) {
+        kind = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? FileKind::Link
+               : (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? FileKind::Folder
+                                                                          : FileKind::Regular;
+    }
+    if (kind != FileKind::Regular) {
+        ::CloseHandle(opened);
+        return {kind, -1, {}};
+    }
+    file.Adopt(reinterpret_cast<NativeFile>(opened), shownPath);
+    return {FileKind::Regular,
+            static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) |
+                                      info.nFileSizeLow),
+            {}};
+}
+
 std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
-    const std::optional<Win32FileInfo> info = FileInfoAtWide(WideOf(*this, name));
+    const std::optional<Win32FileInfo> info = FileInfoAtWide(WidePathOf(systemPath_, name));
     if (!info) {
         return std::nullopt;
     }
@@ -138,7 +216,7 @@ std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
 std::vector<std::string> Folder::Names() const {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileExW(WideOf(*this, "*").c_str(), FindExInfoBasic, &found,
+    const HANDLE search = ::FindFirstFileExW(WidePathOf(systemPath_, "*").c_str(), FindExInfoBasic, &found,
                                              FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         return names;
@@ -155,15 +233,18 @@ std::vector<std::string> Folder::Names() const {
 
 FolderRoom Folder::Room() const {
     FolderRoom room;
-    const std::wstring folder = WideFolder(path_);
+    const std::wstring& folder = systemPath_;
     const std::wstring volume = VolumeOf(folder);
     // By the folder's handle, asking for nothing of the volume's label: Wine would read the
     // disk's device for it, and says so on standard error where it may not.
     DWORD longest = 0;
-    if (::GetVolumeInformationByHandleW(HandleOf(native_), nullptr, 0, nullptr, &longest, nullptr,
-                                        nullptr, 0) &&
-        longest > 0) {
-        room.longestName = longest;
+    DWORD flags = 0;
+    if (::GetVolumeInformationByHandleW(HandleOf(native_), nullptr, 0, nullptr, &longest, &flags,
+                                        nullptr, 0)) {
+        if (longest > 0) {
+            room.longestName = longest;
+        }
+        room.readOnly = (flags & FILE_READ_ONLY_VOLUME) != 0;
     }
     DWORD sectorsPerCluster = 0;
     DWORD bytesPerSector = 0;
@@ -208,7 +289,7 @@ StagedName Folder::CreateStaged(FileSlot& file, const std::string& shownPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string hidden = NewHiddenName();
         const HANDLE staged =
-            ::CreateFileW(WideOf(*this, hidden).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+            ::CreateFileW(WidePathOf(systemPath_, hidden).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                           ShareAll, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (staged == INVALID_HANDLE_VALUE) {
             const DWORD error = ::GetLastError();
@@ -237,7 +318,7 @@ void Folder::Seal(FileSlot& file, StagedName&) {
 }
 
 void Folder::CarryAttributes(const std::string& name, FileSlot& file) {
-    const std::optional<DWORD> old = RegularFileAttributes(WideOf(*this, name));
+    const std::optional<DWORD> old = RegularFileAttributes(WidePathOf(systemPath_, name));
     SetAttributesOf(file, (old ? *old & KeptAttributes : 0) | NewFileAttributes);
 }
 
@@ -252,7 +333,7 @@ void Folder::ForgetCached(const std::string&) const noexcept {}
 void Folder::Hold(const std::string&, FileSlot&) const {}
 
 Move Folder::RenameIfFree(const std::string& from, const std::string& to) {
-    if (::MoveFileExW(WideOf(*this, from).c_str(), WideOf(*this, to).c_str(), 0)) {
+    if (::MoveFileExW(WidePathOf(systemPath_, from).c_str(), WidePathOf(systemPath_, to).c_str(), 0)) {
         return Move::Done;
     }
     const DWORD error = ::GetLastError();
@@ -263,14 +344,14 @@ Move Folder::RenameIfFree(const std::string& from, const std::string& to) {
 }
 
 void Folder::RenameOver(const std::string& from, const std::string& to) {
-    const std::wstring target = WideOf(*this, to);
+    const std::wstring target = WidePathOf(systemPath_, to);
     // A read-only file is replaced too, since the user agreed: it keeps its attribute through the
     // file that replaces it, or gets it back when the move fails.
     const std::optional<DWORD> old = RegularFileAttributes(target);
     if (old && (*old & FILE_ATTRIBUTE_READONLY) != 0) {
         SetAttributes(target, *old & ~DWORD{FILE_ATTRIBUTE_READONLY});
     }
-    if (!::MoveFileExW(WideOf(*this, from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!::MoveFileExW(WidePathOf(systemPath_, from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         const DWORD error = ::GetLastError();
         if (old) {
             SetAttributes(target, *old);
@@ -284,7 +365,7 @@ Move Folder::Exchange(const std::string&, const std::string&) {
 }
 
 Move Folder::Link(const std::string& existing, const std::string& link) {
-    if (::CreateHardLinkW(WideOf(*this, link).c_str(), WideOf(*this, existing).c_str(), nullptr)) {
+    if (::CreateHardLinkW(WidePathOf(systemPath_, link).c_str(), WidePathOf(systemPath_, existing).c_str(), nullptr)) {
         return Move::Done;
     }
     const DWORD error = ::GetLastError();
@@ -303,7 +384,7 @@ Move Folder::Link(const std::string& existing, const std::string& link) {
 }
 
 void Folder::Remove(const std::string& name) noexcept {
-    const std::wstring path = WideOf(*this, name);
+    const std::wstring path = WidePathOf(systemPath_, name);
     SetAttributes(path, 0); // a read-only file cannot be removed
     ::DeleteFileW(path.c_str());
 }

@@ -2,10 +2,12 @@
 
 #include "convert/OutputFile.h"
 #include "tests/support/Expectations.h"
+#include "tests/support/Platform.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace kuzo {
@@ -139,23 +141,95 @@ INSTANTIATE_TEST_SUITE_P(
                                    "set \"FolderName=%WadName:~0,-4%\""}),
     test::RowName());
 
-TEST(BatchFiles, WritesBothScriptsAsideAndTheyReplaceOldOnesWithoutAsking) {
+struct ExistingScriptRow {
+    const char* name;
+    std::optional<test::Capability> needs;
+    // Puts something under the unpack script's name, given the bytes that the script will have.
+    void (*make)(const test::TempDir& dir, const std::string& bytes);
+    bool written; // whether the unpack script is written anew
+};
+
+void PrintTo(const ExistingScriptRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ExistingScript : public ::testing::TestWithParam<ExistingScriptRow> {};
+
+// A script that the folder holds already, as it would be written, is left as it is: no question
+// and no new file. Anything else under its name is an output to write.
+TEST_P(ExistingScript, IsLeftAsItIsOnlyWhenItHoldsTheScriptsBytes) {
+    if (GetParam().needs) {
+        if (const std::string why = test::Lacking(*GetParam().needs); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
+    test::TempDir dir;
+    const std::string unpack = "DATA_ANDROID.WAD.unpack.bat";
+    const std::string pack = "DATA_ANDROID.WAD.pack.bat";
+    GetParam().make(dir, UnpackScript("DATA_ANDROID.WAD"));
+    Folder folder;
+    folder.Open(dir.Dir());
+    std::vector<ScriptFile> expected;
+    if (GetParam().written) {
+        expected.push_back({unpack, UnpackScript("DATA_ANDROID.WAD")});
+    }
+    expected.push_back({pack, PackScript("DATA_ANDROID.WAD")});
+    EXPECT_EQ(ScriptsToWrite(folder, "DATA_ANDROID.WAD"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, ExistingScript,
+    ::testing::Values(
+        ExistingScriptRow{"Nothing", std::nullopt,
+                          [](const test::TempDir&, const std::string&) {}, true},
+        ExistingScriptRow{"SameBytes", std::nullopt,
+                          [](const test::TempDir& dir, const std::string& bytes) {
+                              test::WriteFile(dir.Path("DATA_ANDROID.WAD.unpack.bat"), bytes);
+                          },
+                          false},
+        ExistingScriptRow{"EditedByTheUser", std::nullopt,
+                          [](const test::TempDir& dir, const std::string& bytes) {
+                              test::WriteFile(dir.Path("DATA_ANDROID.WAD.unpack.bat"),
+                                              bytes + "rem mine\r\n");
+                          },
+                          true},
+        ExistingScriptRow{"LinkToTheSameBytes", test::Capability::SymbolicLinks,
+                          [](const test::TempDir& dir, const std::string& bytes) {
+                              test::WriteFile(dir.Path("elsewhere.bat"), bytes);
+                              test::MakeSymbolicLink(dir.Path("elsewhere.bat"),
+                                                     dir.Path("DATA_ANDROID.WAD.unpack.bat"));
+                          },
+                          true},
+        ExistingScriptRow{"Fifo", test::Capability::Fifos,
+                          [](const test::TempDir& dir, const std::string&) {
+                              test::MakeFifo(dir.Path("DATA_ANDROID.WAD.unpack.bat"));
+                          },
+                          true}),
+    test::RowName());
+
+TEST(BatchFiles, AreWrittenAsideAndReplaceOnlyWhatTheUserAgreedTo) {
     test::TempDir dir;
     test::WriteFile(dir.Path("DATA_ANDROID.WAD.unpack.bat"), std::string(500, 'o'));
     test::RecordingHost host;
     ConversionState state;
     state.output.Open(dir.Dir());
-    WriteBatchFiles(state, "DATA_ANDROID.WAD");
+    const std::vector<ScriptFile> scripts = ScriptsToWrite(state.output.Destination(), "DATA_ANDROID.WAD");
+    WriteBatchFiles(state, scripts, {"DATA_ANDROID.WAD.unpack.bat"});
     EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.unpack.bat")), std::string(500, 'o'));
-    ASSERT_TRUE(CommitOutputs(state, host, "DATA_ANDROID.WAD", DefaultButton::Second));
+    // The pack script that appears meanwhile was not agreed to: the commit asks about it.
+    test::WriteFile(dir.Path("DATA_ANDROID.WAD.pack.bat"), std::string("theirs"));
+    host.QueueAnswer(Answer::Yes);
+    ASSERT_TRUE(CommitOutputs(state, host, DefaultButton::Second));
 
-    EXPECT_TRUE(host.Calls().empty());
+    EXPECT_EQ(host.Boxes().size(), 1u);
+    EXPECT_EQ(host.Boxes().front().text,
+              "DATA_ANDROID.WAD.pack.bat\r\n\r\nFile already exist, overwrite?");
     EXPECT_FALSE(state.output.IsWriting());
     EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.unpack.bat")),
               UnpackScript("DATA_ANDROID.WAD"));
     EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.pack.bat")),
               PackScript("DATA_ANDROID.WAD"));
-    EXPECT_EQ(PlannedBatchFiles("DATA_ANDROID.WAD"),
+    EXPECT_EQ(PlannedScripts(scripts),
               (std::vector<PlannedOutput>{
                   {"DATA_ANDROID.WAD.unpack.bat", UnpackScript("DATA_ANDROID.WAD").size()},
                   {"DATA_ANDROID.WAD.pack.bat", PackScript("DATA_ANDROID.WAD").size()}}));

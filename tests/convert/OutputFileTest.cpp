@@ -22,8 +22,8 @@ using test::LogCall;
 using test::RecordingHost;
 using test::TempDir;
 
-Message OverwriteQuestion(const std::string& name, DefaultButton defaultButton) {
-    return {name + "\r\n\r\nFile already exist, overwrite?",
+Message OverwriteQuestion(const std::string& names, DefaultButton defaultButton) {
+    return {names + "\r\n\r\nFile already exist, overwrite?",
             Buttons::YesNo,
             Icon::Question,
             defaultButton,
@@ -40,13 +40,29 @@ TEST(ConfirmOverwrite, NoFileNoQuestion) {
     TempDir dir;
     RecordingHost host;
     test::MakeFolder(dir.Path("folder"));
-    const FolderOf folder(dir);
-    EXPECT_EQ(ConfirmOverwrite(folder, "new.wad", "new.wad", DefaultButton::Second, host),
-              Overwrite::NothingThere);
     // A folder is no file to replace; the check of the outputs refuses it with its own report.
-    EXPECT_EQ(ConfirmOverwrite(folder, "folder", "folder", DefaultButton::Second, host),
-              Overwrite::NothingThere);
+    const std::vector<std::string> existing =
+        ExistingOutputs(FolderOf(dir), {{"new.wad", 1}, {"folder", 1}});
+    EXPECT_TRUE(existing.empty());
+    EXPECT_EQ(ConfirmOverwrite(existing, DefaultButton::Second, host), Overwrite::NothingThere);
     EXPECT_TRUE(host.Calls().empty());
+}
+
+// One question for every output that would replace a file, each named on its own line, in the
+// order of the outputs.
+TEST(ConfirmOverwrite, NamesEveryExistingOutputInOneBox) {
+    TempDir dir;
+    test::WriteFile(dir.Path("x.wad.pack.bat"), std::string("theirs"));
+    test::WriteFile(dir.Path("x.wad"), Bytes{});
+    RecordingHost host;
+    host.QueueAnswer(Answer::No);
+    const std::vector<std::string> existing = ExistingOutputs(
+        FolderOf(dir), {{"x.wad", 1}, {"x.wad.unpack.bat", 1}, {"x.wad.pack.bat", 1}});
+    EXPECT_EQ(existing, (std::vector<std::string>{"x.wad", "x.wad.pack.bat"}));
+    EXPECT_EQ(ConfirmOverwrite(existing, DefaultButton::Second, host), Overwrite::Declined);
+    EXPECT_EQ(host.Boxes(), std::vector<Message>{OverwriteQuestion("x.wad\r\nx.wad.pack.bat",
+                                                                   DefaultButton::Second)});
+    EXPECT_EQ(host.Log(), (std::vector<std::string>{"File already exist...", "Exiting..."}));
 }
 
 struct AnswerRow {
@@ -68,7 +84,8 @@ TEST_P(OverwriteAnswers, AnEmptyFileCountsAsExistingAndOnlyYesGoesOn) {
     test::WriteFile(dir.Path("old.wad"), Bytes{});
     RecordingHost host;
     host.QueueAnswer(row.answer);
-    EXPECT_EQ(ConfirmOverwrite(FolderOf(dir), "old.wad", "old.wad", row.defaultButton, host),
+    EXPECT_EQ(ConfirmOverwrite(ExistingOutputs(FolderOf(dir), {{"old.wad", 1}}), row.defaultButton,
+                               host),
               row.decision);
     std::vector<HostCall> expected = {LogCall("File already exist..."), BusyCall(false),
                                       BoxCall(OverwriteQuestion("old.wad", row.defaultButton))};
@@ -112,7 +129,8 @@ TEST_P(NodeAtTheName, CountsAsAnExistingFile) {
     GetParam().make(dir.Path("x.wad"));
     RecordingHost host;
     host.QueueAnswer(Answer::No);
-    EXPECT_EQ(ConfirmOverwrite(FolderOf(dir), "x.wad", "x.wad", DefaultButton::Second, host),
+    EXPECT_EQ(ConfirmOverwrite(ExistingOutputs(FolderOf(dir), {{"x.wad", 1}}),
+                               DefaultButton::Second, host),
               Overwrite::Declined);
     EXPECT_EQ(host.Boxes().size(), 1u);
     EXPECT_EQ(FolderOf(dir).Look("x.wad").kind, GetParam().kind);
@@ -136,7 +154,7 @@ TEST(CommitOutputs, ReplacesALongerFileWholeOnceTheUserAgreed) {
     state.output.Open(dir.Dir());
     OpenFreshOutput(state, "old", true).WriteAll(std::string("abc"));
     EXPECT_EQ(test::ReadFile(dir.Path("old")), Bytes(100, 1));
-    EXPECT_TRUE(CommitOutputs(state, host, "old", DefaultButton::Second));
+    EXPECT_TRUE(CommitOutputs(state, host, DefaultButton::Second));
     EXPECT_EQ(test::ReadText(dir.Path("old")), "abc");
     EXPECT_TRUE(host.Calls().empty());
 }
@@ -164,7 +182,7 @@ TEST_P(FileThatAppearedMeanwhile, IsAskedAboutAtTheCommit) {
     test::WriteFile(dir.Path("x.wad"), std::string("theirs"));
     host.QueueAnswer(GetParam().answer);
 
-    const bool committed = CommitOutputs(state, host, "x.wad", DefaultButton::Second);
+    const bool committed = CommitOutputs(state, host, DefaultButton::Second);
 
     EXPECT_EQ(committed, GetParam().answer == Answer::Yes);
     EXPECT_EQ(host.Log().front(), "File already exist...");
@@ -203,7 +221,9 @@ TEST_P(OutputOntoTheSource, IsRefusedBeforeAnythingIsWritten) {
         test::MakeSymbolicLink(dir.Path("a.obb"), dir.Path("soft"));
     }
     ConversionState state;
-    state.source.OpenForReading(dir.Path("a.obb"));
+    state.sourceFolder.Open(dir.Dir());
+    state.sourceFolder.OpenToRead("a.obb", state.source, dir.Path("a.obb"),
+                                  LinkAtName::FollowedWhenOwn);
     state.output.Open(dir.Dir());
     const std::string output = dir.Path(GetParam().path);
     test::ExpectFailure(

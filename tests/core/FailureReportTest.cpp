@@ -96,13 +96,17 @@ TEST(CommonEnd, LogsClosesReturnsAndClearsThePointerInOrder) {
     ASSERT_TRUE(test::ChangeDir(original));
 }
 
-TEST(RestoreStartDir, AMissingStartDirIsAFailure) {
+// The process stays where it is: a conversion that reaches its end has done its work, and a start
+// folder renamed meanwhile fails nothing.
+TEST(RestoreStartDir, LeavesTheProcessWhereItIsWhenTheStartDirIsGone) {
+    test::TempDir here;
+    const std::string original = test::CurrentDir();
+    ASSERT_TRUE(test::ChangeDir(here.Dir()));
     ConversionState state;
-    state.StartDir = "/nonexistent-kuzo-start";
-    test::ExpectFailure([&] { RestoreStartDir(state); }, test::MissingFile.number,
-                        std::string("cannot return to the start directory "
-                                    "'/nonexistent-kuzo-start': ") +
-                            test::MissingFile.text);
+    state.StartDir = here.Path("gone");
+    RestoreStartDir(state);
+    EXPECT_EQ(test::CurrentDir() + PathSeparator, here.Dir());
+    ASSERT_TRUE(test::ChangeDir(original));
 }
 
 TEST(SelectSource, SplitsThePathIntoFolderAndName) {

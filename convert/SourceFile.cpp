@@ -1,0 +1,22 @@
+#include "convert/SourceFile.h"
+
+#include "core/Failure.h"
+
+namespace kuzo {
+
+FileProbe OpenSource(ConversionState& state, ConvMode mode) {
+    try {
+        state.sourceFolder.Open(state.SourceDir[mode]);
+    } catch (const Failure& failure) {
+        return {FileKind::Missing, -1, failure.Reason(), false};
+    }
+    FileProbe probe = state.sourceFolder.OpenToRead(state.SourceTitle[mode], state.source,
+                                                    state.SourcePath[mode],
+                                                    LinkAtName::FollowedWhenOwn);
+    if (probe.kind != FileKind::Regular) {
+        state.sourceFolder.Close();
+    }
+    return probe;
+}
+
+} // namespace kuzo

@@ -1,0 +1,17 @@
+// The source of a conversion, opened once for the whole conversion: its folder first, then the file
+// in that folder, so that the file read is the one in the folder that the outputs go next to,
+// whatever another user renames meanwhile, and so that nothing but a regular file is ever read.
+#pragma once
+
+#include "core/ConversionState.h"
+#include "core/FileSystem.h"
+
+namespace kuzo {
+
+// Opens the folder and the file of the mode's selection in handle 1, and says what stands there:
+// a regular file (open, at its first byte), or what stands there instead, or the system's reason
+// why it could not be opened (then nothing is open). A link at the name is followed only when the
+// user made it.
+FileProbe OpenSource(ConversionState& state, ConvMode mode);
+
+} // namespace kuzo
