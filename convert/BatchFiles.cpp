@@ -165,16 +165,16 @@ namespace {
 // bytes. One that cannot be read is no such script.
 bool HoldsAlready(const Folder& folder, const ScriptFile& script) {
     FileSlot existing;
-    const FileProbe there = folder.OpenToRead(script.name, existing, folder.PathOf(script.name),
-                                              LinkAtName::Refused);
+    const FileProbe there =
+        folder.OpenToRead(script.name, existing, folder.PathOf(script.name), LinkAtName::Refused);
     if (there.kind != FileKind::Regular || there.othersFile ||
         there.size != static_cast<std::int64_t>(script.bytes.size())) {
         return false;
     }
     std::string bytes(script.bytes.size(), '\0');
     try {
-        existing.ReadExactlyAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()),
-                                            bytes.size()));
+        existing.ReadExactlyAt(
+            0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()));
     } catch (const Failure&) {
         return false;
     }

@@ -101,9 +101,9 @@ CheckResult CheckObb(ConversionState& state, Host& host) {
     const bool oddEndMarker = header->EndMarker != ObbEndMarker;
     const bool isWad = ReadDataSignature(state.source, header->DataLen, host);
     if (!OutputsWouldFit(state, host, [&] {
-            return PlannedExtraction(*header, isWad ? ScriptsToWrite(state.output.Destination(),
-                                                                     header->FName)
-                                                    : std::vector<ScriptFile>{});
+            return PlannedExtraction(
+                *header, isWad ? ScriptsToWrite(state.output.Destination(), header->FName)
+                               : std::vector<ScriptFile>{});
         })) {
         CommonEnd(state, host, ObbLastLines.stopped);
         return CheckResult::WouldNotConvert;

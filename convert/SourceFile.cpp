@@ -10,9 +10,8 @@ FileProbe OpenSource(ConversionState& state, ConvMode mode) {
     } catch (const Failure& failure) {
         return {FileKind::Missing, -1, failure.Reason(), false};
     }
-    FileProbe probe = state.sourceFolder.OpenToRead(state.SourceTitle[mode], state.source,
-                                                    state.SourcePath[mode],
-                                                    LinkAtName::FollowedWhenOwn);
+    FileProbe probe = state.sourceFolder.OpenToRead(
+        state.SourceTitle[mode], state.source, state.SourcePath[mode], LinkAtName::FollowedWhenOwn);
     if (probe.kind != FileKind::Regular) {
         state.sourceFolder.Close();
     }

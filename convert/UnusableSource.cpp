@@ -16,9 +16,10 @@ const char* WhatItIs(FileKind kind) {
         return "a device, not a file";
     case FileKind::Other:
         return "neither a file nor a folder";
+    case FileKind::Link: // the user's own links are followed
+        return "another user's link, not a file";
     case FileKind::Missing:
     case FileKind::Regular:
-    case FileKind::Link: // never: the source is looked at through its links
         break;
     }
     return nullptr;

@@ -91,8 +91,7 @@ Outcome WadToObb(ConversionState& state, Host& host) {
     const std::string storedName = ToUpperAscii(choice.wadName);
     const std::vector<PlannedOutput> planned = {
         {choice.obbName, ObbFixedHeaderBytes + storedName.size() + dataLen}};
-    const std::vector<std::string> existing =
-        ExistingOutputs(state.output.Destination(), planned);
+    const std::vector<std::string> existing = ExistingOutputs(state.output.Destination(), planned);
     if (ConfirmOverwrite(existing, DefaultButton::First, host) == Overwrite::Declined) {
         state.CloseFiles();
         return Outcome::Declined;

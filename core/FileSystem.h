@@ -11,8 +11,8 @@ enum class FileKind { Missing, Regular, Folder, Link, Pipe, Device, Other };
 
 struct FileProbe {
     FileKind kind = FileKind::Missing;
-    std::int64_t size = -1; // a regular file's true 64-bit length
-    std::string error;      // for a missing one: the system's reason ("No such file or directory")
+    std::int64_t size = -1;  // a regular file's true 64-bit length
+    std::string error;       // for a missing one: the system's reason ("No such file or directory")
     bool othersFile = false; // another user owns it (where files have owners)
 };
 

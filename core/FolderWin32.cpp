@@ -33,8 +33,8 @@ std::wstring WideFolder(const std::string& path) {
     return wide;
 }
 
-// A name of the folder in the form of the Win32 file calls: joined to the folder as the system named
-// it, the name converted on its own.
+// A name of the folder in the form of the Win32 file calls: joined to the folder as the system
+// named it, the name converted on its own.
 std::wstring WidePathOf(const std::wstring& folder, const std::string& name) {
     return folder + BytesToWide(name);
 }
@@ -44,9 +44,9 @@ std::wstring WidePathOf(const std::wstring& folder, const std::string& name) {
 std::optional<std::wstring> FinalFolderPath(HANDLE folder) {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(folder, path.data(),
-                                                         static_cast<DWORD>(path.size()),
-                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length =
+            ::GetFinalPathNameByHandleW(folder, path.data(), static_cast<DWORD>(path.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length == 0) {
             return std::nullopt;
         }
@@ -153,7 +153,8 @@ void Folder::Close() noexcept {
 
 Node Folder::Look(const std::string& name) const {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(WidePathOf(systemPath_, name).c_str(), GetFileExInfoStandard, &data)) {
+    if (!::GetFileAttributesExW(WidePathOf(systemPath_, name).c_str(), GetFileExInfoStandard,
+                                &data)) {
         // Something stands there that cannot be looked at (a file that the system holds open).
         return {::GetLastError() == ERROR_SHARING_VIOLATION ? FileKind::Regular : FileKind::Missing,
                 -1};
@@ -182,8 +183,8 @@ FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std:
     // user's; a junction, which anyone may make, leads to a folder, which is never read.
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS |
                         (links == LinkAtName::Refused ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    const HANDLE opened = ::CreateFileW(WidePathOf(systemPath_, name).c_str(), GENERIC_READ, ShareAll,
-                                        nullptr, OPEN_EXISTING, flags, nullptr);
+    const HANDLE opened = ::CreateFileW(WidePathOf(systemPath_, name).c_str(), GENERIC_READ,
+                                        ShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
         return {FileKind::Missing, -1, Win32ErrorText(::GetLastError())};
     }
@@ -192,17 +193,17 @@ FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std:
     if (::GetFileType(opened) == FILE_TYPE_DISK && ::GetFileInformationByHandle(opened, &info)) {
         kind = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? FileKind::Link
                : (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0   ? FileKind::Folder
-                                                                          : FileKind::Regular;
+                                                                           : FileKind::Regular;
     }
     if (kind != FileKind::Regular) {
         ::CloseHandle(opened);
         return {kind, -1, {}};
     }
     file.Adopt(reinterpret_cast<NativeFile>(opened), shownPath);
-    return {FileKind::Regular,
-            static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) |
-                                      info.nFileSizeLow),
-            {}};
+    return {
+        FileKind::Regular,
+        static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow),
+        {}};
 }
 
 std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
@@ -216,8 +217,8 @@ std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
 std::vector<std::string> Folder::Names() const {
     std::vector<std::string> names;
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileExW(WidePathOf(systemPath_, "*").c_str(), FindExInfoBasic, &found,
-                                             FindExSearchNameMatch, nullptr, 0);
+    const HANDLE search = ::FindFirstFileExW(WidePathOf(systemPath_, "*").c_str(), FindExInfoBasic,
+                                             &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         return names;
     }
@@ -288,9 +289,9 @@ std::string Folder::FaultText(Fault fault) {
 StagedName Folder::CreateStaged(FileSlot& file, const std::string& shownPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string hidden = NewHiddenName();
-        const HANDLE staged =
-            ::CreateFileW(WidePathOf(systemPath_, hidden).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                          ShareAll, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        const HANDLE staged = ::CreateFileW(WidePathOf(systemPath_, hidden).c_str(),
+                                            GENERIC_READ | GENERIC_WRITE | DELETE, ShareAll,
+                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (staged == INVALID_HANDLE_VALUE) {
             const DWORD error = ::GetLastError();
             if (IsTakenError(error)) {
@@ -333,7 +334,8 @@ void Folder::ForgetCached(const std::string&) const noexcept {}
 void Folder::Hold(const std::string&, FileSlot&) const {}
 
 Move Folder::RenameIfFree(const std::string& from, const std::string& to) {
-    if (::MoveFileExW(WidePathOf(systemPath_, from).c_str(), WidePathOf(systemPath_, to).c_str(), 0)) {
+    if (::MoveFileExW(WidePathOf(systemPath_, from).c_str(), WidePathOf(systemPath_, to).c_str(),
+                      0)) {
         return Move::Done;
     }
     const DWORD error = ::GetLastError();
@@ -351,7 +353,8 @@ void Folder::RenameOver(const std::string& from, const std::string& to) {
     if (old && (*old & FILE_ATTRIBUTE_READONLY) != 0) {
         SetAttributes(target, *old & ~DWORD{FILE_ATTRIBUTE_READONLY});
     }
-    if (!::MoveFileExW(WidePathOf(systemPath_, from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!::MoveFileExW(WidePathOf(systemPath_, from).c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING)) {
         const DWORD error = ::GetLastError();
         if (old) {
             SetAttributes(target, *old);
@@ -365,7 +368,8 @@ Move Folder::Exchange(const std::string&, const std::string&) {
 }
 
 Move Folder::Link(const std::string& existing, const std::string& link) {
-    if (::CreateHardLinkW(WidePathOf(systemPath_, link).c_str(), WidePathOf(systemPath_, existing).c_str(), nullptr)) {
+    if (::CreateHardLinkW(WidePathOf(systemPath_, link).c_str(),
+                          WidePathOf(systemPath_, existing).c_str(), nullptr)) {
         return Move::Done;
     }
     const DWORD error = ::GetLastError();

@@ -7,8 +7,8 @@
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace kuzo {
 namespace {
@@ -179,32 +179,33 @@ TEST_P(ExistingScript, IsLeftAsItIsOnlyWhenItHoldsTheScriptsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, ExistingScript,
-    ::testing::Values(
-        ExistingScriptRow{"Nothing", std::nullopt,
-                          [](const test::TempDir&, const std::string&) {}, true},
-        ExistingScriptRow{"SameBytes", std::nullopt,
-                          [](const test::TempDir& dir, const std::string& bytes) {
-                              test::WriteFile(dir.Path("DATA_ANDROID.WAD.unpack.bat"), bytes);
-                          },
-                          false},
-        ExistingScriptRow{"EditedByTheUser", std::nullopt,
-                          [](const test::TempDir& dir, const std::string& bytes) {
-                              test::WriteFile(dir.Path("DATA_ANDROID.WAD.unpack.bat"),
-                                              bytes + "rem mine\r\n");
-                          },
-                          true},
-        ExistingScriptRow{"LinkToTheSameBytes", test::Capability::SymbolicLinks,
-                          [](const test::TempDir& dir, const std::string& bytes) {
-                              test::WriteFile(dir.Path("elsewhere.bat"), bytes);
-                              test::MakeSymbolicLink(dir.Path("elsewhere.bat"),
-                                                     dir.Path("DATA_ANDROID.WAD.unpack.bat"));
-                          },
-                          true},
-        ExistingScriptRow{"Fifo", test::Capability::Fifos,
-                          [](const test::TempDir& dir, const std::string&) {
-                              test::MakeFifo(dir.Path("DATA_ANDROID.WAD.unpack.bat"));
-                          },
-                          true}),
+    ::testing::Values(ExistingScriptRow{"Nothing", std::nullopt,
+                                        [](const test::TempDir&, const std::string&) {}, true},
+                      ExistingScriptRow{"SameBytes", std::nullopt,
+                                        [](const test::TempDir& dir, const std::string& bytes) {
+                                            test::WriteFile(dir.Path("DATA_ANDROID.WAD.unpack.bat"),
+                                                            bytes);
+                                        },
+                                        false},
+                      ExistingScriptRow{"EditedByTheUser", std::nullopt,
+                                        [](const test::TempDir& dir, const std::string& bytes) {
+                                            test::WriteFile(dir.Path("DATA_ANDROID.WAD.unpack.bat"),
+                                                            bytes + "rem mine\r\n");
+                                        },
+                                        true},
+                      ExistingScriptRow{"LinkToTheSameBytes", test::Capability::SymbolicLinks,
+                                        [](const test::TempDir& dir, const std::string& bytes) {
+                                            test::WriteFile(dir.Path("elsewhere.bat"), bytes);
+                                            test::MakeSymbolicLink(
+                                                dir.Path("elsewhere.bat"),
+                                                dir.Path("DATA_ANDROID.WAD.unpack.bat"));
+                                        },
+                                        true},
+                      ExistingScriptRow{"Fifo", test::Capability::Fifos,
+                                        [](const test::TempDir& dir, const std::string&) {
+                                            test::MakeFifo(dir.Path("DATA_ANDROID.WAD.unpack.bat"));
+                                        },
+                                        true}),
     test::RowName());
 
 TEST(BatchFiles, AreWrittenAsideAndReplaceOnlyWhatTheUserAgreedTo) {
@@ -213,7 +214,8 @@ TEST(BatchFiles, AreWrittenAsideAndReplaceOnlyWhatTheUserAgreedTo) {
     test::RecordingHost host;
     ConversionState state;
     state.output.Open(dir.Dir());
-    const std::vector<ScriptFile> scripts = ScriptsToWrite(state.output.Destination(), "DATA_ANDROID.WAD");
+    const std::vector<ScriptFile> scripts =
+        ScriptsToWrite(state.output.Destination(), "DATA_ANDROID.WAD");
     WriteBatchFiles(state, scripts, {"DATA_ANDROID.WAD.unpack.bat"});
     EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.unpack.bat")), std::string(500, 'o'));
     // The pack script that appears meanwhile was not agreed to: the commit asks about it.

@@ -5,6 +5,7 @@
 #include "formats/Edition.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/MountedFolder.h"
 #include "tests/support/ObbFiles.h"
 #include "tests/support/RecordingHost.h"
 
@@ -95,6 +96,71 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{"WadTooBigForAnObb", "DATA_ANDROID.WAD",
                  [](const std::string& path) { test::MakeSparseFile(path, MaxWadSize + 1, Wad); },
                  CheckResult::WouldNotConvert}),
+    test::RowName());
+
+struct DestinationRow {
+    const char* name;
+    ConvMode mode;
+    std::int64_t sourceBytes; // of the WAD, alone or inside the obb
+    bool readOnly;            // the disk is mounted read-only
+    bool elsewhere;           // the outputs go to a folder of another disk
+    std::string stopLine;     // the check's line that says what would stop it; empty for none
+};
+
+void PrintTo(const DestinationRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CheckOfTheDestination : public ::testing::TestWithParam<DestinationRow> {};
+
+// The check says what would stop the conversion at the outputs' folder, for both conversions, and
+// looks at the folder that the outputs go to.
+TEST_P(CheckOfTheDestination, SaysWhatWouldStopTheConversion) {
+    const DestinationRow& row = GetParam();
+    test::MountedFolder disk(1 << 20);
+    KUZO_SKIP_UNLESS_MOUNTED(disk);
+    test::TempDir other;
+    const test::Bytes wad = test::WadBytes(static_cast<std::size_t>(row.sourceBytes));
+    const std::string path =
+        row.mode == ObbToWadMode ? disk.Path("game.obb") : disk.Path("DATA_ANDROID.WAD");
+    if (row.mode == ObbToWadMode) {
+        WriteObb(path, {.payload = wad});
+    } else {
+        test::WriteFile(path, wad);
+    }
+    if (row.readOnly) {
+        disk.MakeReadOnly();
+    }
+    ConversionState state;
+    state.StartDir = test::CurrentDir();
+    state.OutputDir = row.elsewhere ? other.Dir() : "";
+    test::RecordingHost host;
+
+    const CheckResult result =
+        RunCheck(state, host, row.mode, [&] { state.SelectSource(row.mode, path); });
+
+    const std::vector<std::string> log = host.Log();
+    ASSERT_GE(log.size(), 2u);
+    if (row.stopLine.empty()) {
+        EXPECT_NE(result, CheckResult::WouldNotConvert);
+        EXPECT_FALSE(log[log.size() - 2].starts_with("Check: "));
+    } else {
+        EXPECT_EQ(result, CheckResult::WouldNotConvert);
+        EXPECT_EQ(log[log.size() - 2].substr(0, row.stopLine.size()), row.stopLine);
+    }
+    EXPECT_TRUE(test::Listing(other.Dir()).empty());
+}
+
+const std::string ReadOnlyLine = "Check: cannot write in '";
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, CheckOfTheDestination,
+    ::testing::Values(
+        DestinationRow{"ObbOnAReadOnlyDisk", ObbToWadMode, 4096, true, false, ReadOnlyLine},
+        DestinationRow{"WadOnAReadOnlyDisk", WadToObbMode, 4096, true, false, ReadOnlyLine},
+        DestinationRow{"ObbOnAReadOnlyDiskForAnotherFolder", ObbToWadMode, 4096, true, true, ""},
+        DestinationRow{"WadTooBigForItsDisk", WadToObbMode, 700'000, false, false,
+                       "Check: not enough space in '"}),
     test::RowName());
 
 } // namespace

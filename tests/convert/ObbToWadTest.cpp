@@ -182,6 +182,62 @@ TEST_F(Extraction, ANonWadLeavesOlderScriptsAlone) {
     EXPECT_EQ(test::ReadText(dir.Path(wadName + ".unpack.bat")), "old");
 }
 
+struct ScriptsThereRow {
+    const char* name;
+    bool edited;   // the unpack script holds the user's own lines instead of Kuzo's
+    Answer answer; // to the question, when there is one
+    bool asked;
+};
+
+void PrintTo(const ScriptsThereRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ScriptsThere : public Extraction, public ::testing::WithParamInterface<ScriptsThereRow> {};
+
+// Scripts of an earlier extraction, the WAD gone: a script as Kuzo wrote it is left as it is, and
+// one that the user edited is an existing file like any other, which the question names; No keeps
+// everything as it was, and writes nothing.
+TEST_P(ScriptsThere, AreAskedAboutOnlyWhenTheyDiffer) {
+    const ScriptsThereRow& row = GetParam();
+    const std::string unpack = wadName + ".unpack.bat";
+    const std::string pack = wadName + ".pack.bat";
+    const std::string edited = UnpackScript(wadName) + "rem mine\r\n";
+    test::WriteFile(dir.Path(unpack), row.edited ? edited : UnpackScript(wadName));
+    test::WriteFile(dir.Path(pack), PackScript(wadName));
+    const auto identity = [&](const std::string& name) {
+        Folder folder;
+        folder.Open(dir.Dir());
+        return folder.IdentityOf(name);
+    };
+    const std::optional<FileIdentity> packBefore = identity(pack);
+    if (row.asked) {
+        host.QueueAnswer(row.answer);
+    }
+
+    const std::vector<std::string> log = ExtractPayload(test::WadBytes(100));
+
+    const bool replaced = row.asked && row.answer == Answer::Yes;
+    const bool declined = row.asked && row.answer != Answer::Yes;
+    EXPECT_EQ(outcome, declined ? Outcome::Declined : Outcome::Completed);
+    if (row.asked) {
+        ASSERT_EQ(host.Boxes().size(), 1u);
+        EXPECT_EQ(host.Boxes()[0].text, unpack + "\r\n\r\nFile already exist, overwrite?");
+    }
+    EXPECT_EQ(test::ReadText(dir.Path(unpack)),
+              row.edited && !replaced ? edited : UnpackScript(wadName));
+    EXPECT_EQ(test::Exists(dir.Path(wadName)), !declined);
+    // The pack script, as Kuzo would write it, is the very file that stood there.
+    EXPECT_EQ(identity(pack), packBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptsThere,
+    ::testing::Values(ScriptsThereRow{"AsKuzoWroteThem", false, Answer::Ok, false},
+                      ScriptsThereRow{"EditedAndReplaced", true, Answer::Yes, true},
+                      ScriptsThereRow{"EditedAndKept", true, Answer::No, true}),
+    test::RowName());
+
 TEST_F(Extraction, OverwriteYesReplacesALongerFileWhole) {
     test::WriteFile(dir.Path(wadName), Bytes(1000, 0xEE));
     host.QueueAnswer(Answer::Yes);

@@ -84,9 +84,9 @@ TEST_P(OverwriteAnswers, AnEmptyFileCountsAsExistingAndOnlyYesGoesOn) {
     test::WriteFile(dir.Path("old.wad"), Bytes{});
     RecordingHost host;
     host.QueueAnswer(row.answer);
-    EXPECT_EQ(ConfirmOverwrite(ExistingOutputs(FolderOf(dir), {{"old.wad", 1}}), row.defaultButton,
-                               host),
-              row.decision);
+    EXPECT_EQ(
+        ConfirmOverwrite(ExistingOutputs(FolderOf(dir), {{"old.wad", 1}}), row.defaultButton, host),
+        row.decision);
     std::vector<HostCall> expected = {LogCall("File already exist..."), BusyCall(false),
                                       BoxCall(OverwriteQuestion("old.wad", row.defaultButton))};
     if (row.decision == Overwrite::Agreed) {

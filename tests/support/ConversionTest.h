@@ -25,7 +25,9 @@ protected:
     Outcome Build(const std::string& wadPath);
 
     bool StartDirRestored() const;
-    bool FilesClosed() const { return !state.source.IsOpen() && !state.output.IsOpen(); }
+    bool FilesClosed() const {
+        return !state.source.IsOpen() && !state.sourceFolder.IsOpen() && !state.output.IsOpen();
+    }
 
     TempDir dir;
     TempDir start;

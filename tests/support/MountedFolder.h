@@ -25,6 +25,8 @@ public:
     std::string Path(const std::string& name) const { return mountPoint_ + name; }
     // What the file system reports as free for an ordinary user.
     std::int64_t FreeBytes() const;
+    // Mounts it again read-only, as a card whose lock is set: what it holds stays readable.
+    void MakeReadOnly();
 
 private:
     TempDir holder_;

@@ -1,5 +1,6 @@
 #include "tests/support/MountedFolder.h"
 
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -34,6 +35,13 @@ std::int64_t MountedFolder::FreeBytes() const {
     struct statvfs space {};
     ::statvfs(mountPoint_.c_str(), &space);
     return static_cast<std::int64_t>(space.f_bavail * space.f_frsize);
+}
+
+void MountedFolder::MakeReadOnly() {
+    if (mounted_ &&
+        ::mount(nullptr, mountPoint_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        ADD_FAILURE() << "cannot mount " << mountPoint_ << " read-only again";
+    }
 }
 
 } // namespace kuzo::test

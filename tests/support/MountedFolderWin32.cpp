@@ -14,4 +14,7 @@ std::int64_t MountedFolder::FreeBytes() const {
     return -1;
 }
 
+// Never mounted, so there is nothing to mount again.
+void MountedFolder::MakeReadOnly() {}
+
 } // namespace kuzo::test
