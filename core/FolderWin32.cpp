@@ -179,6 +179,10 @@ std::optional<FileIdentity> Folder::Identity() const {
 
 FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std::string& shownPath,
                              LinkAtName links) const {
+    // The \\?\ form of a path takes every name as it stands, so it does not resolve these two.
+    if (name == "." || name == "..") {
+        return {FileKind::Folder, -1, {}};
+    }
     // Windows lets only administrators make symbolic links, so a link that is followed is no other
     // user's; a junction, which anyone may make, leads to a folder, which is never read.
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS |
