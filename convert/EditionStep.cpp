@@ -6,7 +6,7 @@ namespace {
 
 EditionChoice NonStandard(Host& host, const char* line, const char* obbName,
                           const std::string& wadName) {
-    host.LogLine(line);
+    host.LogWarning(line);
     return {Edition::NonStandard, obbName, wadName};
 }
 
@@ -53,7 +53,7 @@ std::optional<EditionChoice> ChooseEdition(bool isWad, const ConversionState& st
         return std::nullopt;
     }
     if (choice->edition == Edition::NonStandard) {
-        host.LogLine("DO NOT USE IN GAME!");
+        host.LogWarning("DO NOT USE IN GAME!");
     }
     host.LogLine(choice->obbName);
     return choice;
@@ -87,10 +87,10 @@ std::optional<EditionChoice> EditionWithoutAsking(bool isWad, const ConversionSt
 
 void ReportEditionEnd(Edition edition, std::int64_t size, Host& host) {
     if (edition == Edition::NonStandard) {
-        host.LogLine("DO NOT USE IN GAME!");
+        host.LogWarning("DO NOT USE IN GAME!");
         return;
     }
-    host.LogLine("Rename the file to match your version!");
+    host.LogWarning("Rename the file to match your version!");
     ReportSizeWarning(edition, size, host);
 }
 
@@ -100,10 +100,10 @@ bool ReportSizeWarning(Edition edition, std::int64_t size, Host& host) {
     }
     switch (JudgeWadSize(size)) {
     case WadSize::Smaller:
-        host.LogLine("WARNING: WAD file size smaller than expected");
+        host.LogWarning("WARNING: WAD file size smaller than expected");
         return true;
     case WadSize::Bigger:
-        host.LogLine("WARNING: WAD size much bigger than expected");
+        host.LogWarning("WARNING: WAD size much bigger than expected");
         return true;
     case WadSize::Expected:
         break;

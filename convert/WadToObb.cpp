@@ -36,7 +36,7 @@ bool WadSourceIsUsable(const std::string& path, const FileProbe& probe, Host& ho
 bool ReadWadSignature(ConversionState& state, const std::string& path, std::int64_t size,
                       Host& host) {
     if (size < MinWadLength) {
-        host.LogLine(TooShortForWadLine);
+        LogTooShortForWad(host);
         return false;
     }
     std::array<std::uint8_t, WadSignatureBytes> head{};
@@ -44,7 +44,7 @@ bool ReadWadSignature(ConversionState& state, const std::string& path, std::int6
     state.source.ReadExactly(head);
     state.source.Close();
     const bool found = WadSignature(head);
-    host.LogLine(SignatureLine(found));
+    LogSignature(found, host);
     return found;
 }
 
