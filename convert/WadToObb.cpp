@@ -112,7 +112,7 @@ Outcome WadToObb(ConversionState& state, Host& host) {
         state.CloseFiles();
         return Outcome::Declined;
     }
-    ReportEditionEnd(choice.edition, size, host);
+    ReportEditionEnd(choice, size, host);
     CommonEnd(state, host, EndLine);
     return Outcome::Completed;
 }
