@@ -1,7 +1,5 @@
 #include "cli/CommandLine.h"
 
-#include "core/Paths.h"
-
 #include <algorithm>
 #include <optional>
 
@@ -187,10 +185,6 @@ Request ParseArguments(const std::vector<std::string>& args) {
         return UsageError{"unknown option " + Quoted(command)};
     }
     return UsageError{"unknown command " + Quoted(command)};
-}
-
-std::string AbsoluteSourcePath(const std::string& file, const std::string& currentDir) {
-    return AbsolutePath(file, currentDir);
 }
 
 } // namespace kuzo::cli

@@ -47,8 +47,4 @@ using Request = std::variant<ConvertRequest, CheckRequest, HelpRequest, VersionR
 // where it stands, and "--" makes every later argument a FILE.
 Request ParseArguments(const std::vector<std::string>& args);
 
-// FILE as the open-file dialog would have handed it over: absolute, but neither normalised nor
-// resolved through links, so that its last component stays the name that the user gave.
-std::string AbsoluteSourcePath(const std::string& file, const std::string& currentDir);
-
 } // namespace kuzo::cli

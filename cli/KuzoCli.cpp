@@ -5,7 +5,6 @@
 #include "cli/Usage.h"
 #include "convert/Check.h"
 #include "convert/Dispatch.h"
-#include "core/FileSystem.h"
 #include "core/Paths.h"
 
 #include <ostream>
@@ -43,13 +42,19 @@ ExitStatus StatusOf(Outcome outcome) {
     return ExitStatus::Stopped;
 }
 
+// The file as the user gave it: a relative name stays relative to the current folder, which
+// kuzo-cli never leaves, so that the conversion opens no folder by a path that the renaming of a
+// parent folder could redirect; for the same reason it "returns" to that folder as ".".
+void ChooseSource(ConversionState& state, ConvMode mode, const std::string& file) {
+    state.StartDir = ".";
+    state.SelectSource(mode, file);
+}
+
 ExitStatus Convert(const ConvertRequest& request, TerminalStreams terminal) {
     ConversionState state;
-    TerminalHost host(terminal, request.answers, request.file);
-    // Taken inside the click, so that an unreadable current directory gets the failure report.
+    TerminalHost host(terminal, request.answers);
     const auto chooseSource = [&] {
-        state.StartDir = CurrentDirectory();
-        state.SelectSource(request.mode, AbsoluteSourcePath(request.file, state.StartDir));
+        ChooseSource(state, request.mode, request.file);
         return true;
     };
     const Outcome outcome = RunConversionClick(state, host, request.mode, chooseSource);
@@ -69,12 +74,10 @@ ExitStatus Check(const CheckRequest& request, TerminalStreams terminal) {
         }
         ConversionState state;
         // No question is ever asked: a check stops where a conversion would ask.
-        TerminalHost host(terminal, PresetAnswers{}, file);
+        TerminalHost host(terminal, PresetAnswers{});
         const ConvMode mode = ModeForName(file);
-        const CheckResult result = RunCheck(state, host, mode, [&] {
-            state.StartDir = CurrentDirectory();
-            state.SelectSource(mode, AbsoluteSourcePath(file, state.StartDir));
-        });
+        const CheckResult result =
+            RunCheck(state, host, mode, [&] { ChooseSource(state, mode, file); });
         allClean = allClean && result == CheckResult::Clean;
     }
     return allClean ? ExitStatus::Completed : ExitStatus::Stopped;

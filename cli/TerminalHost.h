@@ -24,8 +24,7 @@ struct TerminalStreams {
 
 class TerminalHost : public Host {
 public:
-    // givenFile: the conversion's FILE as the user gave it, which errors name.
-    TerminalHost(TerminalStreams streams, PresetAnswers answers, std::string givenFile);
+    TerminalHost(TerminalStreams streams, PresetAnswers answers);
 
     void LogLine(const std::string& text) override;
     // The terminal keeps what it showed, and there is no pointer to change.
@@ -34,7 +33,7 @@ public:
     Answer ShowMessage(const Message& message) override;
     bool StopRequested() override;
     // One line on standard error besides the log's, for a script that logs only errors:
-    // "kuzo-cli: 'missing.obb': No such file or directory".
+    // "kuzo-cli: 'missing.obb': No such file or directory". The path is the FILE as it was given.
     void SourceUnusable(const std::string& path, const std::string& reason) override;
 
 private:
@@ -43,7 +42,6 @@ private:
 
     TerminalStreams streams_;
     PresetAnswers answers_;
-    std::string givenFile_;
 };
 
 } // namespace kuzo::cli

@@ -27,7 +27,7 @@ const Message BuildOverwrite = OverwriteQuestion(DefaultButton::First);
 // A host over string streams; `typed` is what stands on standard input.
 struct Terminal {
     Terminal(bool isTerminal, std::string typed, PresetAnswers answers = {})
-        : in(std::move(typed)), host({in, isTerminal, out, err}, answers, "game.obb") {}
+        : in(std::move(typed)), host({in, isTerminal, out, err}, answers) {}
 
     std::istringstream in;
     std::ostringstream out;
