@@ -3,6 +3,7 @@
 #include "KuzoSettings.h"
 #include "cli/Usage.h"
 #include "formats/Edition.h"
+#include "tests/cli/InProcess.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/ObbFiles.h"
 #include "tests/support/Platform.h"
@@ -16,21 +17,6 @@ namespace kuzo::cli {
 namespace {
 
 using test::TempDir;
-
-struct Outcome {
-    ExitStatus status = ExitStatus::Completed;
-    std::string out;
-    std::string err;
-};
-
-// kuzo-cli in process, with standard input not a terminal.
-Outcome RunWithoutTerminal(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const ExitStatus status = RunKuzoCli(args, {in, false, out, err});
-    return {status, out.str(), err.str()};
-}
 
 std::string LastLine(std::string out) {
     if (!out.empty()) {
