@@ -1,29 +1,34 @@
-// The arguments of kuzo-cli: a conversion with its preset answers and its file, a check of files,
-// help, the version, or a usage error.
+// The arguments of kuzo-cli: a command with its options and its files, help, the version, or a
+// usage error.
 #pragma once
 
 #include "cli/PresetAnswers.h"
-#include "core/ConversionState.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace kuzo::cli {
 
-struct ConvertRequest {
-    ConvMode mode = ObbToWadMode;
-    PresetAnswers answers;
-    std::string file;
+enum class Command { Extract, Build, Check };
 
-    bool operator==(const ConvertRequest&) const = default;
-};
+// What a command does to each of its files in turn, with what the options set for all of them.
+struct CommandRequest {
+    Command command = Command::Extract;
+    PresetAnswers answers{};
+    // The folder that the outputs go to, as given; empty for each file's own folder.
+    std::string outputDir{};
+    // What names a build's obb; none and empty name it as its edition does.
+    std::optional<std::uint32_t> versionCode{};
+    std::string packageId{};
+    // Only what needs the user: warnings, questions, failures and each file's last line.
+    bool quiet = false;
+    // In the order given, each as given.
+    std::vector<std::string> files{};
 
-// The files to check, in the order given.
-struct CheckRequest {
-    std::vector<std::string> files;
-
-    bool operator==(const CheckRequest&) const = default;
+    bool operator==(const CommandRequest&) const = default;
 };
 
 struct HelpRequest {
@@ -41,14 +46,10 @@ struct UsageError {
     bool operator==(const UsageError&) const = default;
 };
 
-using Request = std::variant<ConvertRequest, CheckRequest, HelpRequest, VersionRequest, UsageError>;
+using Request = std::variant<CommandRequest, HelpRequest, VersionRequest, UsageError>;
 
 // The arguments after the program's name, read left to right: --help or --version ends the reading
 // where it stands, and "--" makes every later argument a FILE.
 Request ParseArguments(const std::vector<std::string>& args);
-
-// FILE as the open-file dialog would have handed it over: absolute, but neither normalised nor
-// resolved through links, so that its last component stays the name that the user gave.
-std::string AbsoluteSourcePath(const std::string& file, const std::string& currentDir);
 
 } // namespace kuzo::cli

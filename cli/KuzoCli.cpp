@@ -5,7 +5,6 @@
 #include "cli/Usage.h"
 #include "convert/Check.h"
 #include "convert/Dispatch.h"
-#include "core/FileSystem.h"
 #include "core/Paths.h"
 
 #include <ostream>
@@ -43,50 +42,94 @@ ExitStatus StatusOf(Outcome outcome) {
     return ExitStatus::Stopped;
 }
 
-ExitStatus Convert(const ConvertRequest& request, TerminalStreams terminal) {
+// The file as the user gave it: a relative name stays relative to the current folder, which
+// kuzo-cli never leaves, so that the conversion opens no folder by a path that the renaming of a
+// parent folder could redirect; for the same reason it "returns" to that folder as ".".
+void ChooseSource(ConversionState& state, ConvMode mode, const std::string& file,
+                  const CommandRequest& request) {
+    state.StartDir = ".";
+    state.SelectSource(mode, file);
+    state.OutputDir = request.outputDir;
+    state.VersionCode = request.versionCode;
+    state.PackageId = request.packageId;
+}
+
+LogShown Shown(const CommandRequest& request) {
+    return request.quiet ? LogShown::OnlyWhatNeedsTheUser : LogShown::Everything;
+}
+
+ExitStatus Convert(const CommandRequest& request, const std::string& file,
+                   TerminalStreams terminal) {
     ConversionState state;
-    TerminalHost host(terminal, request.answers, request.file);
-    // Taken inside the click, so that an unreadable current directory gets the failure report.
-    const auto chooseSource = [&] {
-        state.StartDir = CurrentDirectory();
-        state.SelectSource(request.mode, AbsoluteSourcePath(request.file, state.StartDir));
+    TerminalHost host(terminal, request.answers, Shown(request));
+    const ConvMode mode = request.command == Command::Build ? WadToObbMode : ObbToWadMode;
+    const Outcome outcome = RunConversionClick(state, host, mode, [&] {
+        ChooseSource(state, mode, file, request);
         return true;
-    };
-    const Outcome outcome = RunConversionClick(state, host, request.mode, chooseSource);
+    });
+    // A failure ends with its report and an interruption with its note, both on standard error.
     if (outcome == Outcome::Interrupted) {
         terminal.err << InterruptedNote(state.output) << std::flush;
+    } else if (outcome != Outcome::Failed) {
+        host.ShowLastLine();
     }
     return StatusOf(outcome);
 }
 
-// Each file is checked as the conversion that its name calls for would see it; with several, a
-// line names each file before its own lines.
-ExitStatus Check(const CheckRequest& request, TerminalStreams terminal) {
-    bool allClean = true;
-    for (const std::string& file : request.files) {
-        if (request.files.size() > 1) {
-            terminal.out << "== " << ForTerminal(file) << '\n';
-        }
-        ConversionState state;
-        // No question is ever asked: a check stops where a conversion would ask.
-        TerminalHost host(terminal, PresetAnswers{}, file);
-        const ConvMode mode = ModeForName(file);
-        const CheckResult result = RunCheck(state, host, mode, [&] {
-            state.StartDir = CurrentDirectory();
-            state.SelectSource(mode, AbsoluteSourcePath(file, state.StartDir));
-        });
-        allClean = allClean && result == CheckResult::Clean;
+// The file is checked as the conversion that its name calls for would see it.
+ExitStatus Check(const CommandRequest& request, const std::string& file, TerminalStreams terminal) {
+    ConversionState state;
+    // No question is ever asked: a check stops where a conversion would ask.
+    TerminalHost host(terminal, PresetAnswers{}, Shown(request));
+    const ConvMode mode = ModeForName(file);
+    const CheckResult result =
+        RunCheck(state, host, mode, [&] { ChooseSource(state, mode, file, request); });
+    if (result != CheckResult::Failed) {
+        host.ShowLastLine();
     }
-    return allClean ? ExitStatus::Completed : ExitStatus::Stopped;
+    return result == CheckResult::Clean ? ExitStatus::Completed : ExitStatus::Stopped;
+}
+
+// The status that says more of two: a stop over an end, a failure over a stop, an interruption
+// over everything; the statuses' numbers stand in that order.
+ExitStatus Worse(ExitStatus a, ExitStatus b) {
+    return static_cast<int>(a) >= static_cast<int>(b) ? a : b;
+}
+
+bool StopArrived(const TerminalStreams& terminal) {
+    return terminal.stopSignal && terminal.stopSignal() != 0;
+}
+
+// Each file in turn, with its own questions and log; one that stops or fails leaves the rest to
+// run, and the worst status is the run's. A stop signal ends the whole run, also one that came
+// while a check, which never stops halfway, was reading. With several files, a line names each
+// file before its own lines.
+ExitStatus RunCommand(const CommandRequest& request, TerminalStreams terminal) {
+    ExitStatus status = ExitStatus::Completed;
+    for (const std::string& file : request.files) {
+        if (StopArrived(terminal)) {
+            terminal.err << "Interrupted: '" << ForTerminal(file)
+                         << "' and the files after it were left alone\n"
+                         << std::flush;
+            return ExitStatus::Interrupted;
+        }
+        if (request.files.size() > 1) {
+            terminal.out << "== " << ForTerminal(file) << '\n' << std::flush;
+        }
+        status =
+            Worse(status, request.command == Command::Check ? Check(request, file, terminal)
+                                                            : Convert(request, file, terminal));
+        if (status == ExitStatus::Interrupted) {
+            return status;
+        }
+    }
+    return status;
 }
 
 ExitStatus Run(const std::vector<std::string>& args, TerminalStreams terminal) {
     const Request request = ParseArguments(args);
-    if (const auto* convert = std::get_if<ConvertRequest>(&request)) {
-        return Convert(*convert, terminal);
-    }
-    if (const auto* check = std::get_if<CheckRequest>(&request)) {
-        return Check(*check, terminal);
+    if (const auto* command = std::get_if<CommandRequest>(&request)) {
+        return RunCommand(*command, terminal);
     }
     if (const auto* error = std::get_if<UsageError>(&request)) {
         terminal.err << "kuzo-cli: " << ForTerminal(error->message) << '\n' << UsageText();

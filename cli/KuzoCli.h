@@ -9,6 +9,7 @@
 
 namespace kuzo::cli {
 
+// With several files, the worst of theirs: the numbers stand in the order of how much they say.
 enum class ExitStatus : int {
     Completed = 0,       // the conversion ended with "End", every checked file would convert
                          // without a warning, or help or the version was shown

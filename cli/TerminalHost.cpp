@@ -9,7 +9,6 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kuzo::cli {
@@ -111,10 +110,41 @@ std::optional<Answer> ReadReply(std::string_view reply, const std::vector<Answer
 
 } // namespace
 
-TerminalHost::TerminalHost(TerminalStreams streams, PresetAnswers answers, std::string givenFile)
-    : streams_(streams), answers_(answers), givenFile_(std::move(givenFile)) {}
+TerminalHost::TerminalHost(TerminalStreams streams, PresetAnswers answers, LogShown shown)
+    : streams_(streams), answers_(answers), quiet_(shown == LogShown::OnlyWhatNeedsTheUser) {}
 
 void TerminalHost::LogLine(const std::string& text) {
+    if (quiet_) {
+        lastLeftOut_ = text;
+    } else {
+        Show(text);
+    }
+}
+
+void TerminalHost::LogWarning(const std::string& text) {
+    lastLeftOut_.reset();
+    Show(text);
+}
+
+void TerminalHost::LogProgress(const std::string& text) {
+    if (!quiet_) {
+        Show(text);
+    }
+}
+
+void TerminalHost::LogLateFailure(const std::string& text) {
+    LogWarning(text);
+    streams_.err << "kuzo-cli: " << ForTerminal(text) << '\n' << std::flush;
+}
+
+void TerminalHost::ShowLastLine() {
+    if (lastLeftOut_) {
+        Show(*lastLeftOut_);
+        lastLeftOut_.reset();
+    }
+}
+
+void TerminalHost::Show(const std::string& text) {
     streams_.out << ForTerminal(text) << '\n' << std::flush;
 }
 
@@ -141,9 +171,8 @@ Answer TerminalHost::ShowMessage(const Message& message) {
     return answer;
 }
 
-void TerminalHost::SourceUnusable(const std::string& /*path*/, const std::string& reason) {
-    // The name that the user typed, not the absolute path that the conversion opened.
-    streams_.err << "kuzo-cli: '" << ForTerminal(givenFile_) << "': " << ForTerminal(reason) << '\n'
+void TerminalHost::SourceUnusable(const std::string& path, const std::string& reason) {
+    streams_.err << "kuzo-cli: '" << ForTerminal(path) << "': " << ForTerminal(reason) << '\n'
                  << std::flush;
 }
 

@@ -1,6 +1,7 @@
 // The terminal as the host of a conversion: the log on standard output as it happens, message
 // boxes on standard error, and answers from the command line, from the terminal, or else the
-// answer that changes nothing.
+// answer that changes nothing. A quiet terminal shows only what needs the user: warnings,
+// questions, failures, and the conversion's last line once it has returned.
 #pragma once
 
 #include "cli/PresetAnswers.h"
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace kuzo::cli {
@@ -22,28 +24,41 @@ struct TerminalStreams {
     std::function<int()> stopSignal{};
 };
 
+// How much of the log a terminal shows.
+enum class LogShown { Everything, OnlyWhatNeedsTheUser };
+
 class TerminalHost : public Host {
 public:
-    // givenFile: the conversion's FILE as the user gave it, which errors name.
-    TerminalHost(TerminalStreams streams, PresetAnswers answers, std::string givenFile);
+    TerminalHost(TerminalStreams streams, PresetAnswers answers, LogShown shown);
 
     void LogLine(const std::string& text) override;
+    void LogWarning(const std::string& text) override;
+    void LogProgress(const std::string& text) override;
+    // Also on standard error, for a script that reads only that: "kuzo-cli: <line>".
+    void LogLateFailure(const std::string& text) override;
     // The terminal keeps what it showed, and there is no pointer to change.
     void ClearLog() override {}
     void SetBusy(bool) override {}
     Answer ShowMessage(const Message& message) override;
     bool StopRequested() override;
     // One line on standard error besides the log's, for a script that logs only errors:
-    // "kuzo-cli: 'missing.obb': No such file or directory".
+    // "kuzo-cli: 'missing.obb': No such file or directory". The path is the FILE as it was given.
     void SourceUnusable(const std::string& path, const std::string& reason) override;
 
+    // Shows the last line of the log where quiet left it out: called once the conversion has
+    // returned, when that line was its end ("End", "… Exiting...", a check's verdict).
+    void ShowLastLine();
+
 private:
+    void Show(const std::string& text);
     void ShowBox(const Message& message);
     Answer AskOnTerminal(const Message& message);
 
     TerminalStreams streams_;
     PresetAnswers answers_;
-    std::string givenFile_;
+    bool quiet_;
+    // Quiet: the newest line left out, while no shown line came after it.
+    std::optional<std::string> lastLeftOut_;
 };
 
 } // namespace kuzo::cli

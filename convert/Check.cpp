@@ -53,13 +53,13 @@ CheckResult Passed(ConversionState& state, Host& host, const LastLines& lines, b
 // extraction tests the head of its first chunk, which is these bytes.
 bool ReadDataSignature(FileSlot& source, std::uint32_t dataLen, Host& host) {
     if (dataLen < MinWadLength) {
-        host.LogLine(TooShortForWadLine);
+        LogTooShortForWad(host);
         return false;
     }
     std::array<std::uint8_t, WadSignatureBytes> head{};
     source.ReadExactly(head);
     const bool found = WadSignature(head);
-    host.LogLine(SignatureLine(found));
+    LogSignature(found, host);
     return found;
 }
 
@@ -124,7 +124,7 @@ CheckResult CheckWad(ConversionState& state, Host& host) {
     const std::optional<EditionChoice> choice = EditionWithoutAsking(isWad, state, host);
     bool warned = true;
     if (!choice) {
-        host.LogLine(AsksForEditionLine);
+        host.LogWarning(AsksForEditionLine);
     } else {
         // A non-standard obb is one that the game cannot use.
         const bool sizeWarning = ReportSizeWarning(choice->edition, size, host);

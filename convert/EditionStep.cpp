@@ -1,31 +1,48 @@
 #include "convert/EditionStep.h"
 
+#include "core/Failure.h"
+#include "formats/ExpansionName.h"
+
+#include <cerrno>
+
 namespace kuzo {
 
 namespace {
 
+// The package id becomes part of the obb's name. A front end lets only package ids through; any
+// other text could name another path, so it stops the build here too.
+std::string PackageIdFor(Edition edition, const ConversionState& state) {
+    if (state.PackageId.empty()) {
+        return EditionPackageId(edition);
+    }
+    if (!IsPackageId(state.PackageId)) {
+        throw Failure(EINVAL, "cannot name the obb for '" + state.PackageId +
+                                  "': it is not an Android package id");
+    }
+    return state.PackageId;
+}
+
 EditionChoice NonStandard(Host& host, const char* line, const char* obbName,
                           const std::string& wadName) {
-    host.LogLine(line);
+    host.LogWarning(line);
     return {Edition::NonStandard, obbName, wadName};
 }
 
-// The edition of a known name, logged.
-EditionChoice Known(Edition edition, Host& host, const std::string& wadName) {
-    if (edition == Edition::FullPromo) {
-        host.LogLine("FULL / PROMO version WAD file name");
-        return {edition, FullEditionObbName(), wadName};
-    }
-    host.LogLine("FREE version WAD file name");
-    return {edition, FreeEditionObbName(), wadName};
+// The edition of a known name, logged, with the obb's name.
+EditionChoice Known(Edition edition, const ConversionState& state, Host& host,
+                    const std::string& wadName) {
+    host.LogLine(edition == Edition::FullPromo ? "FULL / PROMO version WAD file name"
+                                               : "FREE version WAD file name");
+    return {edition, ExpansionFileName(state.VersionCode, PackageIdFor(edition, state)), wadName,
+            !state.VersionCode};
 }
 
 // Nothing, with nothing logged, when the name is unknown and the question may not be asked.
-std::optional<EditionChoice> ChooseForWad(const std::string& title, Host& host, bool mayAsk) {
-    std::string wadName = title;
+std::optional<EditionChoice> ChooseForWad(const ConversionState& state, Host& host, bool mayAsk) {
+    std::string wadName = state.SourceTitle[WadToObbMode];
     for (;;) {
         if (const std::optional<Edition> known = KnownEdition(wadName)) {
-            return Known(*known, host, wadName);
+            return Known(*known, state, host, wadName);
         }
         if (!mayAsk) {
             return std::nullopt;
@@ -47,13 +64,13 @@ std::optional<EditionChoice> ChooseEdition(bool isWad, const ConversionState& st
                                            bool mayAsk) {
     const std::string& title = state.SourceTitle[WadToObbMode];
     const std::optional<EditionChoice> choice =
-        isWad ? ChooseForWad(title, host, mayAsk)
+        isWad ? ChooseForWad(state, host, mayAsk)
               : NonStandard(host, "Non WAD", NonWadObbName, title);
     if (!choice) {
         return std::nullopt;
     }
     if (choice->edition == Edition::NonStandard) {
-        host.LogLine("DO NOT USE IN GAME!");
+        host.LogWarning("DO NOT USE IN GAME!");
     }
     host.LogLine(choice->obbName);
     return choice;
@@ -85,13 +102,15 @@ std::optional<EditionChoice> EditionWithoutAsking(bool isWad, const ConversionSt
     return ChooseEdition(isWad, state, host, false);
 }
 
-void ReportEditionEnd(Edition edition, std::int64_t size, Host& host) {
-    if (edition == Edition::NonStandard) {
-        host.LogLine("DO NOT USE IN GAME!");
+void ReportEditionEnd(const EditionChoice& choice, std::int64_t size, Host& host) {
+    if (choice.edition == Edition::NonStandard) {
+        host.LogWarning("DO NOT USE IN GAME!");
         return;
     }
-    host.LogLine("Rename the file to match your version!");
-    ReportSizeWarning(edition, size, host);
+    if (choice.versionToFillIn) {
+        host.LogWarning("Rename the file to match your version!");
+    }
+    ReportSizeWarning(choice.edition, size, host);
 }
 
 bool ReportSizeWarning(Edition edition, std::int64_t size, Host& host) {
@@ -100,10 +119,10 @@ bool ReportSizeWarning(Edition edition, std::int64_t size, Host& host) {
     }
     switch (JudgeWadSize(size)) {
     case WadSize::Smaller:
-        host.LogLine("WARNING: WAD file size smaller than expected");
+        host.LogWarning("WARNING: WAD file size smaller than expected");
         return true;
     case WadSize::Bigger:
-        host.LogLine("WARNING: WAD size much bigger than expected");
+        host.LogWarning("WARNING: WAD size much bigger than expected");
         return true;
     case WadSize::Expected:
         break;

@@ -37,11 +37,11 @@ bool SourceIsUsable(const std::string& path, const FileProbe& probe, Host& host)
 std::string LogCleanedName(const std::string& raw, Host& host) {
     const CleanedName cleaned = CleanStoredName(raw);
     if (!cleaned.reservedDevice.empty()) {
-        host.LogLine("Reserved name on Windows: " + cleaned.reservedDevice);
+        host.LogWarning("Reserved name on Windows: " + cleaned.reservedDevice);
     }
     for (const std::uint8_t b : cleaned.replaced) {
-        host.LogLine("Non allowed character (" + std::to_string(b) + ") in file name");
-        host.LogLine("Replaced with underscore...");
+        host.LogWarning("Non allowed character (" + std::to_string(b) + ") in file name");
+        host.LogWarning("Replaced with underscore...");
     }
     if (cleaned.name != raw) {
         host.LogLine("FName from file: " + raw);
@@ -108,7 +108,7 @@ std::optional<ObbHeader> CheckObbHeader(ConversionState& state, Host& host) {
         return stop("Data size exceeded file size. Exiting...");
     }
     if (afterHeader > h.DataLen) {
-        host.LogLine("Warning: There is data after data block, will be lost");
+        host.LogWarning("Warning: There is data after data block, will be lost");
     }
 
     const ObbField endMarker = fields.NextField();
@@ -116,7 +116,7 @@ std::optional<ObbHeader> CheckObbHeader(ConversionState& state, Host& host) {
     host.LogLine(HexDump(b[0], b[1], b[2], b[3]));
     h.EndMarker = endMarker.value;
     if (h.EndMarker != ObbEndMarker) {
-        host.LogLine("Warning: unexpected value at end of header");
+        host.LogWarning("Warning: unexpected value at end of header");
     }
     return h;
 }

@@ -66,12 +66,12 @@ Outcome ObbToWad(ConversionState& state, Host& host) {
     FirstChunkCheck testSignature;
     if (header->DataLen < MinWadLength) {
         WadFlag = WadTest::NotWad;
-        host.LogLine(TooShortForWadLine);
+        LogTooShortForWad(host);
     } else {
         testSignature = {WadSignatureBytes, [&](std::span<const std::uint8_t> head) {
                              const bool found = WadSignature(head);
                              WadFlag = found ? WadTest::Wad : WadTest::NotWad;
-                             host.LogLine(SignatureLine(found));
+                             LogSignature(found, host);
                          }};
     }
     CopyChunks(state.source, wad, host, header->DataLen, state.chunkSize, testSignature);

@@ -154,7 +154,7 @@ void CopyChunks(FileSlot& from, FileSlot& to, Host& host, std::uint32_t count,
         if (remaining == 0) {
             return;
         }
-        host.LogLine(std::to_string(remaining) + " Bytes left to copy");
+        host.LogProgress(std::to_string(remaining) + " Bytes left to copy");
     }
 }
 

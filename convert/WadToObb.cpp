@@ -35,13 +35,13 @@ bool WadSourceIsUsable(const std::string& path, const FileProbe& probe, Host& ho
 
 bool ReadWadSignature(FileSlot& source, std::int64_t size, Host& host) {
     if (size < MinWadLength) {
-        host.LogLine(TooShortForWadLine);
+        LogTooShortForWad(host);
         return false;
     }
     std::array<std::uint8_t, WadSignatureBytes> head{};
     source.ReadExactlyAt(0, head);
     const bool found = WadSignature(head);
-    host.LogLine(SignatureLine(found));
+    LogSignature(found, host);
     return found;
 }
 
@@ -111,7 +111,7 @@ Outcome WadToObb(ConversionState& state, Host& host) {
         state.CloseFiles();
         return Outcome::Declined;
     }
-    ReportEditionEnd(choice.edition, size, host);
+    ReportEditionEnd(choice, size, host);
     CommonEnd(state, host, EndLine);
     return Outcome::Completed;
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kuzo {
@@ -27,6 +28,10 @@ struct ConversionState {
     std::array<std::string, 2> SourcePath;
     // The folder that the outputs go to, as the user named it; empty for the source's own folder.
     std::string OutputDir;
+    // What names a build's obb, when the user gave it: Android's version code of the game, for the
+    // "___" of the name, and the package id of the game that reads the obb, for its edition's own.
+    std::optional<std::uint32_t> VersionCode;
+    std::string PackageId;
 
     // The source's folder, opened once for the conversion: the source is opened in it, and the
     // outputs that go next to the source go to it, whatever its path names meanwhile.

@@ -2,6 +2,7 @@
 
 #include "KuzoSettings.h"
 #include "core/Text.h"
+#include "formats/ExpansionName.h"
 
 namespace kuzo {
 
@@ -10,17 +11,17 @@ namespace {
 constexpr std::int64_t SmallestExpectedWad = 65'000'000;
 constexpr std::int64_t BiggestExpectedWad = 1'000'000'000;
 
-std::string ExpansionFileName(const std::string& packageId) {
-    return "main.___." + packageId + ".obb";
-}
-
 } // namespace
 
+std::string EditionPackageId(Edition edition) {
+    return edition == Edition::FullPromo ? settings::FullPackageId : settings::FreePackageId;
+}
+
 std::string FullEditionObbName() {
-    return ExpansionFileName(settings::FullPackageId);
+    return ExpansionFileName(std::nullopt, EditionPackageId(Edition::FullPromo));
 }
 std::string FreeEditionObbName() {
-    return ExpansionFileName(settings::FreePackageId);
+    return ExpansionFileName(std::nullopt, EditionPackageId(Edition::Free));
 }
 
 std::optional<Edition> KnownEdition(const std::string& wadTitle) {

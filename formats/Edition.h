@@ -15,8 +15,11 @@ inline constexpr char FreeWadName[] = "DATA_ANDROID_FREE.WAD";
 inline constexpr char NonWadObbName[] = "non_wad_custom_file.obb";
 inline constexpr char UnrecognizedWadObbName[] = "wad_with_unrecognized_name.obb";
 
-// "main.___.<package id>.obb": the Android name of a main expansion file with "___" standing for
-// the version, which the user fills in.
+// The package id of a known edition's game, as Kuzo was built.
+std::string EditionPackageId(Edition edition);
+
+// "main.___.<package id>.obb" of each known edition: the name that a build gives its obb when no
+// version code and no package id were given for it.
 std::string FullEditionObbName();
 std::string FreeEditionObbName();
 

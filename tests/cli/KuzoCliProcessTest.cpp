@@ -10,6 +10,7 @@
 #include "tests/support/Platform.h"
 #include "tests/support/RecordingHost.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace kuzo {
@@ -86,6 +87,29 @@ TEST_F(CliProcess, BuildsAWholeObbForTheEditionGivenAsOption) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(test::ReadFile(dir.Path(FreeEditionObbName())), test::ObbHolding(wad, FreeWadName));
     EXPECT_EQ(test::ReadFile(dir.Path("mydata.wad")), wad);
+}
+
+// The modder's round trip: the game's obb extracted, its WAD taken elsewhere to be edited and
+// built with the game's version code and package id, comes back under the name that the game
+// reads, byte for byte, with no rename asked for.
+TEST_F(CliProcess, ARoundTripEndsUnderTheGamesNameWithoutARename) {
+    const std::string gameObb = "main.123.com.example.tarnwhistle.obb";
+    const Bytes obb = test::ObbHolding(test::WadBytes(TwoChunks), WadName);
+    test::WriteFile(dir.Path(gameObb), obb);
+
+    const CliResult extraction =
+        RunCli({.args = {"extract", "-q", gameObb}, .workingDir = dir.Dir()});
+    ASSERT_EQ(std::rename(dir.Path(WadName).c_str(), twin.Path(WadName).c_str()), 0);
+    const CliResult build = RunCli({.args = {"build", "--quiet", "--version-code=123",
+                                             "--package=com.example.tarnwhistle", WadName},
+                                    .workingDir = twin.Dir()});
+
+    EXPECT_EQ(extraction.status, 0) << extraction.err;
+    EXPECT_EQ(extraction.out, "End\n");
+    EXPECT_EQ(build.status, 0) << build.err;
+    EXPECT_EQ(build.out, "WARNING: WAD file size smaller than expected\nEnd\n");
+    EXPECT_EQ(build.err, "");
+    EXPECT_EQ(test::ReadFile(twin.Path(gameObb)), obb);
 }
 
 TEST_F(CliProcess, ADeclinedOverwriteKeepsTheFile) {

@@ -3,6 +3,7 @@
 #include "KuzoSettings.h"
 #include "cli/Usage.h"
 #include "formats/Edition.h"
+#include "tests/cli/InProcess.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/ObbFiles.h"
 #include "tests/support/Platform.h"
@@ -16,21 +17,6 @@ namespace kuzo::cli {
 namespace {
 
 using test::TempDir;
-
-struct Outcome {
-    ExitStatus status = ExitStatus::Completed;
-    std::string out;
-    std::string err;
-};
-
-// kuzo-cli in process, with standard input not a terminal.
-Outcome RunWithoutTerminal(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    const ExitStatus status = RunKuzoCli(args, {in, false, out, err});
-    return {status, out.str(), err.str()};
-}
 
 std::string LastLine(std::string out) {
     if (!out.empty()) {
@@ -211,7 +197,9 @@ TEST(CliExitStatus, AnOutputThatCannotBeWrittenIsNoted) {
     EXPECT_EQ(err.str(), "kuzo-cli: the output could not be written to standard output\n");
 }
 
-TEST(CliExitStatus, AVanishedCurrentDirectoryIsReportedAsAFailure) {
+// The current folder is where a bare FILE is looked for, also once it is gone; kuzo-cli needs no
+// path of it.
+TEST(CliExitStatus, AVanishedCurrentDirectoryHoldsNoFile) {
     KUZO_SKIP_WITHOUT(RemovableCurrentDir);
     const std::string original = test::CurrentDir();
     Outcome run;
@@ -222,11 +210,9 @@ TEST(CliExitStatus, AVanishedCurrentDirectoryIsReportedAsAFailure) {
         run = RunWithoutTerminal({"extract", "game.obb"});
         ASSERT_TRUE(test::ChangeDir(original));
     }
-    EXPECT_EQ(run.status, ExitStatus::FailureReported);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "Something went wrong!\nError #" + std::to_string(test::MissingFile.number) +
-                  " on Kuzo\ncannot read the current directory: " + test::MissingFile.text + "\n");
+    EXPECT_EQ(run.status, ExitStatus::Stopped);
+    EXPECT_EQ(run.out, "File not found. Exiting...\n");
+    EXPECT_EQ(run.err, "kuzo-cli: 'game.obb': " + test::MissingFile.text + "\n");
 }
 
 } // namespace

@@ -26,8 +26,9 @@ const Message BuildOverwrite = OverwriteQuestion(DefaultButton::First);
 
 // A host over string streams; `typed` is what stands on standard input.
 struct Terminal {
-    Terminal(bool isTerminal, std::string typed, PresetAnswers answers = {})
-        : in(std::move(typed)), host({in, isTerminal, out, err}, answers, "game.obb") {}
+    Terminal(bool isTerminal, std::string typed, PresetAnswers answers = {},
+             LogShown shown = LogShown::Everything)
+        : in(std::move(typed)), host({in, isTerminal, out, err}, answers, shown) {}
 
     std::istringstream in;
     std::ostringstream out;
@@ -176,6 +177,69 @@ TEST(CliTerminalHost, LogLinesGoToStandardOutputOneLineEach) {
     EXPECT_EQ(terminal.out.str(), "FName from file: A\xE2\x90\x9B[0m\xE2\x90\x8D\xE2\x90\x8A"
                                   "B\nEnd\n");
     EXPECT_EQ(terminal.err.str(), "");
+}
+
+// Each kind of line, in each mode: which stream shows it, and when.
+struct ShownCase {
+    const char* name;
+    LogShown shown;
+    std::string out; // standard output after the lines, then after ShowLastLine
+    std::string err;
+};
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LogShownTest : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(LogShownTest, ShowsTheLinesOfItsMode) {
+    const ShownCase& c = GetParam();
+    Terminal terminal(false, "", {}, c.shown);
+    terminal.host.LogLine("Leading: 1");
+    terminal.host.LogWarning("Warning: unexpected value at end of header");
+    terminal.host.LogLine("Data len: 9");
+    terminal.host.LogProgress("10 Bytes left to copy");
+    terminal.host.LogLateFailure("cannot remove '.kuzo-1.old': Permission denied");
+    terminal.host.LogLine("Copy done");
+    terminal.host.LogProgress("5 Bytes left to copy");
+    terminal.host.LogLine("End");
+    terminal.host.ShowLastLine();
+    EXPECT_EQ(terminal.out.str(), c.out);
+    EXPECT_EQ(terminal.err.str(), c.err);
+}
+
+const std::string LateFailureNote = "kuzo-cli: cannot remove '.kuzo-1.old': Permission denied\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    CliTerminalHost, LogShownTest,
+    ::testing::Values(ShownCase{"Everything", LogShown::Everything,
+                                "Leading: 1\n"
+                                "Warning: unexpected value at end of header\n"
+                                "Data len: 9\n"
+                                "10 Bytes left to copy\n"
+                                "cannot remove '.kuzo-1.old': Permission denied\n"
+                                "Copy done\n"
+                                "5 Bytes left to copy\n"
+                                "End\n",
+                                LateFailureNote},
+                      ShownCase{"OnlyWhatNeedsTheUser", LogShown::OnlyWhatNeedsTheUser,
+                                "Warning: unexpected value at end of header\n"
+                                "cannot remove '.kuzo-1.old': Permission denied\n"
+                                "End\n",
+                                LateFailureNote}),
+    kuzo::test::RowName());
+
+// The last line is shown once, and not at all when a warning came after it: the warning was then
+// the log's last word.
+TEST(CliTerminalHost, QuietShowsALeftOutLastLineOnce) {
+    Terminal terminal(false, "", {}, LogShown::OnlyWhatNeedsTheUser);
+    terminal.host.LogLine("Unexpected header. Exiting...");
+    terminal.host.ShowLastLine();
+    terminal.host.ShowLastLine();
+    terminal.host.LogLine("Non WAD");
+    terminal.host.LogWarning("DO NOT USE IN GAME!");
+    terminal.host.ShowLastLine();
+    EXPECT_EQ(terminal.out.str(), "Unexpected header. Exiting...\nDO NOT USE IN GAME!\n");
 }
 
 TEST(CliTerminalHost, TheFailureReportGoesToStandardError) {

@@ -3,6 +3,7 @@
 #include "tests/support/Expectations.h"
 #include "tests/support/RecordingHost.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -22,6 +23,9 @@ struct EditionRow {
     Edition edition;
     std::vector<std::string> lines;
     std::string wadName; // the name that the build stores
+    // What the user gave for the obb's name.
+    std::optional<std::uint32_t> versionCode{};
+    std::string packageId{};
 };
 
 void PrintTo(const EditionRow& row, std::ostream* os) {
@@ -37,6 +41,8 @@ TEST_P(SelectEditionTest, ChoosesTheObbNameAndTheStoredNameAndKeepsTheSelection)
     RecordingHost host;
     ConversionState state;
     state.SelectSource(WadToObbMode, "/games/" + row.title);
+    state.VersionCode = row.versionCode;
+    state.PackageId = row.packageId;
     if (row.answer) {
         host.QueueAnswer(*row.answer);
     }
@@ -45,6 +51,7 @@ TEST_P(SelectEditionTest, ChoosesTheObbNameAndTheStoredNameAndKeepsTheSelection)
 
     EXPECT_EQ(choice.edition, row.edition);
     EXPECT_EQ(choice.obbName, row.lines.back());
+    EXPECT_EQ(choice.versionToFillIn, row.edition != Edition::NonStandard && !row.versionCode);
     EXPECT_EQ(host.Log(), row.lines);
     EXPECT_EQ(host.Boxes().size(), row.answer ? 1u : 0u);
     EXPECT_EQ(choice.wadName, row.wadName);
@@ -107,8 +114,58 @@ INSTANTIATE_TEST_SUITE_P(
                                  Edition::NonStandard,
                                  {"Unrecognized WAD file name", "DO NOT USE IN GAME!",
                                   "wad_with_unrecognized_name.obb"},
-                                 "x"}),
+                                 "x"},
+                      EditionRow{"VersionCodeGiven",
+                                 "DATA_ANDROID.WAD",
+                                 true,
+                                 {},
+                                 Edition::FullPromo,
+                                 {"FULL / PROMO version WAD file name",
+                                  "main.123." + EditionPackageId(Edition::FullPromo) + ".obb"},
+                                 "DATA_ANDROID.WAD",
+                                 123u},
+                      // The package id names the game that reads the obb, the free edition's too.
+                      EditionRow{"PackageGivenForTheFreeEdition",
+                                 "DATA_ANDROID_FREE.WAD",
+                                 true,
+                                 {},
+                                 Edition::Free,
+                                 {"FREE version WAD file name", "main.___.com.example.free.obb"},
+                                 "DATA_ANDROID_FREE.WAD",
+                                 {},
+                                 "com.example.free"},
+                      EditionRow{"BothGivenAfterTheQuestion",
+                                 "mydata.wad",
+                                 true,
+                                 Answer::No,
+                                 Edition::Free,
+                                 {"Set to FREE...", "FREE version WAD file name",
+                                  "main.7.com.example.tarnwhistle.obb"},
+                                 "DATA_ANDROID_FREE.WAD",
+                                 7u,
+                                 "com.example.tarnwhistle"},
+                      // The game reads no non-standard obb, whatever its name.
+                      EditionRow{"NonStandardKeepsItsName",
+                                 "mydata.wad",
+                                 true,
+                                 Answer::Cancel,
+                                 Edition::NonStandard,
+                                 {"Unrecognized WAD file name", "DO NOT USE IN GAME!",
+                                  "wad_with_unrecognized_name.obb"},
+                                 "mydata.wad",
+                                 123u,
+                                 "com.example.tarnwhistle"}),
     test::RowName());
+
+// A package id that slipped past a front end could make the obb's name a path elsewhere.
+TEST(SelectEditionPackage, OtherThanAnAndroidPackageIdFails) {
+    RecordingHost host;
+    ConversionState state;
+    state.SelectSource(WadToObbMode, "/games/DATA_ANDROID.WAD");
+    state.PackageId = "x/../../y.z";
+    test::ExpectFailure([&] { SelectEdition(true, state, host); }, EINVAL,
+                        "cannot name the obb for 'x/../../y.z': it is not an Android package id");
+}
 
 TEST(EditionQuestion, SixLinesYesNoCancelWarningYesFirst) {
     RecordingHost host;
@@ -133,6 +190,7 @@ struct EndRow {
     Edition edition;
     std::int64_t size;
     std::vector<std::string> lines;
+    bool versionToFillIn = true;
 };
 
 void PrintTo(const EndRow& row, std::ostream* os) {
@@ -143,7 +201,8 @@ class EditionEnd : public ::testing::TestWithParam<EndRow> {};
 
 TEST_P(EditionEnd, WarnsOutsideTheExpectedSizes) {
     RecordingHost host;
-    ReportEditionEnd(GetParam().edition, GetParam().size, host);
+    ReportEditionEnd({GetParam().edition, "", "", GetParam().versionToFillIn}, GetParam().size,
+                     host);
     EXPECT_EQ(host.Log(), GetParam().lines);
 }
 
@@ -160,7 +219,10 @@ INSTANTIATE_TEST_SUITE_P(
         EndRow{"JustAboveTheBiggest", Edition::Free, 1'000'000'001, {rename, big}},
         EndRow{"Empty", Edition::Free, 0, {rename, small}},
         EndRow{"NonStandardEmpty", Edition::NonStandard, 0, {"DO NOT USE IN GAME!"}},
-        EndRow{"NonStandardLargest", Edition::NonStandard, 4'294'967'016, {"DO NOT USE IN GAME!"}}),
+        EndRow{"NonStandardLargest", Edition::NonStandard, 4'294'967'016, {"DO NOT USE IN GAME!"}},
+        // A name with the version code needs no rename; its size is still judged.
+        EndRow{"VersionGiven", Edition::FullPromo, 100'000'000, {}, false},
+        EndRow{"VersionGivenSmall", Edition::Free, 64'999'999, {small}, false}),
     test::RowName());
 
 } // namespace

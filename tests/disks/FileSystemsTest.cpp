@@ -64,9 +64,8 @@ TEST_P(CaseOnlySelfName, IsRefusedAndTheObbStaysWhole) {
         test::RunCli({.args = {"extract", "--overwrite", "x.obb"}, .workingDir = disk.Dir()});
 
     EXPECT_EQ(result.status, 3);
-    EXPECT_NE(result.err.find("it is the source file '" + disk.Path("x.obb") + "'"),
-              std::string::npos)
-        << result.err;
+    // The source is named as it was given, relative to the disk's folder.
+    EXPECT_NE(result.err.find("it is the source file 'x.obb'"), std::string::npos) << result.err;
     EXPECT_EQ(test::ReadFile(disk.Path("x.obb")), obb);
     EXPECT_EQ(Listing(disk.Dir()), Names{"x.obb"});
 }
@@ -173,8 +172,7 @@ TEST(BigClusters, LeaveNoRoomForTheScriptsAndNothingIsWritten) {
         test::RunCli({.args = {"extract", "game.obb"}, .workingDir = disk.Dir()});
 
     EXPECT_EQ(result.status, 3);
-    EXPECT_NE(result.err.find("not enough space in '" + disk.Dir() + "'"), std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find("not enough space in '.'"), std::string::npos) << result.err;
     EXPECT_EQ(Listing(disk.Dir()), Names{"game.obb"});
 }
 
@@ -212,7 +210,7 @@ TEST_P(FailedName, GivesEveryNameBack) {
         test::RunCli({.args = {"extract", "--overwrite", "game.obb"}, .workingDir = disk.Dir()});
 
     EXPECT_EQ(result.status, 3);
-    EXPECT_NE(result.err.find("cannot write '" + disk.Path(Pack) + "': Input/output error"),
+    EXPECT_NE(result.err.find("\ncannot write '" + Pack + "': Input/output error"),
               std::string::npos)
         << result.err;
     EXPECT_EQ(Listing(disk.Dir()), before);

@@ -46,7 +46,7 @@ TEST_P(WriteFailure, IsReportedAndTheDiskKeepsWhatItHeld) {
         test::RunCli({.args = {"extract", "--overwrite", "game.obb"}, .workingDir = disk.Dir()});
 
     EXPECT_EQ(result.status, 3);
-    EXPECT_NE(result.err.find("cannot write '" + disk.Path(WadName) + "': Input/output error"),
+    EXPECT_NE(result.err.find("\ncannot write '" + WadName + "': Input/output error"),
               std::string::npos)
         << result.err;
     EXPECT_EQ(result.out.find("End\n"), std::string::npos);
