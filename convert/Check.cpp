@@ -83,7 +83,7 @@ bool OutputsWouldFit(ConversionState& state, Host& host,
         state.output.Discard();
         return true;
     } catch (const Failure& failure) {
-        host.LogLine("Check: " + failure.Description());
+        host.LogWarning("Check: " + failure.Description());
         return false;
     }
 }
@@ -132,7 +132,8 @@ CheckResult CheckWad(ConversionState& state, Host& host) {
     }
     // A name that would bring the question is judged by the obb that its default answer, Yes,
     // would give.
-    const std::string obbName = choice ? choice->obbName : FullEditionObbName();
+    const std::string obbName =
+        choice ? choice->obbName : EditionObbName(Edition::FullPromo, state);
     const std::string storedName = choice ? choice->wadName : FullWadName;
     if (!OutputsWouldFit(state, host, [&] {
             return std::vector<PlannedOutput>{

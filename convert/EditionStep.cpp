@@ -33,8 +33,7 @@ EditionChoice Known(Edition edition, const ConversionState& state, Host& host,
                     const std::string& wadName) {
     host.LogLine(edition == Edition::FullPromo ? "FULL / PROMO version WAD file name"
                                                : "FREE version WAD file name");
-    return {edition, ExpansionFileName(state.VersionCode, PackageIdFor(edition, state)), wadName,
-            !state.VersionCode};
+    return {edition, EditionObbName(edition, state), wadName, !state.VersionCode};
 }
 
 // Nothing, with nothing logged, when the name is unknown and the question may not be asked.
@@ -77,6 +76,10 @@ std::optional<EditionChoice> ChooseEdition(bool isWad, const ConversionState& st
 }
 
 } // namespace
+
+std::string EditionObbName(Edition edition, const ConversionState& state) {
+    return ExpansionFileName(state.VersionCode, PackageIdFor(edition, state));
+}
 
 Message EditionQuestion() {
     return {"WAD file name doesn't match known versions of Tarnwhistle for Android.\r\n"

@@ -34,6 +34,10 @@ Message EditionQuestion();
 // the package id names the game that reads the obb.
 EditionChoice SelectEdition(bool isWad, const ConversionState& state, Host& host);
 
+// The obb's name for a game's edition (full / promo or free), with the version code and the
+// package id that the state holds for this build.
+std::string EditionObbName(Edition edition, const ConversionState& state);
+
 // The same choice and lines without the question: nothing, and nothing logged, for a WAD whose name
 // would lead to it.
 std::optional<EditionChoice> EditionWithoutAsking(bool isWad, const ConversionState& state,
