@@ -35,11 +35,13 @@ bool IsDisallowed(std::uint8_t b, std::size_t position, std::size_t length) {
            (b == ' ' && (first || last));
 }
 
-// How many bytes from the position a bidirectional control takes, in UTF-8; 0 for none. Such a
-// control would reorder what a file manager or a dialog shows of the name without being seen.
-std::size_t BidirectionalControlBytes(const std::string& raw, std::size_t position) {
+// How many bytes from the position a format character or a line separator takes, in UTF-8; 0 for
+// none. No file manager or dialog shows such a character, yet it may reorder what they show of the
+// name or hide in it. Bytes that are no UTF-8 are read in the ANSI code page on Windows.
+std::size_t HiddenCharacterBytes(const std::string& raw, std::size_t position) {
     const ShownChar next = FirstShownChar(std::string_view(raw).substr(position));
-    return next.bytes > 1 && IsBidirectionalControl(next.code) ? next.bytes : 0;
+    const bool hidden = IsFormatCharacter(next.code) || IsLineSeparator(next.code);
+    return next.bytes > 1 && hidden ? next.bytes : 0;
 }
 
 // The device's name as Windows reads it out of the file name: what stands before the first dot,
@@ -56,13 +58,13 @@ CleanedName CleanStoredName(const std::string& raw) {
     CleanedName cleaned;
     StringConcat cleanBuilder;
     cleanBuilder.lngAllocSize = static_cast<std::int32_t>(raw.size());
-    std::size_t controlEnd = 0; // where the bidirectional control that covers the byte ends
+    std::size_t hiddenEnd = 0; // where the hidden character that covers the byte ends
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(raw[i]);
-        if (i >= controlEnd) {
-            controlEnd = i + BidirectionalControlBytes(raw, i);
+        if (i >= hiddenEnd) {
+            hiddenEnd = i + HiddenCharacterBytes(raw, i);
         }
-        if (i < controlEnd || IsDisallowed(b, i, raw.size())) {
+        if (i < hiddenEnd || IsDisallowed(b, i, raw.size())) {
             cleaned.replaced.push_back(b);
             cleanBuilder.Add("_");
         } else {

@@ -17,8 +17,8 @@ struct CleanedName {
 };
 
 // Replaces with "_" every control byte, each of " * / : < > ? \ |, a dot at either end, a space
-// at either end, each byte of a bidirectional control, and the first byte of a name that the
-// system reserves for a device.
+// at either end, each byte of a format character (such as a bidirectional control or U+200B) and
+// of a line separator, and the first byte of a name that the system reserves for a device.
 CleanedName CleanStoredName(const std::string& raw);
 
 } // namespace kuzo

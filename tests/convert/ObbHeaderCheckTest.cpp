@@ -286,7 +286,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "b",
                     Concat(Replaced({46, 226, 128, 174}), {"FName from file: .a\xE2\x80\xAE"
                                                            "b",
-                                                           "FName: _a___b"})}),
+                                                           "FName: _a___b"})},
+        // The raw name keeps the zero-width space; a front end shows it as a tag.
+        CleaningRow{"ZeroWidthSpace", "\xE2\x80\x8Bx.WAD",
+                    Concat(Replaced({226, 128, 139}),
+                           {"FName from file: \xE2\x80\x8Bx.WAD", "FName: ___x.WAD"})}),
     test::RowName());
 
 } // namespace

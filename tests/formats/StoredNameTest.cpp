@@ -18,6 +18,11 @@ void PrintTo(const NameRow& row, std::ostream* os) {
     *os << row.name;
 }
 
+// A name of which every byte is replaced: one character after another that may not stay.
+NameRow EveryByte(const char* name, const std::string& raw) {
+    return {name, raw, std::string(raw.size(), '_'), {raw.begin(), raw.end()}};
+}
+
 class NameCleaning : public ::testing::TestWithParam<NameRow> {};
 
 TEST_P(NameCleaning, ReplacesWhatAFileNameCannotHoldOneForOne) {
@@ -63,11 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "\xE2\x80\x8E\xE2\x80\x8F\xD8\x9C.wad",
                 "________.wad",
                 {0xE2, 0x80, 0x8E, 0xE2, 0x80, 0x8F, 0xD8, 0x9C}},
-        // The joiner of emoji sequences, a narrow space and a cut sequence are no controls.
-        NameRow{"NeighboursStay",
-                "a\xE2\x80\x8D\xE2\x80\xAF\xE2\x80",
-                "a\xE2\x80\x8D\xE2\x80\xAF\xE2\x80",
-                {}}),
+        // A narrow space and a cut sequence are no format characters.
+        NameRow{"NeighboursStay", "a\xE2\x80\xAF\xE2\x80", "a\xE2\x80\xAF\xE2\x80", {}},
+        // Characters that show as nothing: "<U+200B>x.WAD" would pass for "x.WAD".
+        EveryByte("ZeroWidthSpace", "\xE2\x80\x8B"),
+        EveryByte("JoinersAndWordJoiner", "\xE2\x80\x8C\xE2\x80\x8D\xE2\x81\xA0"),
+        EveryByte("ByteOrderMark", "\xEF\xBB\xBF"), EveryByte("SoftHyphen", "\xC2\xAD"),
+        EveryByte("TagCharacterBeyondTheBasicPlane", "\xF3\xA0\x81\x81"),
+        EveryByte("LineAndParagraphSeparators", "\xE2\x80\xA8\xE2\x80\xA9"),
+        NameRow{"HiddenCharacterAmongOthers", "\xE2\x80\x8Bx.WAD", "___x.WAD", {0xE2, 0x80, 0x8B}},
+        // The same characters as bytes that are no UTF-8 are read in the ANSI code page on
+        // Windows.
+        NameRow{"SoftHyphenByteThatIsNoUtf8Stays", "a\xAD.wad", "a\xAD.wad", {}}),
     test::RowName());
 
 } // namespace
