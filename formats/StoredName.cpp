@@ -4,6 +4,9 @@
 #include "core/Text.h"
 #include "formats/StringConcat.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace kuzo {
 
 namespace {
@@ -35,13 +38,49 @@ bool IsDisallowed(std::uint8_t b, std::size_t position, std::size_t length) {
            (b == ' ' && (first || last));
 }
 
-// How many bytes from the position a format character or a line separator takes, in UTF-8; 0 for
-// none. No file manager or dialog shows such a character, yet it may reorder what they show of the
-// name or hide in it. Bytes that are no UTF-8 are read in the ANSI code page on Windows.
-std::size_t HiddenCharacterBytes(const std::string& raw, std::size_t position) {
+// The characters that Windows' best-fit tables turn into \ / " : * ? < > | or % when a program
+// reads the name in one of the ANSI code pages 1250 to 1258, 874, 932, 936, 949 and 950: a tool
+// that takes its arguments that way would read "a<U+FF3C>..<U+FF3C>evil.WAD" as
+// "a\..\evil.WAD". Each comment names the code pages where they are not all of the single-byte
+// ones; the double-byte code pages hold the fullwidth forms as characters of their own.
+constexpr char32_t BestFitLookAlikes[] = {
+    // Into a backslash: the fullwidth one, set minus (1250, 1252, 1254), the yen sign (932) and the
+    // won sign (949).
+    0xFF3C, 0x2216, 0x00A5, 0x20A9,
+    // Into a slash: the fullwidth one, division and fraction slash (1250, 1252, 1254), and the
+    // acute accent (1253).
+    0xFF0F, 0x2215, 0x2044, 0x00B4,
+    // Into a double quote: the fullwidth one, the modifier letter double prime and the combining
+    // double vertical line above (1250, 1252, 1254), the double prime quotation marks (1254).
+    0xFF02, 0x02BA, 0x030E, 0x301D, 0x301E,
+    // Into a colon: the fullwidth one, the Armenian full stop and ratio (1250, 1252, 1254).
+    0xFF1A, 0x0589, 0x2236,
+    // Into an asterisk, a question mark: the fullwidth ones, the asterisk operator (1250, 1252,
+    // 1254).
+    0xFF0A, 0x2217, 0xFF1F,
+    // Into < and >: the fullwidth ones, the angle brackets (1250, 1252, 1254), the arrows (1251,
+    // 1253), the black pointers (1250, 1251, 1253, 1254) and the male sign (1250, 1251, 1253,
+    // 1254).
+    0xFF1C, 0x2329, 0x3008, 0x2190, 0x25C4, 0xFF1E, 0x232A, 0x3009, 0x2192, 0x25BA, 0x2642,
+    // Into a vertical bar: the fullwidth one, the broken bar (932, 936, 949, 950), the dental
+    // click, divides and the light vertical bar (1250, 1252, 1254), the up down arrows (1250,
+    // 1254).
+    0xFF5C, 0x00A6, 0x01C0, 0x2223, 0x2758, 0x2195, 0x21A8,
+    // Into a percent sign: the fullwidth one, the Arabic percent sign (1250, 1252, 1254).
+    0xFF05, 0x066A};
+
+// A character that no file manager shows, or one that becomes another elsewhere.
+bool IsHiddenOrLookAlike(char32_t code) {
+    return IsFormatCharacter(code) || IsLineSeparator(code) ||
+           std::find(std::begin(BestFitLookAlikes), std::end(BestFitLookAlikes), code) !=
+               std::end(BestFitLookAlikes);
+}
+
+// How many bytes from the position such a character takes, in UTF-8; 0 for none. Bytes that are
+// no UTF-8 are read in the ANSI code page on Windows, where they stay themselves.
+std::size_t HiddenOrLookAlikeBytes(const std::string& raw, std::size_t position) {
     const ShownChar next = FirstShownChar(std::string_view(raw).substr(position));
-    const bool hidden = IsFormatCharacter(next.code) || IsLineSeparator(next.code);
-    return next.bytes > 1 && hidden ? next.bytes : 0;
+    return next.bytes > 1 && IsHiddenOrLookAlike(next.code) ? next.bytes : 0;
 }
 
 // The device's name as Windows reads it out of the file name: what stands before the first dot,
@@ -58,13 +97,13 @@ CleanedName CleanStoredName(const std::string& raw) {
     CleanedName cleaned;
     StringConcat cleanBuilder;
     cleanBuilder.lngAllocSize = static_cast<std::int32_t>(raw.size());
-    std::size_t hiddenEnd = 0; // where the hidden character that covers the byte ends
+    std::size_t characterEnd = 0; // where the hidden or look-alike character that covers i ends
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const auto b = static_cast<std::uint8_t>(raw[i]);
-        if (i >= hiddenEnd) {
-            hiddenEnd = i + HiddenCharacterBytes(raw, i);
+        if (i >= characterEnd) {
+            characterEnd = i + HiddenOrLookAlikeBytes(raw, i);
         }
-        if (i < hiddenEnd || IsDisallowed(b, i, raw.size())) {
+        if (i < characterEnd || IsDisallowed(b, i, raw.size())) {
             cleaned.replaced.push_back(b);
             cleanBuilder.Add("_");
         } else {

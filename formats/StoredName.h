@@ -1,5 +1,6 @@
 // The WAD's file name as an obb stores it: any bytes, of which those that a file name cannot hold
-// are replaced on extraction, one for one, so that the cleaned name keeps the stored length.
+// or that would make it act as another name elsewhere are replaced on extraction, one for one, so
+// that the cleaned name keeps the stored length.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,10 @@ struct CleanedName {
 };
 
 // Replaces with "_" every control byte, each of " * / : < > ? \ |, a dot at either end, a space
-// at either end, each byte of a format character (such as a bidirectional control or U+200B) and
-// of a line separator, and the first byte of a name that the system reserves for a device.
+// at either end, each byte of a format character (such as a bidirectional control or U+200B), of
+// a line separator and of a character that Windows turns into one of " * / : < > ? \ | % for a
+// program that reads the name in an ANSI code page, and the first byte of a name that the system
+// reserves for a device.
 CleanedName CleanStoredName(const std::string& raw);
 
 } // namespace kuzo

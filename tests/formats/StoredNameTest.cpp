@@ -77,9 +77,46 @@ INSTANTIATE_TEST_SUITE_P(
         EveryByte("TagCharacterBeyondTheBasicPlane", "\xF3\xA0\x81\x81"),
         EveryByte("LineAndParagraphSeparators", "\xE2\x80\xA8\xE2\x80\xA9"),
         NameRow{"HiddenCharacterAmongOthers", "\xE2\x80\x8Bx.WAD", "___x.WAD", {0xE2, 0x80, 0x8B}},
-        // The same characters as bytes that are no UTF-8 are read in the ANSI code page on
-        // Windows.
-        NameRow{"SoftHyphenByteThatIsNoUtf8Stays", "a\xAD.wad", "a\xAD.wad", {}}),
+        // Characters that a tool reading the name in an ANSI code page would get as one of
+        // \ / " : * ? < > | %, by Windows' best fit: "a<U+FF3C>..<U+FF3C>..<U+FF3C>evil.WAD" would
+        // climb two folders.
+        NameRow{"FullwidthBackslashes",
+                "a\xEF\xBC\xBC..\xEF\xBC\xBC..\xEF\xBC\xBC"
+                "evil.WAD",
+                "a___..___..___evil.WAD",
+                {0xEF, 0xBC, 0xBC, 0xEF, 0xBC, 0xBC, 0xEF, 0xBC, 0xBC}},
+        EveryByte("FullwidthFormsOfTheReservedOnes",
+                  "\xEF\xBC\x82\xEF\xBC\x85\xEF\xBC\x8A\xEF\xBC\x8F\xEF\xBC\x9A\xEF\xBC\x9C"
+                  "\xEF\xBC\x9E\xEF\xBC\x9F\xEF\xBD\x9C"),
+        EveryByte("IntoABackslash", "\xE2\x88\x96\xC2\xA5\xE2\x82\xA9"),
+        EveryByte("IntoASlash", "\xE2\x88\x95\xE2\x81\x84\xC2\xB4"),
+        EveryByte("IntoADoubleQuote", "\xCA\xBA\xCC\x8E\xE3\x80\x9D\xE3\x80\x9E"),
+        EveryByte("IntoAColon", "\xD6\x89\xE2\x88\xB6"),
+        EveryByte("IntoAnAsterisk", "\xE2\x88\x97"),
+        EveryByte("IntoAnglesBrackets",
+                  "\xE2\x8C\xA9\xE3\x80\x88\xE2\x86\x90\xE2\x97\x84\xE2\x8C\xAA\xE3\x80\x89"
+                  "\xE2\x86\x92\xE2\x96\xBA\xE2\x99\x82"),
+        EveryByte("IntoAVerticalBar",
+                  "\xC2\xA6\xC7\x80\xE2\x88\xA3\xE2\x9D\x98\xE2\x86\x95\xE2\x86\xA8"),
+        EveryByte("IntoAPercentSign", "\xD9\xAA"),
+        // Fullwidth letters, "!" and "." and the curly quotes become nothing that a name cannot
+        // hold; the same look-alikes as bytes that are no UTF-8 are read in the ANSI code page on
+        // Windows, where they stay themselves.
+        NameRow{
+            "OtherLookAlikesStay",
+            "\xEF\xBC\xA4\xEF\xBC\xA1\xEF\xBC\xB4\xEF\xBC\xA1\xEF\xBC\x81\xEF\xBC\x8E\xE2\x80\x9C"
+            "\xE2\x80\x9D.wad",
+            "\xEF\xBC\xA4\xEF\xBC\xA1\xEF\xBC\xB4\xEF\xBC\xA1\xEF\xBC\x81\xEF\xBC\x8E\xE2\x80\x9C"
+            "\xE2\x80\x9D.wad",
+            {}},
+        NameRow{
+            "LookAlikeBytesThatAreNoUtf8Stay", "\xA5\xA6\xAD\xB4.wad", "\xA5\xA6\xAD\xB4.wad", {}},
+        // The names that real obbs store.
+        NameRow{"FreeEditionUnchanged", "DATA_ANDROID_FREE.WAD", "DATA_ANDROID_FREE.WAD", {}},
+        NameRow{"LettersDigitsAndPunctuationStay",
+                "My Data_2-final.v1.WAD",
+                "My Data_2-final.v1.WAD",
+                {}}),
     test::RowName());
 
 } // namespace
