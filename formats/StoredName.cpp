@@ -83,6 +83,26 @@ std::size_t HiddenOrLookAlikeBytes(const std::string& raw, std::size_t position)
     return next.bytes > 1 && IsHiddenOrLookAlike(next.code) ? next.bytes : 0;
 }
 
+// The extensions by which Windows runs a file: PATHEXT's defaults (Windows 11 adds .CPL), the
+// shell's own programs (.PIF, .SCF, .SCR), shortcuts, installers, HTML applications and
+// PowerShell scripts.
+constexpr std::string_view RunnableExtensions[] = {
+    ".COM", ".EXE", ".BAT", ".CMD", ".VBS", ".VBE", ".JS",  ".JSE", ".WSF", ".WSH",
+    ".MSC", ".CPL", ".LNK", ".SCR", ".PIF", ".SCF", ".MSI", ".HTA", ".PS1"};
+
+// Where the dot of the name's last extension stands when Windows would run the file by it, in
+// any letter case; npos otherwise.
+std::size_t RunnableExtensionDot(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        return dot;
+    }
+    const std::string extension = ToUpperAscii(std::string_view(name).substr(dot));
+    const bool runnable = std::find(std::begin(RunnableExtensions), std::end(RunnableExtensions),
+                                    extension) != std::end(RunnableExtensions);
+    return runnable ? dot : std::string::npos;
+}
+
 // The device's name as Windows reads it out of the file name: what stands before the first dot,
 // without the spaces that end it.
 std::string DeviceOf(const std::string& name) {
@@ -91,33 +111,47 @@ std::string DeviceOf(const std::string& name) {
     return ToUpperAscii(device);
 }
 
+// The name with "_" for each byte to replace.
+std::string WithReplaced(const std::string& raw, const std::vector<bool>& replace) {
+    StringConcat cleanBuilder;
+    cleanBuilder.lngAllocSize = static_cast<std::int32_t>(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        cleanBuilder.Add(replace[i] ? std::string("_") : std::string(1, raw[i]));
+    }
+    return cleanBuilder.GetStr();
+}
+
 } // namespace
 
 CleanedName CleanStoredName(const std::string& raw) {
-    CleanedName cleaned;
-    StringConcat cleanBuilder;
-    cleanBuilder.lngAllocSize = static_cast<std::int32_t>(raw.size());
+    std::vector<bool> replace(raw.size());
     std::size_t characterEnd = 0; // where the hidden or look-alike character that covers i ends
     for (std::size_t i = 0; i < raw.size(); ++i) {
-        const auto b = static_cast<std::uint8_t>(raw[i]);
         if (i >= characterEnd) {
             characterEnd = i + HiddenOrLookAlikeBytes(raw, i);
         }
-        if (i < characterEnd || IsDisallowed(b, i, raw.size())) {
-            cleaned.replaced.push_back(b);
-            cleanBuilder.Add("_");
-        } else {
-            cleanBuilder.Add(std::string(1, raw[i]));
-        }
+        replace[i] =
+            i < characterEnd || IsDisallowed(static_cast<std::uint8_t>(raw[i]), i, raw.size());
     }
-    cleaned.name = cleanBuilder.GetStr();
+    CleanedName cleaned;
+    // An extension that Windows runs would put a program beside the obb; without its dot the name
+    // keeps its length and its look. Judged on the cleaned bytes, as Windows would see them.
+    if (const std::size_t dot = RunnableExtensionDot(WithReplaced(raw, replace));
+        dot != std::string::npos) {
+        cleaned.runnableExtension = raw.substr(dot);
+        replace[dot] = true;
+    }
     // A name that the system takes for a device (NUL on Windows) would send the WAD there; with
-    // its first byte replaced it is an ordinary name of the same length. That byte was allowed,
-    // or the name would not be a device's, so it is the first replaced byte in the name's order.
-    if (IsReservedDeviceName(cleaned.name)) {
-        cleaned.reservedDevice = DeviceOf(cleaned.name);
-        cleaned.replaced.insert(cleaned.replaced.begin(), static_cast<std::uint8_t>(raw[0]));
-        cleaned.name[0] = '_';
+    // its first byte replaced it is an ordinary name of the same length.
+    if (const std::string name = WithReplaced(raw, replace); IsReservedDeviceName(name)) {
+        cleaned.reservedDevice = DeviceOf(name);
+        replace[0] = true;
+    }
+    cleaned.name = WithReplaced(raw, replace);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (replace[i]) {
+            cleaned.replaced.push_back(static_cast<std::uint8_t>(raw[i]));
+        }
     }
     return cleaned;
 }

@@ -49,12 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
         NameRow{"ControlBytes", "\x1f\x01x", "__x", {31, 1}},
         NameRow{"Reserved", "\"*/:<>?\\|", "_________", {34, 42, 47, 58, 60, 62, 63, 92, 124}},
         NameRow{"HighBytesAndDeletePass", "\x7f\x80\xff.wad", "\x7f\x80\xff.wad", {}},
-        // "abc<U+202E>daw.exe" really ends in ".exe" but shows as "abcexe.wad".
+        // "abc<U+202E>daw.exe" really ends in ".exe" but shows as "abcexe.wad"; the dot of
+        // the extension that Windows would run goes too.
         NameRow{"RightToLeftOverride",
                 "abc\xE2\x80\xAE"
                 "daw.exe",
-                "abc___daw.exe",
-                {0xE2, 0x80, 0xAE}},
+                "abc___daw_exe",
+                {0xE2, 0x80, 0xAE, '.'}},
         NameRow{"EmbeddingsAndOverrides",
                 "\xE2\x80\xAA"
                 "a\xE2\x80\xAD",
@@ -117,6 +118,74 @@ INSTANTIATE_TEST_SUITE_P(
                 "My Data_2-final.v1.WAD",
                 "My Data_2-final.v1.WAD",
                 {}}),
+    test::RowName());
+
+struct ExtensionRow {
+    const char* name;
+    std::string raw;
+    std::string clean;
+    std::vector<std::uint8_t> replacedBytes; // in order
+    std::string extension;                   // the one that runs, empty for none
+};
+
+void PrintTo(const ExtensionRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+// x.<extension>, whose dot goes.
+ExtensionRow Runs(const char* name, const std::string& extension) {
+    return {name, "x" + extension, "x_" + extension.substr(1), {'.'}, extension};
+}
+
+class RunnableExtensions : public ::testing::TestWithParam<ExtensionRow> {};
+
+// A WAD that Windows would run, or whose data a double-click would hand to a script host, is
+// a program beside the obb; without its dot it is a file like any other.
+TEST_P(RunnableExtensions, LoseTheirDotAndSayWhichExtensionRuns) {
+    const ExtensionRow& row = GetParam();
+    const CleanedName cleaned = CleanStoredName(row.raw);
+    EXPECT_EQ(cleaned.name, row.clean);
+    EXPECT_EQ(cleaned.replaced, row.replacedBytes);
+    EXPECT_EQ(cleaned.runnableExtension, row.extension);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RunnableExtensions,
+    ::testing::Values(
+        Runs("Com", ".com"), Runs("Exe", ".exe"), Runs("Bat", ".bat"), Runs("Cmd", ".cmd"),
+        Runs("Vbs", ".vbs"), Runs("Vbe", ".vbe"), Runs("Js", ".js"), Runs("Jse", ".jse"),
+        Runs("Wsf", ".wsf"), Runs("Wsh", ".wsh"), Runs("Msc", ".msc"), Runs("Cpl", ".cpl"),
+        Runs("Lnk", ".lnk"), Runs("Scr", ".scr"), Runs("Pif", ".pif"), Runs("Scf", ".scf"),
+        Runs("Msi", ".msi"), Runs("Hta", ".hta"), Runs("Ps1", ".ps1"),
+        Runs("AnyLetterCase", ".BaT"),
+        // The script that the extraction itself would write, under the WAD's name.
+        ExtensionRow{"AScriptsName", "x.WAD.unpack.bat", "x.WAD.unpack_bat", {'.'}, ".bat"},
+        ExtensionRow{"AfterOtherReplacements", "a:b.cmd", "a_b_cmd", {':', '.'}, ".cmd"},
+        ExtensionRow{"AfterALookAlike",
+                     "a\xEF\xBC\xBC"
+                     "b.exe",
+                     "a___b_exe",
+                     {0xEF, 0xBC, 0xBC, '.'},
+                     ".exe"},
+        ExtensionRow{"LongerExtensionStays", "x.batch", "x.batch", {}, ""},
+        ExtensionRow{"InnerExtensionStays", "x.exe.wad", "x.exe.wad", {}, ""},
+        // Replaced already, the trailing dot leaves "bat_", which runs nothing.
+        ExtensionRow{"TrailingDot", "x.bat.", "x.bat_", {'.'}, ""},
+        ExtensionRow{"HiddenCharacterInside",
+                     "x.b\xE2\x80\x8B"
+                     "at",
+                     "x.b___at",
+                     {0xE2, 0x80, 0x8B},
+                     ""},
+        ExtensionRow{"NothingBeforeTheDot", ".bat", "_bat", {'.'}, ""},
+        // Windows takes no fullwidth full stop for a dot.
+        ExtensionRow{"FullwidthDot",
+                     "x\xEF\xBC\x8E"
+                     "bat",
+                     "x\xEF\xBC\x8E"
+                     "bat",
+                     {},
+                     ""}),
     test::RowName());
 
 } // namespace
