@@ -12,6 +12,7 @@ struct NameRow {
     std::string raw;
     std::string clean;
     std::vector<std::uint8_t> replacedBytes; // in order
+    std::string extension{};                 // the one that runs, empty for none
 };
 
 void PrintTo(const NameRow& row, std::ostream* os) {
@@ -30,6 +31,7 @@ TEST_P(NameCleaning, ReplacesWhatAFileNameCannotHoldOneForOne) {
     const CleanedName cleaned = CleanStoredName(row.raw);
     EXPECT_EQ(cleaned.name, row.clean);
     EXPECT_EQ(cleaned.replaced, row.replacedBytes);
+    EXPECT_EQ(cleaned.runnableExtension, row.extension);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "abc\xE2\x80\xAE"
                 "daw.exe",
                 "abc___daw_exe",
-                {0xE2, 0x80, 0xAE, '.'}},
+                {0xE2, 0x80, 0xAE, '.'},
+                ".exe"},
         NameRow{"EmbeddingsAndOverrides",
                 "\xE2\x80\xAA"
                 "a\xE2\x80\xAD",
@@ -120,72 +123,51 @@ INSTANTIATE_TEST_SUITE_P(
                 {}}),
     test::RowName());
 
-struct ExtensionRow {
-    const char* name;
-    std::string raw;
-    std::string clean;
-    std::vector<std::uint8_t> replacedBytes; // in order
-    std::string extension;                   // the one that runs, empty for none
-};
-
-void PrintTo(const ExtensionRow& row, std::ostream* os) {
-    *os << row.name;
-}
-
 // x.<extension>, whose dot goes.
-ExtensionRow Runs(const char* name, const std::string& extension) {
+NameRow Runs(const char* name, const std::string& extension) {
     return {name, "x" + extension, "x_" + extension.substr(1), {'.'}, extension};
 }
 
-class RunnableExtensions : public ::testing::TestWithParam<ExtensionRow> {};
-
 // A WAD that Windows would run, or whose data a double-click would hand to a script host, is
 // a program beside the obb; without its dot it is a file like any other.
-TEST_P(RunnableExtensions, LoseTheirDotAndSayWhichExtensionRuns) {
-    const ExtensionRow& row = GetParam();
-    const CleanedName cleaned = CleanStoredName(row.raw);
-    EXPECT_EQ(cleaned.name, row.clean);
-    EXPECT_EQ(cleaned.replaced, row.replacedBytes);
-    EXPECT_EQ(cleaned.runnableExtension, row.extension);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Names, RunnableExtensions,
-    ::testing::Values(
-        Runs("Com", ".com"), Runs("Exe", ".exe"), Runs("Bat", ".bat"), Runs("Cmd", ".cmd"),
-        Runs("Vbs", ".vbs"), Runs("Vbe", ".vbe"), Runs("Js", ".js"), Runs("Jse", ".jse"),
-        Runs("Wsf", ".wsf"), Runs("Wsh", ".wsh"), Runs("Msc", ".msc"), Runs("Cpl", ".cpl"),
-        Runs("Lnk", ".lnk"), Runs("Scr", ".scr"), Runs("Pif", ".pif"), Runs("Scf", ".scf"),
-        Runs("Msi", ".msi"), Runs("Hta", ".hta"), Runs("Ps1", ".ps1"),
-        Runs("AnyLetterCase", ".BaT"),
-        // The script that the extraction itself would write, under the WAD's name.
-        ExtensionRow{"AScriptsName", "x.WAD.unpack.bat", "x.WAD.unpack_bat", {'.'}, ".bat"},
-        ExtensionRow{"AfterOtherReplacements", "a:b.cmd", "a_b_cmd", {':', '.'}, ".cmd"},
-        ExtensionRow{"AfterALookAlike",
-                     "a\xEF\xBC\xBC"
-                     "b.exe",
-                     "a___b_exe",
-                     {0xEF, 0xBC, 0xBC, '.'},
-                     ".exe"},
-        ExtensionRow{"LongerExtensionStays", "x.batch", "x.batch", {}, ""},
-        ExtensionRow{"InnerExtensionStays", "x.exe.wad", "x.exe.wad", {}, ""},
-        // Replaced already, the trailing dot leaves "bat_", which runs nothing.
-        ExtensionRow{"TrailingDot", "x.bat.", "x.bat_", {'.'}, ""},
-        ExtensionRow{"HiddenCharacterInside",
-                     "x.b\xE2\x80\x8B"
-                     "at",
-                     "x.b___at",
-                     {0xE2, 0x80, 0x8B},
-                     ""},
-        ExtensionRow{"NothingBeforeTheDot", ".bat", "_bat", {'.'}, ""},
-        // Windows takes no fullwidth full stop for a dot.
-        ExtensionRow{"FullwidthDot",
-                     "x\xEF\xBC\x8E"
-                     "bat",
-                     "x\xEF\xBC\x8E"
-                     "bat",
-                     {},
-                     ""}),
+    RunnableExtensions, NameCleaning,
+    ::testing::Values(Runs("Com", ".com"), Runs("Exe", ".exe"), Runs("Bat", ".bat"),
+                      Runs("Cmd", ".cmd"), Runs("Vbs", ".vbs"), Runs("Vbe", ".vbe"),
+                      Runs("Js", ".js"), Runs("Jse", ".jse"), Runs("Wsf", ".wsf"),
+                      Runs("Wsh", ".wsh"), Runs("Msc", ".msc"), Runs("Cpl", ".cpl"),
+                      Runs("Lnk", ".lnk"), Runs("Scr", ".scr"), Runs("Pif", ".pif"),
+                      Runs("Scf", ".scf"), Runs("Msi", ".msi"), Runs("Hta", ".hta"),
+                      Runs("Ps1", ".ps1"), Runs("AnyLetterCase", ".BaT"),
+                      // The script that the extraction itself would write, under the WAD's name.
+                      NameRow{
+                          "AScriptsName", "x.WAD.unpack.bat", "x.WAD.unpack_bat", {'.'}, ".bat"},
+                      NameRow{"AfterOtherReplacements", "a:b.cmd", "a_b_cmd", {':', '.'}, ".cmd"},
+                      NameRow{"AfterALookAlike",
+                              "a\xEF\xBC\xBC"
+                              "b.exe",
+                              "a___b_exe",
+                              {0xEF, 0xBC, 0xBC, '.'},
+                              ".exe"},
+                      NameRow{"LongerExtensionStays", "x.batch", "x.batch", {}, ""},
+                      NameRow{"InnerExtensionStays", "x.exe.wad", "x.exe.wad", {}, ""},
+                      // Replaced already, the trailing dot leaves "bat_", which runs nothing.
+                      NameRow{"TrailingDot", "x.bat.", "x.bat_", {'.'}, ""},
+                      NameRow{"HiddenCharacterInside",
+                              "x.b\xE2\x80\x8B"
+                              "at",
+                              "x.b___at",
+                              {0xE2, 0x80, 0x8B},
+                              ""},
+                      NameRow{"NothingBeforeTheDot", ".bat", "_bat", {'.'}, ""},
+                      // Windows takes no fullwidth full stop for a dot.
+                      NameRow{"FullwidthDot",
+                              "x\xEF\xBC\x8E"
+                              "bat",
+                              "x\xEF\xBC\x8E"
+                              "bat",
+                              {},
+                              ""}),
     test::RowName());
 
 } // namespace
