@@ -126,6 +126,16 @@ std::string SelfNamedScript(const std::string& FName, const std::string& ownSuff
          "pause"});
 }
 
+// The script of an ASCII name, which holds the names themselves. Delayed expansion, which Windows
+// can turn on for every cmd.exe, would read "!USERPROFILE!" in them as a variable, so the script
+// of a name with a "!" turns it off first; every other one keeps its three lines.
+std::string NamedScript(const std::string& FName, const std::string& toolCall) {
+    if (FName.find('!') == std::string::npos) {
+        return ScriptLines({"@echo off", toolCall, "pause"});
+    }
+    return ScriptLines({"@echo off", "setlocal DisableDelayedExpansion", toolCall, "pause"});
+}
+
 } // namespace
 
 std::string FolderName(const std::string& FName) {
@@ -142,10 +152,8 @@ std::string UnpackScript(const std::string& FName) {
         return SelfNamedScript(FName, ".unpack",
                                ".\\bin\\Torvik.Quorl.Unpack.exe \"%WadName%\" \"%FolderName%\"");
     }
-    return ScriptLines(
-        {"@echo off",
-         ".\\bin\\Torvik.Quorl.Unpack.exe " + Quoted(FName) + " " + Quoted(FolderName(FName)),
-         "pause"});
+    return NamedScript(FName, ".\\bin\\Torvik.Quorl.Unpack.exe " + Quoted(FName) + " " +
+                                  Quoted(FolderName(FName)));
 }
 
 std::string PackScript(const std::string& FName) {
@@ -153,10 +161,8 @@ std::string PackScript(const std::string& FName) {
         return SelfNamedScript(FName, ".pack",
                                ".\\bin\\Torvik.Quorl.Pack.exe \"%FolderName%\" \"%WadName%\" -c");
     }
-    return ScriptLines(
-        {"@echo off",
-         ".\\bin\\Torvik.Quorl.Pack.exe " + Quoted(FolderName(FName)) + " " + Quoted(FName) + " -c",
-         "pause"});
+    return NamedScript(FName, ".\\bin\\Torvik.Quorl.Pack.exe " + Quoted(FolderName(FName)) + " " +
+                                  Quoted(FName) + " -c");
 }
 
 namespace {

@@ -16,8 +16,9 @@ namespace kuzo {
 std::string FolderName(const std::string& FName);
 
 // The two scripts' bytes, lines ended by CR LF. An ASCII name stands in the script's three lines,
-// its percent signs doubled for cmd.exe; a name outside ASCII is read from the script's own file
-// name, "<FName>.unpack.bat", since cmd.exe reads a script's lines in the console's code page.
+// its percent signs doubled for cmd.exe, after a line that turns delayed expansion off when it
+// holds a "!"; a name outside ASCII is read from the script's own file name,
+// "<FName>.unpack.bat", since cmd.exe reads a script's lines in the console's code page.
 std::string UnpackScript(const std::string& FName);
 std::string PackScript(const std::string& FName);
 

@@ -32,12 +32,15 @@ bool SourceIsUsable(const std::string& path, const FileProbe& probe, Host& host)
     return false;
 }
 
-// Logs why a device's name was changed and each replaced byte, then the stored name when it
-// changed, then the cleaned name.
+// Logs why a device's name or an extension was changed and each replaced byte, then the stored
+// name when it changed, then the cleaned name.
 std::string LogCleanedName(const std::string& raw, Host& host) {
     const CleanedName cleaned = CleanStoredName(raw);
     if (!cleaned.reservedDevice.empty()) {
         host.LogWarning("Reserved name on Windows: " + cleaned.reservedDevice);
+    }
+    if (!cleaned.runnableExtension.empty()) {
+        host.LogLine("Runs as a program on Windows: " + cleaned.runnableExtension);
     }
     for (const std::uint8_t b : cleaned.replaced) {
         host.LogWarning("Non allowed character (" + std::to_string(b) + ") in file name");

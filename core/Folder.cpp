@@ -2,6 +2,7 @@
 #include "core/Folder.h"
 
 #include "core/Text.h"
+#include "core/UpCase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,33 +29,12 @@ bool IsLowerHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
-// The lower-case partner of an upper-case letter, where the letter has one in the blocks that
-// FAT's and exFAT's up-case tables cover for the common alphabets.
-char32_t Folded(char32_t c) {
-    if ((c >= U'A' && c <= U'Z') || (c >= U'\u00C0' && c <= U'\u00DE' && c != U'\u00D7') ||
-        (c >= U'\u0391' && c <= U'\u03AB' && c != U'\u03A2') ||
-        (c >= U'\u0410' && c <= U'\u042F')) {
-        return c + 0x20;
-    }
-    if (c >= U'\u0400' && c <= U'\u040F') {
-        return c + 0x50;
-    }
-    // Latin Extended-A pairs each capital with the small letter after it, in two runs.
-    if (((c >= U'\u0100' && c <= U'\u0137') || (c >= U'\u014A' && c <= U'\u0177')) && c % 2 == 0) {
-        return c + 1;
-    }
-    if (((c >= U'\u0139' && c <= U'\u0148') || (c >= U'\u0179' && c <= U'\u017E')) && c % 2 == 1) {
-        return c + 1;
-    }
-    return c;
-}
-
 std::u32string FoldedName(std::string_view bytes) {
     std::u32string folded;
     while (!bytes.empty()) {
         const ShownChar next = FirstShownChar(bytes);
         // A byte that is no UTF-8 stays itself; only ASCII letters among such bytes fold.
-        folded += next.bytes == 1 && next.code >= 0x80 ? next.code | 0x110000 : Folded(next.code);
+        folded += next.bytes == 1 && next.code >= 0x80 ? next.code | 0x110000 : UpCase(next.code);
         bytes.remove_prefix(next.bytes);
     }
     return folded;

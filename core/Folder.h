@@ -159,8 +159,8 @@ bool IsHiddenName(const std::string& name);
 // replaced file has.
 std::string NewBackupName();
 
-// Whether two names are the same ignoring letter case, as case-insensitive file systems fold
-// it: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters in UTF-8.
+// Whether two names are the same ignoring letter case, as exFAT folds it (UpCase), letter by
+// letter in UTF-8.
 bool SameIgnoringCase(const std::string& first, const std::string& second);
 
 } // namespace kuzo

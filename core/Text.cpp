@@ -75,19 +75,55 @@ ShownChar FirstShownChar(std::string_view bytes) {
     return {code, length};
 }
 
-bool IsBidirectionalControl(char32_t code) {
-    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069) ||
-           code == 0x200E || code == 0x200F || code == 0x061C;
+bool IsFormatCharacter(char32_t code) {
+    // Category Cf of Unicode 15, in ranges.
+    static constexpr struct {
+        char32_t first;
+        char32_t last;
+    } Ranges[] = {{0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+                  {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+                  {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+                  {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+                  {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+                  {0xE0020, 0xE007F}};
+    for (const auto& range : Ranges) {
+        if (code >= range.first && code <= range.last) {
+            return true;
+        }
+    }
+    return false;
 }
 
+bool IsLineSeparator(char32_t code) {
+    return code == 0x2028 || code == 0x2029;
+}
+
+namespace {
+
+// The characters that have no picture and that a terminal acts on or a text layout hides.
 bool IsHiddenControl(char32_t code) {
-    return (code >= 0x80 && code <= 0x9F) || IsBidirectionalControl(code);
+    return (code >= 0x80 && code <= 0x9F) || IsFormatCharacter(code);
 }
 
-std::string HiddenControlTag(char32_t code) {
+std::u32string HiddenControlTag(char32_t code) {
     char tag[16];
-    std::snprintf(tag, sizeof tag, "<U+%04X>", static_cast<unsigned>(code));
-    return tag;
+    const int length = std::snprintf(tag, sizeof tag, "<U+%04X>", static_cast<unsigned>(code));
+    return {tag, tag + length};
+}
+
+} // namespace
+
+std::u32string StandInFor(std::string_view bytes, const ShownChar& first) {
+    if (const char32_t picture = ControlPicture(static_cast<unsigned char>(bytes.front()))) {
+        return {picture};
+    }
+    if (IsHiddenControl(first.code)) {
+        return HiddenControlTag(first.code);
+    }
+    if (IsLineSeparator(first.code)) {
+        return {U'\u2424'};
+    }
+    return {};
 }
 
 std::u32string ShownLine(std::string_view bytes) {
@@ -95,15 +131,11 @@ std::u32string ShownLine(std::string_view bytes) {
     shown.reserve(bytes.size());
     while (!bytes.empty()) {
         const ShownChar next = FirstShownChar(bytes);
-        if (const char32_t picture = ControlPicture(static_cast<unsigned char>(bytes.front()))) {
-            shown += picture;
-        } else if (IsHiddenControl(next.code)) {
-            const std::string tag = HiddenControlTag(next.code);
-            shown.append(tag.begin(), tag.end());
-        } else if (next.code == U'\u2028' || next.code == U'\u2029') {
-            shown += U'\u2424';
-        } else {
+        const std::u32string standIn = StandInFor(bytes, next);
+        if (standIn.empty()) {
             shown += next.code;
+        } else {
+            shown += standIn;
         }
         bytes.remove_prefix(next.bytes);
     }

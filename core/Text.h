@@ -32,22 +32,26 @@ struct ShownChar {
 };
 ShownChar FirstShownChar(std::string_view bytes);
 
-// The bidirectional embeddings, overrides and isolates (U+202A to U+202E, U+2066 to U+2069),
-// which could reorder or hide what follows them in a line, and the direction marks (U+200E,
-// U+200F, U+061C), which move the characters beside them: "abc<U+202E>daw.exe" shows as
-// "abcexe.wad".
-bool IsBidirectionalControl(char32_t code);
+// The format characters (Unicode category Cf), which a text layout draws as nothing: among them
+// the bidirectional embeddings, overrides and isolates (U+202A to U+202E, U+2066 to U+2069), which
+// could reorder or hide what follows them in a line, the direction marks (U+200E, U+200F, U+061C),
+// which move the characters beside them ("abc<U+202E>daw.exe" shows as "abcexe.wad"), and the
+// zero-width characters (U+200B to U+200D, U+2060, U+FEFF), which let "<U+200B>x.WAD" pass for
+// "x.WAD".
+bool IsFormatCharacter(char32_t code);
 
-// The characters that a terminal or a text layout acts on and that have no picture: the C1
-// controls (U+0080 to U+009F) and the bidirectional controls.
-bool IsHiddenControl(char32_t code);
+// The line and paragraph separators (U+2028, U+2029), at which text layouts break lines.
+bool IsLineSeparator(char32_t code);
 
-// How such a character is shown instead: "<U+202E>".
-std::string HiddenControlTag(char32_t code);
+// What every front end shows in place of the character that begins the bytes (first, as
+// FirstShownChar read it), so that a log line stays one line, sends nothing to a terminal and
+// hides no character: a control byte's picture; a tag such as "<U+202E>" for a C1 control
+// (U+0080 to U+009F), which a terminal may act on, and for a format character; the picture of the
+// newline for a line separator. Empty for a character that is shown as itself.
+std::u32string StandInFor(std::string_view bytes, const ShownChar& first);
 
-// A byte text as a window shows it, as one line: each character as FirstShownChar reads it, a
-// control byte as its picture, a hidden control as its tag, and the line and paragraph separators
-// (U+2028, U+2029), at which text layouts break lines, as the picture of the newline.
+// A byte text as a window shows it, as one line: each character as FirstShownChar reads it, or
+// its stand-in.
 std::u32string ShownLine(std::string_view bytes);
 
 } // namespace kuzo

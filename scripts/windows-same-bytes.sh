@@ -57,11 +57,18 @@ for source in full kept; do
     cp "$work/linux-$source"/*.obb "$work/windows-extract-$source/game.obb"
     both "extract-$source" extract game.obb
 done
-# A stored name outside ASCII that begins with a dot and holds a right-to-left override: both are
-# replaced alike, and its scripts, which read the WAD's name from their own, are alike too.
-mkdir "$work/linux-extract-stored" "$work/windows-extract-stored"
-"$(dirname "$0")/make-obb.sh" "$(printf '.caf\303\251 \342\200\256daw.WAD')" \
-    "$work/linux-full/DATA_ANDROID.WAD" >"$work/linux-extract-stored/game.obb"
-cp "$work/linux-extract-stored/game.obb" "$work/windows-extract-stored/"
-both extract-stored extract game.obb
+# Stored names to be cleaned, each replaced alike by both, with scripts alike too: outside ASCII,
+# beginning with a dot and holding a right-to-left override; with look-alikes of a backslash, a
+# zero-width space and an extension that Windows runs; and an ASCII name with "!", whose scripts
+# turn delayed expansion off, that ends in the name of a script.
+number=0
+for stored in '.caf\303\251 \342\200\256daw.WAD' 'a\357\274\274..\302\245evil\342\200\213.BaT' \
+    '!USERPROFILE! x.WAD.unpack.bat'; do
+    number=$((number + 1))
+    mkdir "$work/linux-extract-stored-$number" "$work/windows-extract-stored-$number"
+    "$(dirname "$0")/make-obb.sh" "$(printf "$stored")" "$work/linux-full/DATA_ANDROID.WAD" \
+        >"$work/linux-extract-stored-$number/game.obb"
+    cp "$work/linux-extract-stored-$number/game.obb" "$work/windows-extract-stored-$number/"
+    both "extract-stored-$number" extract game.obb
+done
 echo "kuzo-cli.exe under Wine converted byte for byte like the Linux kuzo-cli"

@@ -34,7 +34,7 @@ locales="en_US.UTF-8:âf ru_RU.UTF-8:Гf ja_JP.UTF-8:デ"
 
 # The stored WAD names, each with the folder name that the tools must get: letters that no
 # console code page holds all of, the characters that cmd.exe acts on, a name that is extended
-# instead of shortened, and an ASCII name, whose scripts hold the names themselves. Names with
+# instead of shortened, and ASCII names, whose scripts hold the names themselves. Names with
 # % are left out: Wine's cmd.exe expands a % that it has just put into a line, so that even the
 # command line that starts such a script comes out changed.
 names=$(cat <<'EOF'
@@ -45,6 +45,7 @@ café Жук データ.wad	café Жук データ
 Жук (1) & ^ ! ;,=.WAD	Жук (1) & ^ ! ;,=
 データ.bin	データ.bin.EXT
 DATA_ANDROID.WAD	DATA_ANDROID
+!USERPROFILE! & a^!b.WAD	!USERPROFILE! & a^!b
 EOF
 )
 tab=$(printf '\t')
@@ -55,11 +56,17 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Runs a script with cmd.exe as a console user would, with the script's name in quotes. Wine
-# would quote an argument with spaces in a way that cmd.exe reads differently, so the quoted
-# name comes through the environment, which cmd.exe expands once as it reads its command line.
+# Runs a script with cmd.exe as a console user would, with the script's name in quotes and
+# cmd.exe's switch, if one is given. Wine would quote an argument with spaces in a way that
+# cmd.exe reads differently, so the quoted name comes through the environment, which cmd.exe
+# expands once as it reads its command line.
 run_script() {
-    (cd "$1" && KUZO_SCRIPT="\"$2\"" "$wine_run" "$prefix" cmd /c %KUZO_SCRIPT% </dev/null)
+    (cd "$1" && KUZO_SCRIPT="\"$2\"" "$wine_run" "$prefix" cmd ${3:+"$3"} /c %KUZO_SCRIPT% \
+        </dev/null)
+}
+
+is_ascii() {
+    ! printf '%s' "$1" | LC_ALL=C grep -q '[^ -~]'
 }
 
 # Checks what the stand-in for the tool recorded, line by line, against the expected arguments.
@@ -129,6 +136,27 @@ for entry in $locales; do
             expect_arguments "$folder" "$wad.unpack.bat" Torvik.Quorl.Unpack "$wad" "$wad_folder"
             run_script "$folder" "$wad.pack.bat" >"$work/output" 2>&1 || true
             expect_arguments "$folder" "$wad.pack.bat" Torvik.Quorl.Pack "$wad_folder" "$wad" -c
+
+            # Delayed expansion, which the registry can turn on for every cmd.exe, would read
+            # "!USERPROFILE!" in a script's lines as a variable. It expands the command that
+            # starts a script as well, and Wine's cmd.exe knows no escape for that; the scripts of
+            # an ASCII name hold the names themselves, so a copy under a name without "!" shows
+            # what their lines give the tools.
+            case $wad in
+            *!*)
+                is_ascii "$wad" || continue
+                cp "$folder/$wad.unpack.bat" "$folder/copy.unpack.bat"
+                cp "$folder/$wad.pack.bat" "$folder/copy.pack.bat"
+                rm -f "$folder"/*.args
+                run_script "$folder" copy.unpack.bat /v:on >"$work/output" 2>&1 || true
+                expect_arguments "$folder" "$wad.unpack.bat (cmd /v:on)" Torvik.Quorl.Unpack \
+                    "$wad" "$wad_folder"
+                run_script "$folder" copy.pack.bat /v:on >"$work/output" 2>&1 || true
+                expect_arguments "$folder" "$wad.pack.bat (cmd /v:on)" Torvik.Quorl.Pack \
+                    "$wad_folder" "$wad" -c
+                rm -f "$folder"/copy.*.bat
+                ;;
+            esac
         done <<EOF
 $names
 EOF

@@ -66,9 +66,23 @@ TEST(BatchFiles, PercentSignsAreDoubledAndOtherAsciiKept) {
     EXPECT_EQ(
         PackScript("%a%b"),
         "@echo off\r\n.\\bin\\Torvik.Quorl.Pack.exe \"%%a%%b.EXT\" \"%%a%%b\" -c\r\npause\r\n");
-    EXPECT_EQ(UnpackScript("a&b^!(1)\x7f.wad"),
+    EXPECT_EQ(UnpackScript("a&b^(1);,=\x7f.wad"),
               "@echo off\r\n.\\bin\\Torvik.Quorl.Unpack.exe "
-              "\"a&b^!(1)\x7f.wad\" \"a&b^!(1)\x7f\"\r\npause\r\n");
+              "\"a&b^(1);,=\x7f.wad\" \"a&b^(1);,=\x7f\"\r\npause\r\n");
+}
+
+// Delayed expansion, which the registry can turn on for every cmd.exe, would hand the tools
+// "C:\users\name.WAD" for "!USERPROFILE!.WAD" and drop the carets before a "!": the scripts of
+// such a name turn it off before their tool's line.
+TEST(BatchFiles, AnAsciiNameWithAnExclamationMarkTurnsDelayedExpansionOff) {
+    EXPECT_EQ(UnpackScript("!USERPROFILE!.WAD"),
+              "@echo off\r\nsetlocal DisableDelayedExpansion\r\n"
+              ".\\bin\\Torvik.Quorl.Unpack.exe \"!USERPROFILE!.WAD\" \"!USERPROFILE!\"\r\n"
+              "pause\r\n");
+    EXPECT_EQ(PackScript("a&b^!(1)%\x7f.wad"),
+              "@echo off\r\nsetlocal DisableDelayedExpansion\r\n"
+              ".\\bin\\Torvik.Quorl.Pack.exe \"a&b^!(1)%%\x7f\" \"a&b^!(1)%%\x7f.wad\" -c\r\n"
+              "pause\r\n");
 }
 
 // For a name outside ASCII the script reads the WAD's name from its own file name, since cmd.exe

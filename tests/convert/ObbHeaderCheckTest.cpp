@@ -286,7 +286,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "b",
                     Concat(Replaced({46, 226, 128, 174}), {"FName from file: .a\xE2\x80\xAE"
                                                            "b",
-                                                           "FName: _a___b"})}),
+                                                           "FName: _a___b"})},
+        // The raw name keeps the zero-width space; a front end shows it as a tag.
+        CleaningRow{"ZeroWidthSpace", "\xE2\x80\x8Bx.WAD",
+                    Concat(Replaced({226, 128, 139}),
+                           {"FName from file: \xE2\x80\x8Bx.WAD", "FName: ___x.WAD"})},
+        // Why the dot goes comes first, then the dot among the other bytes, in the name's order.
+        CleaningRow{
+            "LookAlikeAndRunnableExtension",
+            "a\xEF\xBC\xBC"
+            "b.BaT",
+            Concat(Concat({"Runs as a program on Windows: .BaT"}, Replaced({239, 188, 188, 46})),
+                   {"FName from file: a\xEF\xBC\xBC"
+                    "b.BaT",
+                    "FName: a___b_BaT"})}),
     test::RowName());
 
 } // namespace

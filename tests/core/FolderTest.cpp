@@ -84,20 +84,40 @@ TEST_P(IgnoringCase, FoldsTheLettersOfTheCommonAlphabets) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, IgnoringCase,
-    ::testing::Values(CaseRow{"Ascii", "x.obb", "X.OBB", true},
-                      CaseRow{"Latin1", "caf\xC3\xA9.obb", "CAF\xC3\x89.OBB", true},
-                      CaseRow{"LatinExtendedA",
-                              "\xC5\x82\xC3\xB3"
-                              "d\xC5\xBA",
-                              "\xC5\x81\xC3\x93"
-                              "D\xC5\xB9",
-                              true},
-                      CaseRow{"Greek", "\xCE\xB1\xCE\xB2", "\xCE\x91\xCE\x92", true},
-                      CaseRow{"Cyrillic", "\xD0\xB6\xD1\x83\xD0\xBA\xD1\x91",
-                              "\xD0\x96\xD0\xA3\xD0\x9A\xD0\x81", true},
-                      CaseRow{"OtherLetters", "x.obb", "y.obb", false},
-                      CaseRow{"BytesThatAreNoUtf8StayThemselves", "\xE9", "\xC9", false},
-                      CaseRow{"ASignIsNoLetter", "\xC3\x97", "\xC3\xB7", false}),
+    ::testing::Values(
+        CaseRow{"Ascii", "x.obb", "X.OBB", true},
+        CaseRow{"Latin1", "caf\xC3\xA9.obb", "CAF\xC3\x89.OBB", true},
+        CaseRow{"LatinExtendedA",
+                "\xC5\x82\xC3\xB3"
+                "d\xC5\xBA",
+                "\xC5\x81\xC3\x93"
+                "D\xC5\xB9",
+                true},
+        CaseRow{"Greek", "\xCE\xB1\xCE\xB2", "\xCE\x91\xCE\x92", true},
+        CaseRow{"Cyrillic", "\xD0\xB6\xD1\x83\xD0\xBA\xD1\x91", "\xD0\x96\xD0\xA3\xD0\x9A\xD0\x81",
+                true},
+        // The last capital of the alphabet: "я.obb" storing "Я.OBB" is its own
+        // source on exFAT.
+        CaseRow{"CyrillicYa", "\xD1\x8F.obb", "\xD0\xAF.OBB", true},
+        CaseRow{"YWithDiaeresisAcrossBlocks", "\xC3\xBF", "\xC5\xB8", true},
+        CaseRow{"GreekWithTonosAndFinalSigma",
+                "\xCE\xAC\xCE\xAD\xCE\xAE\xCE\xAF\xCF\x8C\xCF\x8D\xCF\x8E\xCF\x82",
+                "\xCE\x86\xCE\x88\xCE\x89\xCE\x8A\xCE\x8C\xCE\x8E\xCE\x8F\xCE\xA3", true},
+        CaseRow{"CyrillicOfUkrainianAndKazakh",
+                "\xD2\x91\xD2\x9B\xD2\xA3\xD3\xA9\xD2\xB1\xD2\xAF\xD2\xBB\xD3\x99",
+                "\xD2\x90\xD2\x9A\xD2\xA2\xD3\xA8\xD2\xB0\xD2\xAE\xD2\xBA\xD3\x98", true},
+        CaseRow{"Vietnamese", "\xE1\xBA\xA1\xE1\xBA\xBF\xC6\xB0\xC6\xA1",
+                "\xE1\xBA\xA0\xE1\xBA\xBE\xC6\xAF\xC6\xA0", true},
+        CaseRow{"Armenian", "\xD5\xA1\xD5\xA2", "\xD4\xB1\xD4\xB2", true},
+        CaseRow{"Fullwidth", "\xEF\xBD\x81\xEF\xBD\x9A", "\xEF\xBC\xA1\xEF\xBC\xBA", true},
+        // exFAT gives the dotless i no capital and takes the micro sign for no Greek
+        // letter.
+        CaseRow{"DotlessIIsNoI", "\xC4\xB1", "I", false},
+        CaseRow{"DottedCapitalIIsNoDotlessI", "\xC4\xB0", "\xC4\xB1", false},
+        CaseRow{"MicroSignIsNoMu", "\xC2\xB5", "\xCE\x9C", false},
+        CaseRow{"OtherLetters", "x.obb", "y.obb", false},
+        CaseRow{"BytesThatAreNoUtf8StayThemselves", "\xE9", "\xC9", false},
+        CaseRow{"ASignIsNoLetter", "\xC3\x97", "\xC3\xB7", false}),
     test::RowName());
 
 struct NodeRow {

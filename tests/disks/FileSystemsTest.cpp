@@ -50,29 +50,50 @@ bool AnyHiddenFile(const std::string& folder) {
                        [](const std::string& name) { return name.starts_with(".kuzo-"); });
 }
 
-class CaseOnlySelfName : public ::testing::TestWithParam<DiskRow> {};
+struct SelfNameRow {
+    const char* name;
+    DiskKind kind;
+    std::string obb;    // the obb's name
+    std::string stored; // the name that it stores, the same but for letter case
+};
+
+void PrintTo(const SelfNameRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class CaseOnlySelfName : public ::testing::TestWithParam<SelfNameRow> {};
 
 // x.obb stores the name X.OBB. The file system takes both spellings for one file but gives each a
 // number of its own: the extraction must still see that it would write onto its source.
 TEST_P(CaseOnlySelfName, IsRefusedAndTheObbStaysWhole) {
-    Disk disk(GetParam().kind, GetParam().options);
+    const SelfNameRow& row = GetParam();
+    Disk disk(row.kind);
     KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
-    const Bytes obb = test::ObbHolding(test::WadBytes(100), "X.OBB");
-    test::WriteFile(disk.Path("x.obb"), obb);
+    const Bytes obb = test::ObbHolding(test::WadBytes(100), row.stored);
+    test::WriteFile(disk.Path(row.obb), obb);
 
     const CliResult result =
-        test::RunCli({.args = {"extract", "--overwrite", "x.obb"}, .workingDir = disk.Dir()});
+        test::RunCli({.args = {"extract", "--overwrite", row.obb}, .workingDir = disk.Dir()});
 
     EXPECT_EQ(result.status, 3);
     // The source is named as it was given, relative to the disk's folder.
-    EXPECT_NE(result.err.find("it is the source file 'x.obb'"), std::string::npos) << result.err;
-    EXPECT_EQ(test::ReadFile(disk.Path("x.obb")), obb);
-    EXPECT_EQ(Listing(disk.Dir()), Names{"x.obb"});
+    EXPECT_NE(result.err.find("it is the source file '" + row.obb + "'"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(test::ReadFile(disk.Path(row.obb)), obb);
+    EXPECT_EQ(Listing(disk.Dir()), Names{row.obb});
 }
 
+// fusefat takes no name outside ASCII, so the other alphabets are shown on exFAT, whose up-case
+// table covers them.
 INSTANTIATE_TEST_SUITE_P(Disks, CaseOnlySelfName,
-                         ::testing::Values(DiskRow{"Fat", DiskKind::Fat},
-                                           DiskRow{"ExFat", DiskKind::ExFat}),
+                         ::testing::Values(SelfNameRow{"Fat", DiskKind::Fat, "x.obb", "X.OBB"},
+                                           SelfNameRow{"ExFat", DiskKind::ExFat, "x.obb", "X.OBB"},
+                                           SelfNameRow{"ExFatCyrillic", DiskKind::ExFat,
+                                                       "\xD1\x8F.obb", "\xD0\xAF.OBB"},
+                                           SelfNameRow{"ExFatGreekWithTonos", DiskKind::ExFat,
+                                                       "\xCE\xAC.obb", "\xCE\x86.OBB"},
+                                           SelfNameRow{"ExFatVietnamese", DiskKind::ExFat,
+                                                       "\xE1\xBA\xA1.obb", "\xE1\xBA\xA0.OBB"}),
                          test::RowName());
 
 class ConcurrentRuns : public ::testing::TestWithParam<DiskRow> {};

@@ -8,8 +8,9 @@
 namespace kuzo::ui {
 
 // Valid UTF-8 sequences as their characters, any other byte as its Latin-1 character, every
-// control byte as its Unicode control picture, and the C1 and bidirectional controls as
-// "<U+202E>", so that nothing in the text starts a new line or reorders what follows it.
+// control byte as its Unicode control picture, and the C1 controls and the format characters
+// (bidirectional controls, U+200B, U+FEFF, ...) as "<U+202E>", so that nothing in the text starts
+// a new line, reorders what follows it or hides in it.
 QString DisplayLine(std::string_view bytes);
 
 // A message box text: each CR LF pair breaks the line, everything else is shown as DisplayLine.
