@@ -82,7 +82,9 @@ test: build test-deps
 test-release: deps test-deps
 	scripts/check-readme.sh by-hand
 
-run: build
+# The window and what it links, without the tests.
+run: configure
+	cmake --build --preset debug -j $(JOBS) --target kuzo
 	$(KUZO_WINDOW)
 
 sanitize: deps test-deps
