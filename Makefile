@@ -30,8 +30,9 @@ README_PACKAGES := xvfb xdotool
 SCREENSHOT_PACKAGES := xvfb xauth imagemagick x11-utils
 # GNU time gives the benchmark kuzo-cli's peak memory.
 BENCH_PACKAGES := time
-# The Debian package: dpkg-shlibdeps (with file) computes its dependencies, lintian checks it.
-DEB_PACKAGES := dpkg-dev file lintian
+# The Debian package: dpkg-shlibdeps (with file) computes its dependencies, lintian checks it, and
+# dpkg-repack keeps a kuzo that was installed before scripts/check-package.sh, to put it back.
+DEB_PACKAGES := dpkg-dev file lintian dpkg-repack
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 # The window's program as the build makes it.
 KUZO_WINDOW = $(BUILD_DIR)/ui/qt/kuzo
