@@ -124,7 +124,6 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine
 # The batch scripts are run by cmd.exe in an English, a Russian and a Japanese locale, whose
 # console code pages differ (437, 866, 932).
 WINDOWS_LOCALES := en_US.UTF-8 ru_RU.UTF-8 ja_JP.UTF-8
-WINE_RUN := $(CURDIR)/scripts/wine-run.sh
 
 .PHONY: windows-deps windows-locales windows test-windows
 windows-deps:
@@ -149,22 +148,15 @@ windows: windows-deps
 	rm -f dist/kuzo-*-windows-x64.zip
 	cd $(WINDOWS_DIR) && cpack -D CPACK_OUTPUT_FILE_PREFIX=$(CURDIR)/dist
 
-# The tests are listed and run under Wine by CTest, never by the build. The wineserver and Wine's
-# services start detached before, so that none of them holds a pipe of CTest open, and stop when
-# the tests have run, whatever the result. Then kuzo-cli.exe converts the same files as the Linux
-# kuzo-cli, which must give the same bytes, and cmd.exe runs the batch scripts that both made in
-# each locale, in a Wine prefix per locale, with stand-ins for the tools.
+# The tests are listed and run under Wine by CTest, never by the build; then kuzo-cli.exe converts
+# the same files as the Linux kuzo-cli, which must give the same bytes, and cmd.exe runs the batch
+# scripts that both made in each locale, in a Wine prefix per locale, with stand-ins for the tools.
+# scripts/windows-tests.sh stops every Wine prefix and display that they started, however it ends.
 test-windows: windows-deps windows-locales configure
 	cmake --preset windows-tests
 	cmake --build --preset windows-tests -j $(JOBS)
 	cmake --build --preset debug -j $(JOBS) --target kuzo-cli
-	$(WINE_RUN) $(CURDIR)/$(WINDOWS_TEST_DIR)/wineprefix --start
-	{ ctest --preset windows-tests -j $(JOBS) && cd $(WINDOWS_TEST_DIR) && \
-	    $(CURDIR)/scripts/windows-same-bytes.sh $(CURDIR)/$(BUILD_DIR)/cli/kuzo-cli \
-	        cli/kuzo-cli.exe wineprefix && \
-	    $(CURDIR)/scripts/windows-script-names.sh $(CURDIR)/$(BUILD_DIR)/cli/kuzo-cli \
-	        cli/kuzo-cli.exe tests/tool_stand_in.exe wineprefix; \
-	    status=$$?; $(WINE_RUN) $(CURDIR)/$(WINDOWS_TEST_DIR)/wineprefix --stop; exit $$status; }
+	scripts/windows-tests.sh $(WINDOWS_TEST_DIR) $(BUILD_DIR)/cli/kuzo-cli $(JOBS)
 
 .PHONY: package package-deps
 package-deps:
