@@ -8,6 +8,7 @@
 #include "ui/qt/frmKuzo.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -35,7 +36,9 @@ int main(int argc, char* argv[]) {
     using namespace kuzo::ui;
     // Everything is read before Qt starts, which needs a display and aborts without one; Qt gets
     // its own options and nothing else, so that no FILE is ever taken for one of them.
-    const ProgramStart start = ReadProgramArguments({argv + 1, argv + argc}, QtOptions());
+    // A program may be started with no arguments at all, not even its name.
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    const ProgramStart start = ReadProgramArguments(args, QtOptions());
     if (const std::optional<int> status = Printed(start)) {
         return *status;
     }
@@ -46,7 +49,7 @@ int main(int argc, char* argv[]) {
         return UsageErrorStatus;
     }
     // QApplication keeps argc and argv for its lifetime, and may take its options out of them.
-    std::vector<std::string> qtArguments{argv[0]};
+    std::vector<std::string> qtArguments{argc > 0 ? argv[0] : kuzo::settings::AppTitle};
     for (const ToolkitArgument& argument : open.toolkitArguments) {
         qtArguments.insert(qtArguments.end(), argument.given.begin(), argument.given.end());
     }
