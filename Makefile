@@ -19,17 +19,20 @@ PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev qt6-base
 # The tests on other disks: FAT, exFAT and NTFS through their FUSE drivers, and kuzo-faultfs, a FUSE
 # file system of the tests' own.
 DISK_PACKAGES := pkg-config libfuse3-dev fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g
-# What the tests run besides the build: the system's MIME types, groff for the man pages, and a
-# virtual display with a D-Bus session and AT-SPI, through which a test reads the window.
-TEST_PACKAGES := shared-mime-info groff-base xvfb dbus-daemon at-spi2-core python3-pyatspi
+# What the tests run besides the build: the system's MIME types, groff for the man pages, a
+# virtual display with a D-Bus session and AT-SPI, through which a test reads the window, and GIO
+# (libglib2.0-bin) and man, which a test of the desktop install asks as the desktop and a user do.
+TEST_PACKAGES := shared-mime-info groff-base xvfb dbus-daemon at-spi2-core python3-pyatspi \
+                 libglib2.0-bin man-db
 # The check that the README's `make run` opens the window: a virtual display and a key to close it.
 README_PACKAGES := xvfb xdotool
 # Only the screenshot needs an X server and the tools to capture it.
 SCREENSHOT_PACKAGES := xvfb xauth imagemagick x11-utils
 # GNU time gives the benchmark kuzo-cli's peak memory.
 BENCH_PACKAGES := time
-# The Debian package: dpkg-shlibdeps (with file) computes its dependencies, lintian checks it.
-DEB_PACKAGES := dpkg-dev file lintian
+# The Debian package: dpkg-shlibdeps (with file) computes its dependencies, lintian checks it, and
+# dpkg-repack keeps a kuzo that was installed before scripts/check-package.sh, to put it back.
+DEB_PACKAGES := dpkg-dev file lintian dpkg-repack
 SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 # The window's program as the build makes it.
 KUZO_WINDOW = $(BUILD_DIR)/ui/qt/kuzo
@@ -82,7 +85,9 @@ test: build test-deps
 test-release: deps test-deps
 	scripts/check-readme.sh by-hand
 
-run: build
+# The window and what it links, without the tests.
+run: configure
+	cmake --build --preset debug -j $(JOBS) --target kuzo
 	$(KUZO_WINDOW)
 
 sanitize: deps test-deps
@@ -119,7 +124,6 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine
 # The batch scripts are run by cmd.exe in an English, a Russian and a Japanese locale, whose
 # console code pages differ (437, 866, 932).
 WINDOWS_LOCALES := en_US.UTF-8 ru_RU.UTF-8 ja_JP.UTF-8
-WINE_RUN := $(CURDIR)/scripts/wine-run.sh
 
 .PHONY: windows-deps windows-locales windows test-windows
 windows-deps:
@@ -144,22 +148,15 @@ windows: windows-deps
 	rm -f dist/kuzo-*-windows-x64.zip
 	cd $(WINDOWS_DIR) && cpack -D CPACK_OUTPUT_FILE_PREFIX=$(CURDIR)/dist
 
-# The tests are listed and run under Wine by CTest, never by the build. The wineserver and Wine's
-# services start detached before, so that none of them holds a pipe of CTest open, and stop when
-# the tests have run, whatever the result. Then kuzo-cli.exe converts the same files as the Linux
-# kuzo-cli, which must give the same bytes, and cmd.exe runs the batch scripts that both made in
-# each locale, in a Wine prefix per locale, with stand-ins for the tools.
+# The tests are listed and run under Wine by CTest, never by the build; then kuzo-cli.exe converts
+# the same files as the Linux kuzo-cli, which must give the same bytes, and cmd.exe runs the batch
+# scripts that both made in each locale, in a Wine prefix per locale, with stand-ins for the tools.
+# scripts/windows-tests.sh stops every Wine prefix and display that they started, however it ends.
 test-windows: windows-deps windows-locales configure
 	cmake --preset windows-tests
 	cmake --build --preset windows-tests -j $(JOBS)
 	cmake --build --preset debug -j $(JOBS) --target kuzo-cli
-	$(WINE_RUN) $(CURDIR)/$(WINDOWS_TEST_DIR)/wineprefix --start
-	{ ctest --preset windows-tests -j $(JOBS) && cd $(WINDOWS_TEST_DIR) && \
-	    $(CURDIR)/scripts/windows-same-bytes.sh $(CURDIR)/$(BUILD_DIR)/cli/kuzo-cli \
-	        cli/kuzo-cli.exe wineprefix && \
-	    $(CURDIR)/scripts/windows-script-names.sh $(CURDIR)/$(BUILD_DIR)/cli/kuzo-cli \
-	        cli/kuzo-cli.exe tests/tool_stand_in.exe wineprefix; \
-	    status=$$?; $(WINE_RUN) $(CURDIR)/$(WINDOWS_TEST_DIR)/wineprefix --stop; exit $$status; }
+	scripts/windows-tests.sh $(WINDOWS_TEST_DIR) $(BUILD_DIR)/cli/kuzo-cli $(JOBS)
 
 .PHONY: package package-deps
 package-deps:

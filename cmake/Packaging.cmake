@@ -1,7 +1,6 @@
 # The Debian package that `make package` builds with CPack: everything that `cmake --install`
 # installs, under /usr, with the dependencies that dpkg-shlibdeps reads from the binaries.
-option(KUZO_DEBIAN_DOCS "Install the copyright file, changelog and man pages of the Debian package"
-       OFF)
+option(KUZO_DEBIAN_DOCS "Install the copyright file and changelog of the Debian package" OFF)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kuzo)
@@ -30,36 +29,17 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(KUZO_DEBIAN_DOCS)
-    find_program(GZIP gzip REQUIRED)
     set(debian_in ${PROJECT_SOURCE_DIR}/share)
     set(debian_out ${PROJECT_BINARY_DIR}/debian)
-    # Compressed as Debian wants them: the most, and without the time stamp of the input.
-    function(kuzo_gzip input)
-        execute_process(COMMAND ${GZIP} -9 -n -c ${input} OUTPUT_FILE ${input}.gz
-                        RESULT_VARIABLE result)
-        if(NOT result EQUAL 0)
-            message(FATAL_ERROR "gzip of ${input} failed")
-        endif()
-    endfunction()
-
     # The package is native (its version has no Debian revision), so its changelog is
-    # changelog.gz, not changelog.Debian.gz. The date of its one entry is the build's, or
-    # SOURCE_DATE_EPOCH's when that is set.
+    # changelog.gz, not changelog.Debian.gz, compressed like the man pages (kuzo_gzip,
+    # cmake/ManPages.cmake). The date of its one entry is the build's, or SOURCE_DATE_EPOCH's
+    # when that is set.
     string(TIMESTAMP KUZO_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
     configure_file(${debian_in}/debian/changelog.in ${debian_out}/changelog @ONLY)
     kuzo_gzip(${debian_out}/changelog)
     set(docdir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
     install(FILES ${debian_in}/debian/copyright ${debian_out}/changelog.gz DESTINATION ${docdir})
-
-    set(man_pages kuzo-cli.1)
-    if(KUZO_BUILD_GUI)
-        list(APPEND man_pages kuzo.1)
-    endif()
-    foreach(page IN LISTS man_pages)
-        configure_file(${debian_in}/man/${page} ${debian_out}/${page} COPYONLY)
-        kuzo_gzip(${debian_out}/${page})
-        install(FILES ${debian_out}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    endforeach()
 endif()
 
 include(CPack)

@@ -2,7 +2,9 @@
 # Installs the package that `make package` built, checks that the installed programs run and
 # report the package's version (kuzo without a display), that the obb type reaches the MIME
 # database, that bash completes kuzo-cli and that the desktop offers Kuzo for obb and WAD files,
-# and removes the package again.
+# and leaves the machine's kuzo as it found it: none, or the version that was installed before,
+# which is packed up again from the installed files first (dpkg-repack) and put back afterwards.
+# The packages that the install brought in for the package go again too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,17 +15,64 @@ if [ ! -f "${debs[0]}" ] || [ "${#debs[@]}" -ne 1 ]; then
 fi
 deb=${debs[0]}
 sudo=$([ "$(id -u)" -eq 0 ] || echo sudo)
-# Removing the package afterwards would leave the machine changed if it had been installed before.
-if dpkg-query -W -f='${Status}\n' kuzo 2>/dev/null | grep -q 'install ok installed'; then
-    echo "check-package: the package kuzo is already installed; remove it first" >&2
-    exit 1
+# Other developers' installs may hold dpkg's lock for a while.
+apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600 "$@"; }
+# How kuzo stands: installed or not, its version, and whether apt installed it as a dependency.
+kuzo_state() {
+    local status version
+    read -r status version < <(dpkg-query -W -f='${db:Status-Abbrev} ${Version}\n' kuzo 2>/dev/null ||
+        true)
+    if [[ $status == ii ]]; then
+        echo "$version $(apt-mark showauto kuzo | grep -qx kuzo && echo auto || echo manual)"
+    else
+        echo none
+    fi
+}
+
+work=$(mktemp -d)
+before=$(kuzo_state)
+added=""
+restore() {
+    local status=$? now
+    trap - EXIT
+    # The earlier state: no kuzo, or the earlier one, marked as it was.
+    if dpkg-query -W -f='${db:Status-Abbrev}' kuzo 2>/dev/null | grep -q '^i'; then
+        apt_get purge kuzo || status=1
+    fi
+    if [[ $before != none ]]; then
+        apt_get install "$work"/kuzo_*.deb || status=1
+        [[ $before != *auto ]] || $sudo apt-mark auto kuzo >/dev/null || status=1
+    fi
+    if [[ -n $added ]]; then
+        # shellcheck disable=SC2086 # one word each
+        apt_get purge $added || status=1
+    fi
+    now=$(kuzo_state)
+    if [[ $now != "$before" ]]; then
+        echo "check-package: kuzo was '$before' before the check and is '$now' after it" >&2
+        status=1
+    fi
+    rm -rf -- "$work"
+    exit $status
+}
+trap restore EXIT
+trap 'exit 1' HUP INT TERM
+
+if [[ $before != none ]]; then
+    command -v dpkg-repack >/dev/null ||
+        { echo "check-package: dpkg-repack is missing (make package-deps installs it)" >&2; exit 1; }
+    # The installed kuzo as a package again, to put back afterwards.
+    (cd "$work" && $sudo dpkg-repack kuzo >/dev/null)
+    [ -f "$(echo "$work"/kuzo_*.deb)" ] ||
+        { echo "check-package: dpkg-repack made no package of the installed kuzo" >&2; exit 1; }
+    apt_get purge kuzo
 fi
 
 version=$(dpkg-deb --field "$deb" Version)
-apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -y -q "$@"; }
-# apt-get takes a local file only with a path, hence ./
+# apt-get takes a local file only with a path, hence ./ ; the packages that it would install
+# besides kuzo are those that the check brings in.
+added=$(apt_get -s install "./$deb" | sed -n 's/^Inst \([^ ]*\) .*/\1/p' | grep -vx kuzo || true)
 apt_get install "./$deb"
-trap 'status=$?; apt_get remove kuzo || status=1; exit $status' EXIT
 
 printed=$(/usr/bin/kuzo-cli --version)
 if [ "$printed" != "kuzo-cli $version" ]; then
@@ -56,4 +105,4 @@ for type in application/x-android-obb application/x-doom-wad; do
     fi
 done
 echo "check-package: $deb installs; kuzo and kuzo-cli report $version; *.obb is known; bash" \
-    "completes kuzo-cli; the desktop offers Kuzo for obb and WAD files"
+    "completes kuzo-cli; the desktop offers Kuzo for obb and WAD files; kuzo goes back to: $before"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the README's own commands as it writes them, so that none of them breaks unseen:
 #   scripts/check-readme.sh install   "Installing on your desktop", with HOME in a folder of its
-#                                     own, then the installed programs, completion and desktop files
+#                                     own, then the install as the desktop reads it
+#                                     (scripts/check-desktop-install.sh)
 #   scripts/check-readme.sh by-hand   "Building by hand", which make test-release runs
 #   scripts/check-readme.sh covered   every command of the README is one that .ci/run runs, or
 #                                     one whose check in .ci/run the table below names
@@ -28,19 +29,7 @@ check_install() {
     trap 'rm -rf -- "$temporary_home"' EXIT
     # "~/.local" of the block is the temporary home's.
     HOME=$temporary_home run_section "Installing on your desktop"
-    local prefix=$temporary_home/.local
-    local version
-    version=$("$prefix/bin/kuzo-cli" --version)
-    [[ $version == "kuzo-cli "* ]] || { echo "check-readme: kuzo-cli --version printed '$version'" >&2; exit 1; }
-    version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/kuzo" --version)
-    [[ $version == "kuzo "* ]] || { echo "check-readme: kuzo --version printed '$version'" >&2; exit 1; }
-    local file
-    for file in share/applications/org.example.Kuzo.desktop share/mime/packages/org.example.Kuzo.xml \
-        share/bash-completion/completions/kuzo-cli; do
-        [[ -f $prefix/$file ]] || { echo "check-readme: not installed: $file" >&2; exit 1; }
-    done
-    bash --norc --noprofile -c 'source "$1" && complete -p kuzo-cli' bash \
-        "$prefix/share/bash-completion/completions/kuzo-cli" >/dev/null
+    scripts/check-desktop-install.sh "$temporary_home" org.example.Kuzo
     echo "check-readme: the desktop install works as the README writes it"
 }
 

@@ -2,6 +2,7 @@
 # Runs a Windows program that opens windows under Wine (scripts/wine-run.sh), on a virtual X
 # display of its prefix's own, which it starts with the prefix on first use:
 #   scripts/wine-display-run.sh PREFIX PROGRAM [ARGUMENT...]
+#   scripts/wine-display-run.sh PREFIX --stop   (ends the prefix, then its display)
 # Wine's desktop stays on the display that the prefix's first program found, and a prefix whose
 # first program had no display can open no window at all, so the prefix is one for programs with
 # windows only. The display (Xvfb) starts detached, with its streams closed, so that it holds no
@@ -9,7 +10,7 @@
 set -eu
 
 if [ $# -lt 2 ]; then
-    echo "usage: $0 PREFIX PROGRAM [ARGUMENT...]" >&2
+    echo "usage: $0 PREFIX PROGRAM [ARGUMENT...] | $0 PREFIX --stop" >&2
     exit 2
 fi
 PREFIX=$1
@@ -17,11 +18,37 @@ shift
 HERE=$(cd "$(dirname "$0")" && pwd)
 DISPLAY_FILE=$PREFIX.display
 
+# The display's Xvfb, when it still runs: a process of that name under the number that it had.
+running_xvfb() {
+    pid=$(cat "$DISPLAY_FILE.pid" 2>/dev/null) || return 1
+    case $pid in '' | *[!0-9]*) return 1 ;; esac
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q '^Xvfb ' || return 1
+    echo "$pid"
+}
+
+if [ "$1" = --stop ]; then
+    "$HERE/wine-run.sh" "$PREFIX" --stop
+    if xvfb=$(running_xvfb); then
+        kill "$xvfb" 2>/dev/null || true
+        # It is not this shell's child, so it cannot be waited for; it goes within moments.
+        tries=0
+        while kill -0 "$xvfb" 2>/dev/null && [ $tries -lt 100 ]; do
+            tries=$((tries + 1))
+            sleep 0.1
+        done
+        if kill -0 "$xvfb" 2>/dev/null; then
+            kill -9 "$xvfb" 2>/dev/null || true
+        fi
+    fi
+    rm -f "$DISPLAY_FILE" "$DISPLAY_FILE.pid"
+    exit 0
+fi
+
 mkdir -p "$(dirname "$PREFIX")"
 (
     # One caller at a time starts the display; the others wait for it and take its number.
     flock 9
-    if [ -s "$DISPLAY_FILE" ] && kill -0 "$(cat "$DISPLAY_FILE.pid")" 2>/dev/null; then
+    if [ -s "$DISPLAY_FILE" ] && running_xvfb >/dev/null; then
         exit 0
     fi
     rm -f "$DISPLAY_FILE"

@@ -2,7 +2,8 @@
 # Runs a Windows program under Wine in the given prefix, which it creates on first use:
 #   scripts/wine-run.sh PREFIX PROGRAM [ARGUMENT...]
 #   scripts/wine-run.sh PREFIX --start     (only makes the prefix and starts its wineserver)
-#   scripts/wine-run.sh PREFIX --stop      (ends the prefix's wineserver and its services)
+#   scripts/wine-run.sh PREFIX --stop      (ends the prefix's programs, services and wineserver,
+#                                           and returns once they have gone)
 # It works as root, without a terminal and without an X display, as CI runs it. The wineserver
 # and Wine's services outlive the program; started from it they would inherit its standard
 # streams and keep a pipe that reads them (CTest's, Ninja's) open after the program has ended, so
@@ -31,7 +32,12 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then
 fi
 
 if [ "$1" = --stop ]; then
-    [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
+    if [ -d "$WINEPREFIX" ]; then
+        # -k ends every process of the prefix and then the server; -w waits until the server has
+        # ended, and returns at once where none runs.
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    fi
     exit 0
 fi
 

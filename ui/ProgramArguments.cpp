@@ -3,13 +3,15 @@
 #include "KuzoSettings.h"
 #include "core/Text.h"
 
+#include <optional>
+
 namespace kuzo::ui {
 
 namespace {
 
 constexpr char Usage[] = "Usage:\n"
                          "  kuzo [FILE]\n"
-                         "  kuzo --help | -h\n"
+                         "  kuzo --help | -h | /?\n"
                          "  kuzo --version\n";
 
 std::string HelpText() {
@@ -21,8 +23,8 @@ std::string HelpText() {
            "several is.\n"
            "\n"
            "Options:\n"
-           "  -h, --help  show this help\n"
-           "  --version   show the version\n";
+           "  -h, --help, /?  show this help\n"
+           "  --version       show the version\n";
 }
 
 // The argument as one line of UTF-8 that a terminal shows and does not act on: a usage error quotes
@@ -49,22 +51,72 @@ std::string Shown(const std::string& arg) {
     return text;
 }
 
+// How every Windows program is asked for help.
+constexpr char WindowsHelpOption[] = "/?";
+
+bool IsOption(const std::string& arg) {
+    return (arg.size() > 1 && arg[0] == '-') || arg == WindowsHelpOption;
+}
+
+std::string UsageErrorText(const std::string& what) {
+    return "kuzo: " + what + "\n" + Usage;
+}
+
+// A toolkit option found among the arguments, with the value joined to it ("-style=fusion").
+struct FoundOption {
+    const ToolkitOption* option = nullptr;
+    std::optional<std::string_view> joinedValue;
+};
+
+// The toolkit option that the argument gives, if any. Like Qt, it takes one dash or two, never
+// three.
+FoundOption FindToolkitOption(std::string_view arg, std::span<const ToolkitOption> toolkitOptions) {
+    arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
+    std::string_view name = arg;
+    std::optional<std::string_view> joinedValue;
+    if (const std::size_t equals = arg.find('='); equals != std::string_view::npos) {
+        name = arg.substr(0, equals);
+        joinedValue = arg.substr(equals + 1);
+    }
+    for (const ToolkitOption& option : toolkitOptions) {
+        if (option.name == name &&
+            (!joinedValue || option.value == ToolkitOption::Value::NextOrJoined)) {
+            return {&option, joinedValue};
+        }
+    }
+    return {};
+}
+
 } // namespace
 
-ProgramStart ReadProgramArguments(const std::vector<std::string>& args) {
+ProgramStart ReadProgramArguments(const std::vector<std::string>& args,
+                                  std::span<const ToolkitOption> toolkitOptions) {
     OpenWindow window;
     bool optionsEnded = false;
-    for (const std::string& arg : args) {
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+    for (std::size_t next = 0; next < args.size(); ++next) {
+        const std::string& arg = args[next];
+        if (optionsEnded || !IsOption(arg)) {
             window.files.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            return PrintText{HelpText()};
+        } else if (arg == "--help" || arg == "-h" || arg == WindowsHelpOption) {
+            return PrintText{HelpText(), arg == WindowsHelpOption};
         } else if (arg == "--version") {
             return PrintText{std::string("kuzo ") + settings::Version + "\n"};
+        } else if (const FoundOption found = FindToolkitOption(arg, toolkitOptions); found.option) {
+            ToolkitArgument given{std::string(found.option->name), {}, {arg}};
+            if (found.joinedValue) {
+                given.value = *found.joinedValue;
+            } else if (found.option->value != ToolkitOption::Value::None) {
+                if (next + 1 == args.size()) {
+                    return UsageError{UsageErrorText("option '" + Shown(arg) + "' needs a value")};
+                }
+                given.value = args[++next];
+                given.given.push_back(given.value);
+            }
+            window.toolkitArguments.push_back(std::move(given));
         } else {
-            return UsageError{"kuzo: unknown option '" + Shown(arg) + "'\n" + Usage};
+            return UsageError{UsageErrorText("unknown option '" + Shown(arg) + "'")};
         }
     }
     return window;

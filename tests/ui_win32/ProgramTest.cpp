@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <windows.h>
 
@@ -28,6 +29,8 @@ using kuzo::test::WriteFile;
 
 // Long enough for Wine to start a program; reaching it fails the test.
 constexpr std::chrono::seconds LongestWait{60};
+
+constexpr std::wstring_view MainWindowClass = L"KuzoMainWindow";
 
 // kuzo.exe, found from the folder of this test program by the build's layout.
 std::wstring ProgramPath() {
@@ -69,14 +72,40 @@ public:
         }
     }
 
-    // The program's window once it is shown; nullptr when it never was.
-    HWND Window() const {
+    // The program's top-level window of the class (its main window, or a box: "#32770") once it
+    // is shown; nullptr when it never was.
+    HWND Window(std::wstring_view windowClass = MainWindowClass) const {
         HWND found = nullptr;
         Wait([&] {
-            found = FindWindow();
+            found = FindWindow(windowClass);
             return found != nullptr;
         });
         return found;
+    }
+
+    // The program's shown top-level window of the class at this moment, or nullptr.
+    HWND FindWindow(std::wstring_view windowClass) const {
+        struct Search {
+            DWORD process;
+            std::wstring_view windowClass;
+            HWND found = nullptr;
+        } search{process_.dwProcessId, windowClass};
+        ::EnumWindows(
+            [](HWND each, LPARAM data) -> BOOL {
+                auto* search = reinterpret_cast<Search*>(data);
+                DWORD owner = 0;
+                ::GetWindowThreadProcessId(each, &owner);
+                wchar_t eachClass[64] = {};
+                ::GetClassNameW(each, eachClass, 64);
+                if (owner == search->process && ::IsWindowVisible(each) &&
+                    std::wstring_view(eachClass) == search->windowClass) {
+                    search->found = each;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
     }
 
     // Waits for the condition; false when it never held.
@@ -100,29 +129,6 @@ public:
     }
 
 private:
-    HWND FindWindow() const {
-        struct Search {
-            DWORD process;
-            HWND found = nullptr;
-        } search{process_.dwProcessId};
-        ::EnumWindows(
-            [](HWND each, LPARAM data) -> BOOL {
-                auto* search = reinterpret_cast<Search*>(data);
-                DWORD owner = 0;
-                ::GetWindowThreadProcessId(each, &owner);
-                wchar_t windowClass[64] = {};
-                ::GetClassNameW(each, windowClass, 64);
-                if (owner == search->process && ::IsWindowVisible(each) &&
-                    std::wstring_view(windowClass) == L"KuzoMainWindow") {
-                    search->found = each;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
-
     PROCESS_INFORMATION process_{};
     bool started_ = false;
 };
@@ -309,6 +315,22 @@ INSTANTIATE_TEST_SUITE_P(
                       PrintedRow{"UnknownOption", "--bogus", 2, "",
                                  "kuzo: unknown option '--bogus'\nUsage:\n"}),
     kuzo::test::RowName());
+
+// "/?" is how Windows programs are asked for help, and a window program answers it in a box of its
+// own, without its window.
+TEST(GuiWin32Program, ShowsItsHelpInABoxForSlashQuestionMark) {
+    const RunningProgram kuzo({"/?"});
+    const HWND box = kuzo.Window(L"#32770");
+    ASSERT_NE(box, nullptr) << "kuzo.exe /? showed no box";
+    EXPECT_EQ(kuzo.FindWindow(MainWindowClass), nullptr) << "kuzo.exe /? opened its window";
+    EXPECT_EQ(CaptionOf(box), L"Kuzo");
+    const std::wstring text = CaptionOf(::GetDlgItem(box, 0xFFFF));
+    EXPECT_TRUE(text.starts_with(L"Usage:\n  kuzo [FILE]\n  kuzo --help | -h | /?\n"))
+        << WideToBytes(text);
+    EXPECT_NE(text.find(L"--version"), std::wstring::npos) << WideToBytes(text);
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(kuzo.ExitCode(), 0U);
+}
 
 struct IconImage {
     int size;          // in pixels, square

@@ -1,5 +1,5 @@
 // The window program's arguments: files to convert, help and the version printed without a window,
-// and an unknown option named, as kuzo-cli reads its own.
+// an unknown option named, as kuzo-cli reads its own, and the toolkit's options with their values.
 #include "ui/ProgramArguments.h"
 
 #include "tests/support/Expectations.h"
@@ -12,8 +12,12 @@ namespace kuzo::ui {
 void PrintTo(const ProgramStart& start, std::ostream* out) {
     if (const auto* window = std::get_if<OpenWindow>(&start)) {
         *out << "a window with " << ::testing::PrintToString(window->files);
+        for (const ToolkitArgument& argument : window->toolkitArguments) {
+            *out << ", toolkit option " << argument.name << "=" << argument.value << " given as "
+                 << ::testing::PrintToString(argument.given);
+        }
     } else if (const auto* text = std::get_if<PrintText>(&start)) {
-        *out << "printed: " << text->text;
+        *out << (text->askedTheWindowsWay ? "printed, asked with /?: " : "printed: ") << text->text;
     } else {
         *out << "usage error: " << std::get<UsageError>(start).text;
     }
@@ -23,7 +27,7 @@ namespace {
 
 const std::string Usage = "Usage:\n"
                           "  kuzo [FILE]\n"
-                          "  kuzo --help | -h\n"
+                          "  kuzo --help | -h | /?\n"
                           "  kuzo --version\n";
 
 struct ArgumentsRow {
@@ -36,24 +40,38 @@ void PrintTo(const ArgumentsRow& row, std::ostream* out) {
     *out << row.name;
 }
 
+// A toolkit's options of each kind, as Qt has them.
+constexpr ToolkitOption Toolkit[] = {{"platform", ToolkitOption::Value::Next},
+                                     {"reverse", ToolkitOption::Value::None},
+                                     {"style", ToolkitOption::Value::NextOrJoined}};
+
+OpenWindow Files(std::vector<std::string> files) {
+    return {std::move(files), {}};
+}
+
+OpenWindow WithToolkit(std::vector<std::string> files, std::vector<ToolkitArgument> toolkit) {
+    return {std::move(files), std::move(toolkit)};
+}
+
 class WindowProgramArguments : public ::testing::TestWithParam<ArgumentsRow> {};
 
 TEST_P(WindowProgramArguments, AreReadLeftToRight) {
-    EXPECT_EQ(ReadProgramArguments(GetParam().args), GetParam().start);
+    EXPECT_EQ(ReadProgramArguments(GetParam().args, Toolkit), GetParam().start);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WindowProgramArguments,
     ::testing::Values(
         ArgumentsRow{"None", {}, OpenWindow{}},
-        ArgumentsRow{"OneFile", {"game.obb"}, OpenWindow{{"game.obb"}}},
+        ArgumentsRow{"OneFile", {"game.obb"}, Files({"game.obb"})},
         // Several go to the window, which refuses them with a box.
-        ArgumentsRow{"SeveralFiles", {"a.obb", "b.wad"}, OpenWindow{{"a.obb", "b.wad"}}},
+        ArgumentsRow{"SeveralFiles", {"a.obb", "b.wad"}, Files({"a.obb", "b.wad"})},
         ArgumentsRow{"Version", {"--version"}, PrintText{"kuzo 0.0.2\n"}},
         ArgumentsRow{"VersionAfterAFile", {"game.obb", "--version"}, PrintText{"kuzo 0.0.2\n"}},
-        ArgumentsRow{
-            "DashDashMakesAFileOfAnOption", {"--", "--help", "-h"}, OpenWindow{{"--help", "-h"}}},
-        ArgumentsRow{"ALoneDashIsAFile", {"-"}, OpenWindow{{"-"}}},
+        ArgumentsRow{"DashDashMakesAFileOfAnOption",
+                     {"--", "--help", "-h", "/?", "-platform"},
+                     Files({"--help", "-h", "/?", "-platform"})},
+        ArgumentsRow{"ALoneDashIsAFile", {"-"}, Files({"-"})},
         ArgumentsRow{
             "UnknownOption", {"--bogus"}, UsageError{"kuzo: unknown option '--bogus'\n" + Usage}},
         ArgumentsRow{"UnknownOptionBeforeHelp",
@@ -62,23 +80,65 @@ INSTANTIATE_TEST_SUITE_P(
         // A control byte cannot reach the terminal that shows the error.
         ArgumentsRow{"UnknownOptionWithAnEscape",
                      {"--\x1b[2J"},
-                     UsageError{"kuzo: unknown option '--\xE2\x90\x9B[2J'\n" + Usage}}),
+                     UsageError{"kuzo: unknown option '--\xE2\x90\x9B[2J'\n" + Usage}},
+        // The toolkit's options, with one dash or two, take their values with them, whatever
+        // those look like, so that no value is read as a FILE or an option.
+        ArgumentsRow{
+            "ToolkitOptionWithItsValue",
+            {"-platform", "offscreen", "game.obb"},
+            WithToolkit({"game.obb"}, {{"platform", "offscreen", {"-platform", "offscreen"}}})},
+        ArgumentsRow{
+            "ToolkitOptionWithTwoDashes",
+            {"game.obb", "--platform", "offscreen"},
+            WithToolkit({"game.obb"}, {{"platform", "offscreen", {"--platform", "offscreen"}}})},
+        ArgumentsRow{"ToolkitValueThatLooksLikeAnOption",
+                     {"-platform", "--help"},
+                     WithToolkit({}, {{"platform", "--help", {"-platform", "--help"}}})},
+        ArgumentsRow{"ToolkitOptionWithoutAValue",
+                     {"-reverse", "game.obb"},
+                     WithToolkit({"game.obb"}, {{"reverse", "", {"-reverse"}}})},
+        ArgumentsRow{"ToolkitValueJoined",
+                     {"-style=fusion", "game.obb"},
+                     WithToolkit({"game.obb"}, {{"style", "fusion", {"-style=fusion"}}})},
+        ArgumentsRow{"ToolkitValueNotJoined",
+                     {"--style", "fusion"},
+                     WithToolkit({}, {{"style", "fusion", {"--style", "fusion"}}})},
+        ArgumentsRow{"ToolkitOptionsInTheirOrder",
+                     {"-reverse", "-platform", "xcb", "-platform", "offscreen"},
+                     WithToolkit({}, {{"reverse", "", {"-reverse"}},
+                                      {"platform", "xcb", {"-platform", "xcb"}},
+                                      {"platform", "offscreen", {"-platform", "offscreen"}}})},
+        ArgumentsRow{"ToolkitValueMissing",
+                     {"game.obb", "-platform"},
+                     UsageError{"kuzo: option '-platform' needs a value\n" + Usage}},
+        ArgumentsRow{"ToolkitOptionThatTakesNoJoinedValue",
+                     {"-platform=offscreen"},
+                     UsageError{"kuzo: unknown option '-platform=offscreen'\n" + Usage}},
+        ArgumentsRow{"ToolkitOptionWithThreeDashes",
+                     {"---platform", "offscreen"},
+                     UsageError{"kuzo: unknown option '---platform'\n" + Usage}}),
     kuzo::test::RowName());
 
 class WindowProgramHelp : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WindowProgramHelp, ShowsTheUsageAndEveryOption) {
-    const ProgramStart start = ReadProgramArguments({GetParam()});
+    const ProgramStart start = ReadProgramArguments({GetParam()}, Toolkit);
     const auto* help = std::get_if<PrintText>(&start);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->text.starts_with(Usage)) << help->text;
-    for (const char* option : {"-h, --help", "--version"}) {
+    for (const char* option : {"-h, --help, /?", "--version"}) {
         EXPECT_NE(help->text.find(option), std::string::npos) << option;
     }
+    // A window program of Windows answers /? in a box.
+    EXPECT_EQ(help->askedTheWindowsWay, GetParam() == "/?");
 }
 
-INSTANTIATE_TEST_SUITE_P(Spellings, WindowProgramHelp, ::testing::Values("--help", "-h"),
-                         [](const auto& info) { return info.param == "-h" ? "Short" : "Long"; });
+INSTANTIATE_TEST_SUITE_P(Spellings, WindowProgramHelp, ::testing::Values("--help", "-h", "/?"),
+                         [](const auto& info) {
+                             return info.param == "-h"   ? "Short"
+                                    : info.param == "/?" ? "Windows"
+                                                         : "Long";
+                         });
 
 } // namespace
 

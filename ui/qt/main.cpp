@@ -3,9 +3,12 @@
 // --help and --version are printed without a window.
 #include "KuzoSettings.h"
 #include "ui/ProgramArguments.h"
+#include "ui/qt/MissingDisplay.h"
+#include "ui/qt/QtOptions.h"
 #include "ui/qt/frmKuzo.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -13,10 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> Arguments(int argc, char* argv[]) {
-    return {argv + 1, argv + argc};
-}
 
 // Help, the version or a usage error: printed, and the program's exit status; nothing otherwise.
 std::optional<int> Printed(const kuzo::ui::ProgramStart& start) {
@@ -34,26 +33,41 @@ std::optional<int> Printed(const kuzo::ui::ProgramStart& start) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    using kuzo::ui::ReadProgramArguments;
-    // Help and the version need no display, so they are answered before Qt starts. A usage error
-    // waits: it may be an option of Qt's own (-platform, -session), which Qt takes out of argv.
-    if (const kuzo::ui::ProgramStart beforeQt = ReadProgramArguments(Arguments(argc, argv));
-        std::holds_alternative<kuzo::ui::PrintText>(beforeQt)) {
-        return *Printed(beforeQt);
-    }
-    QApplication app(argc, argv);
-    const kuzo::ui::ProgramStart start = ReadProgramArguments(Arguments(argc, argv));
+    using namespace kuzo::ui;
+    // Everything is read before Qt starts, which needs a display and aborts without one; Qt gets
+    // its own options and nothing else, so that no FILE is ever taken for one of them.
+    // A program may be started with no arguments at all, not even its name.
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    const ProgramStart start = ReadProgramArguments(args, QtOptions());
     if (const std::optional<int> status = Printed(start)) {
         return *status;
     }
+    const OpenWindow& open = std::get<OpenWindow>(start);
+    if (const std::optional<std::string> missing =
+            MissingDisplay(open.toolkitArguments, DisplayEnvironment::OfThisProcess())) {
+        std::cerr << *missing << std::flush;
+        return UsageErrorStatus;
+    }
+    // QApplication keeps argc and argv for its lifetime, and may take its options out of them.
+    std::vector<std::string> qtArguments{argc > 0 ? argv[0] : kuzo::settings::AppTitle};
+    for (const ToolkitArgument& argument : open.toolkitArguments) {
+        qtArguments.insert(qtArguments.end(), argument.given.begin(), argument.given.end());
+    }
+    std::vector<char*> qtArgv;
+    for (std::string& argument : qtArguments) {
+        qtArgv.push_back(argument.data());
+    }
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtArguments.size());
+    QApplication app(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QString::fromLatin1(kuzo::settings::AppTitle));
     QApplication::setApplicationVersion(QString::fromLatin1(kuzo::settings::Version));
     // Wayland shows the window's icon from the desktop file of this name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kuzo::settings::AppId));
 
-    kuzo::ui::frmKuzo window;
+    frmKuzo window;
     window.Form_Load();
     window.show();
-    window.OpenFiles(std::get<kuzo::ui::OpenWindow>(start).files);
+    window.OpenFiles(open.files);
     return QApplication::exec();
 }

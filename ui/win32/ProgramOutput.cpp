@@ -51,11 +51,14 @@ void PrintOutsideTheWindow(const std::string& text, DWORD standardHandle) {
         ::CloseHandle(handle);
     }
     if (!printed) {
-        const std::wstring wide = BytesToWide(text);
-        const std::wstring title = BytesToWide(settings::AppTitle);
-        ::MessageBoxW(nullptr, wide.c_str(), title.c_str(),
-                      MB_OK | (standardHandle == STD_ERROR_HANDLE ? MB_ICONWARNING : 0));
+        ShowInABox(text, standardHandle == STD_ERROR_HANDLE);
     }
+}
+
+void ShowInABox(const std::string& text, bool warning) {
+    const std::wstring wide = BytesToWide(text);
+    const std::wstring title = BytesToWide(settings::AppTitle);
+    ::MessageBoxW(nullptr, wide.c_str(), title.c_str(), MB_OK | (warning ? MB_ICONWARNING : 0));
 }
 
 } // namespace kuzo::ui::win32

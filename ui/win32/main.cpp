@@ -1,7 +1,7 @@
 // kuzo.exe: the window is the program's only window, and closing it ends the program. A file
 // given as the argument (as Explorer's "Open with" or a drop onto the program's icon gives it) is
 // converted at once; several are refused with a box. --help and --version are printed without a
-// window.
+// window, and /? shows the help in a box, as Windows programs answer it.
 #include "core/FailureWin32.h"
 #include "core/WideNames.h"
 #include "ui/ProgramArguments.h"
@@ -35,7 +35,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     using namespace kuzo::ui;
     const ProgramStart start = ReadProgramArguments(Arguments());
     if (const auto* text = std::get_if<PrintText>(&start)) {
-        win32::PrintOutsideTheWindow(text->text, STD_OUTPUT_HANDLE);
+        if (text->askedTheWindowsWay) {
+            win32::ShowInABox(text->text, false);
+        } else {
+            win32::PrintOutsideTheWindow(text->text, STD_OUTPUT_HANDLE);
+        }
         return 0;
     }
     if (const auto* error = std::get_if<UsageError>(&start)) {
