@@ -87,6 +87,15 @@ no_display NoDisplayForX11WithAFile "DISPLAY is not set" "$work/DATA_ANDROID.WAD
 platform=
 no_display NoDisplay "neither DISPLAY nor WAYLAND_DISPLAY is set"
 
+# A display that is named but has no server: Qt finds out as it connects, and says so in the line.
+got=0
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4242 "$kuzo" >"$work/out" 2>"$work/err" || got=$?
+[ "$got" -eq 2 ] || fail "UnreachableDisplay: exit status $got, not 2: $(cat "$work/err")"
+grep -qx "kuzo: no display to open the window on: .*:4242.* (kuzo-cli converts without a window)" \
+    "$work/err" || fail "UnreachableDisplay: standard error says otherwise: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "UnreachableDisplay: standard error holds more than one line"
+[ ! -s "$work/out" ] || fail "UnreachableDisplay: standard output is not empty: $(cat "$work/out")"
+
 # A WAD, and the obb that its build writes beside it.
 wad=$work/DATA_ANDROID.WAD
 { printf '\064\022\002\002\100\002'; head -c 58 /dev/zero; } >"$wad"

@@ -5,10 +5,12 @@
 #include "ui/ProgramArguments.h"
 #include "ui/qt/MissingDisplay.h"
 #include "ui/qt/QtOptions.h"
+#include "ui/qt/UnreachableDisplay.h"
 #include "ui/qt/frmKuzo.h"
 
 #include <QApplication>
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -42,6 +44,9 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = Printed(start)) {
         return *status;
     }
+    // A write past the process's file-size limit fails with EFBIG, which the conversion reports
+    // like a full disk, instead of ending the program with the signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     const OpenWindow& open = std::get<OpenWindow>(start);
     if (const std::optional<std::string> missing =
             MissingDisplay(open.toolkitArguments, DisplayEnvironment::OfThisProcess())) {
@@ -59,7 +64,9 @@ int main(int argc, char* argv[]) {
     }
     qtArgv.push_back(nullptr);
     int qtArgc = static_cast<int>(qtArguments.size());
+    UnreachableDisplay display;
     QApplication app(qtArgc, qtArgv.data());
+    display.Reached();
     QApplication::setApplicationName(QString::fromLatin1(kuzo::settings::AppTitle));
     QApplication::setApplicationVersion(QString::fromLatin1(kuzo::settings::Version));
     // Wayland shows the window's icon from the desktop file of this name.
