@@ -103,8 +103,8 @@ Child Spawn(const CliRun& run, int out, int err) {
         if (run.fileSizeLimit >= 0) {
             const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit),
                                static_cast<rlim_t>(run.fileSizeLimit)};
-            // Ignored, so that a write past the limit fails with EFBIG instead of ending it.
-            ::signal(SIGXFSZ, SIG_IGN);
+            // SIGXFSZ keeps its default, which ends a program: kuzo-cli must ignore it itself.
+            ::signal(SIGXFSZ, SIG_DFL);
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         ::execv(argv[0], argv.data());
