@@ -76,7 +76,8 @@ struct Child {
 
 // Starts kuzo-cli with the given descriptors as its standard output and error (-1: closed).
 Child Spawn(const CliRun& run, int out, int err) {
-    std::vector<std::string> args{CliProgramPath()};
+    std::vector<std::string> args = run.under;
+    args.push_back(CliProgramPath());
     args.insert(args.end(), run.args.begin(), run.args.end());
     std::vector<char*> argv;
     for (std::string& arg : args) {
@@ -107,7 +108,7 @@ Child Spawn(const CliRun& run, int out, int err) {
             ::signal(SIGXFSZ, SIG_DFL);
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
-        ::execv(argv[0], argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     if (!terminal) {
