@@ -11,12 +11,28 @@
 
 namespace kuzo {
 
+namespace {
+
+// One line however many files are removed: a folder may hold thousands.
+void LogRemoved(const std::vector<Folder::Removed>& removed, Host& host) {
+    if (removed.size() == 1) {
+        host.LogLine("Removed an unfinished file of an earlier run: " + removed[0].name + ", " +
+                     std::to_string(removed[0].size) + " bytes");
+    } else if (removed.size() > 1) {
+        std::int64_t bytes = 0;
+        for (const Folder::Removed& file : removed) {
+            bytes += file.size;
+        }
+        host.LogLine("Removed " + std::to_string(removed.size()) +
+                     " unfinished files of earlier runs, " + std::to_string(bytes) + " bytes");
+    }
+}
+
+} // namespace
+
 void PrepareOutputs(ConversionState& state, Host& host, const std::string& folder) {
     state.output.Open(folder);
-    for (const Folder::Removed& removed : state.output.RemoveUnfinished()) {
-        host.LogLine("Removed an unfinished file of an earlier run: " + removed.name + ", " +
-                     std::to_string(removed.size) + " bytes");
-    }
+    LogRemoved(state.output.RemoveUnfinished(), host);
 }
 
 Overwrite ConfirmOverwrite(const Folder& folder, const std::string& name,

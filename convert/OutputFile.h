@@ -23,7 +23,7 @@ enum class Overwrite {
 };
 
 // Opens the folder of the outputs and removes what earlier runs of Kuzo left unfinished there,
-// with a line for each.
+// with one line however many there are.
 void PrepareOutputs(ConversionState& state, Host& host, const std::string& folder);
 
 // Anything but a folder under the name of the outputs' folder counts as an existing file (a link,

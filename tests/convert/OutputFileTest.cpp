@@ -9,6 +9,7 @@
 #include "tests/support/Platform.h"
 #include "tests/support/RecordingHost.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace kuzo {
@@ -35,6 +36,51 @@ Message OverwriteQuestion(const std::string& name, DefaultButton defaultButton) 
 struct FolderOf : Folder {
     explicit FolderOf(const TempDir& dir) { Open(dir.Dir()); }
 };
+
+void LeaveUnfinishedFiles(const TempDir& dir, int count, std::size_t bytes) {
+    for (int i = 0; i < count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".kuzo-%08x.part", static_cast<unsigned>(i));
+        test::WriteFile(dir.Path(name), Bytes(bytes, 1));
+    }
+}
+
+struct LeftRow {
+    const char* name;
+    void (*leave)(const TempDir& dir); // what earlier runs left in the folder
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const LeftRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class WhatEarlierRunsLeft : public ::testing::TestWithParam<LeftRow> {};
+
+// However many files earlier runs left, one line says what was removed, so that a window's log
+// gets one line, not thousands.
+TEST_P(WhatEarlierRunsLeft, IsRemovedWithOneLine) {
+    TempDir dir;
+    GetParam().leave(dir);
+    ConversionState state;
+    RecordingHost host;
+    PrepareOutputs(state, host, dir.Dir());
+    EXPECT_EQ(host.Log(), GetParam().lines);
+    for (const std::string& name : test::Listing(dir.Dir())) {
+        EXPECT_FALSE(name.starts_with(".kuzo-")) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, WhatEarlierRunsLeft,
+    ::testing::Values(
+        LeftRow{"OneUnfinishedFile",
+                [](const TempDir& dir) { LeaveUnfinishedFiles(dir, 1, 1234); },
+                {"Removed an unfinished file of an earlier run: .kuzo-00000000.part, 1234 bytes"}},
+        LeftRow{"FiveThousandUnfinishedFiles",
+                [](const TempDir& dir) { LeaveUnfinishedFiles(dir, 5000, 3); },
+                {"Removed 5000 unfinished files of earlier runs, 15000 bytes"}}),
+    test::RowName());
 
 TEST(ConfirmOverwrite, NoFileNoQuestion) {
     TempDir dir;
