@@ -90,6 +90,9 @@ bool CommitOutputs(ConversionState& state, Host& host, const std::string& shownN
         }
         state.output.AllowReplace(*taken);
     }
+    for (const std::string& line : state.output.LateFailures()) {
+        host.LogLateFailure(line);
+    }
     return true;
 }
 

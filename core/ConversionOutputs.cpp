@@ -16,6 +16,7 @@ void ConversionOutputs::Open(const std::string& folderPath) {
     Discard();
     mainTarget_.clear();
     mainTargetExisted_ = false;
+    lateFailures_.clear();
     folder_.Open(folderPath);
 }
 
@@ -63,6 +64,7 @@ FileSlot& ConversionOutputs::Begin(const std::string& name, bool replace) {
 }
 
 std::optional<std::string> ConversionOutputs::Commit() {
+    lateFailures_.clear();
     for (const auto& output : outputs_) {
         output->Seal();
     }
@@ -86,6 +88,8 @@ std::optional<std::string> ConversionOutputs::Commit() {
         throw;
     }
     for (const auto& output : outputs_) {
+        const std::vector<std::string>& uncarried = output->UncarriedAttributes();
+        lateFailures_.insert(lateFailures_.end(), uncarried.begin(), uncarried.end());
         output->Settle();
     }
     outputs_.clear();

@@ -51,6 +51,9 @@ public:
     // an output that may not replace finds its name taken, every name is given back and that name
     // is returned: nothing changed, and the outputs wait for another Commit or a Discard.
     std::optional<std::string> Commit();
+    // What failed in the last Commit after the outputs took their names, or in giving them their
+    // rights: a line each, naming the file and the reason. The conversion is done all the same.
+    const std::vector<std::string>& LateFailures() const { return lateFailures_; }
     void AllowReplace(const std::string& name);
 
     // Removes every unfinished output and closes the folder. Discarding nothing does nothing.
@@ -66,6 +69,7 @@ private:
 
     Folder folder_;
     std::vector<std::unique_ptr<StagedOutput>> outputs_;
+    std::vector<std::string> lateFailures_;
     std::string mainTarget_;
     bool mainTargetExisted_ = false;
 };

@@ -21,10 +21,13 @@ int Fd(NativeFile native) {
     return static_cast<int>(native);
 }
 
-int OpenAtRetrying(int folder, const char* name, int flags) {
+// A staged file is its owner's alone until it is final.
+constexpr mode_t PrivateMode = 0600;
+
+int OpenAtRetrying(int folder, const char* name, int flags, mode_t mode = PrivateMode) {
     int fd;
     do {
-        fd = ::openat(folder, name, flags | O_CLOEXEC, 0666);
+        fd = ::openat(folder, name, flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -210,20 +213,6 @@ void Folder::Seal(FileSlot& file, StagedName& name) {
     const int error = errno;
     ThrowSystemFailure(error, "cannot write '" + file.Path() + "'");
 }
-
-void Folder::CarryAttributes(const std::string& name, FileSlot& file) {
-    struct stat old {};
-    if (::fstatat(Fd(native_), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(old.st_mode)) {
-        return;
-    }
-    const int fd = static_cast<int>(file.Native());
-    ::fchmod(fd, old.st_mode & 07777);
-    [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
-}
-
-// A hidden name is hidden by its dot alone.
-void Folder::Conceal(FileSlot&) {}
 
 void Folder::ForgetCached(const std::string& name) const noexcept {
     ForgetCachedPages(Fd(native_), name);

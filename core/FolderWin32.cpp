@@ -236,9 +236,15 @@ void Folder::Seal(FileSlot& file, StagedName&) {
     }
 }
 
-void Folder::CarryAttributes(const std::string& name, FileSlot& file) {
+// Attributes give no one rights, so a replaced file passes them on whoever owns it; the new file's
+// access list is the folder's, as for any new file.
+std::vector<std::string> Folder::CarryAttributes(const std::string& name, FileSlot& file) {
     const std::optional<DWORD> old = RegularFileAttributes(WideOf(*this, name));
-    SetAttributesOf(file, (old ? *old & KeptAttributes : 0) | NewFileAttributes);
+    if (SetAttributesOf(file, (old ? *old & KeptAttributes : 0) | NewFileAttributes)) {
+        return {};
+    }
+    return {"cannot set the attributes of '" + PathOf(name) +
+            "': " + Win32ErrorText(::GetLastError())};
 }
 
 void Folder::Conceal(FileSlot& file) {

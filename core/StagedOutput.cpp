@@ -20,7 +20,7 @@ void StagedOutput::Seal() {
 }
 
 Move StagedOutput::Take() {
-    folder_->CarryAttributes(name_, file_);
+    uncarried_ = folder_->CarryAttributes(name_, file_);
     const Move moved = replace_ ? TakeReplacing() : TakeFree();
     if (moved == Move::Taken) {
         folder_->Conceal(file_);
@@ -107,6 +107,9 @@ void StagedOutput::Restore() noexcept {
     } catch (...) {
         // What could not be given back stays where it is, under its hidden name.
     }
+    if (took_ != Took::Nothing) {
+        folder_->Conceal(file_);
+    }
     took_ = Took::Nothing;
 }
 
@@ -121,7 +124,6 @@ void StagedOutput::StepBackToAHiddenName() {
         return;
     }
     staged_.hidden = hidden;
-    folder_->Conceal(file_);
 }
 
 void StagedOutput::Settle() noexcept {

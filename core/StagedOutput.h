@@ -9,6 +9,7 @@
 #include "core/Folder.h"
 
 #include <string>
+#include <vector>
 
 namespace kuzo {
 
@@ -34,6 +35,8 @@ public:
     // Gives the sealed output its name: Done, or Taken when it may not replace and something took
     // the name meanwhile, which then changed nothing.
     Move Take();
+    // What the last Take could not carry onto the new file (see Folder::CarryAttributes).
+    const std::vector<std::string>& UncarriedAttributes() const { return uncarried_; }
     // Gives the name back to what it named before the Take; the output is then ready for another
     // Take, as before it.
     void Restore() noexcept;
@@ -57,6 +60,7 @@ private:
     std::string name_;
     StagedName staged_;
     std::string backup_; // a second name of the replaced file, where the Take made one
+    std::vector<std::string> uncarried_;
     bool replace_ = false;
     Took took_ = Took::Nothing;
 };
