@@ -18,6 +18,9 @@ namespace kuzo {
 struct Node {
     FileKind kind = FileKind::Missing; // Link for a symbolic link or another reparse point
     std::int64_t size = -1;            // a regular file's length
+    // Whether the process's user owns it. Always on Windows, where a file carries attributes, not
+    // its owner's rights.
+    bool ownedByUser = true;
 };
 
 // What the folder's file system takes: reported by the system, where it reports it.
@@ -104,14 +107,15 @@ public:
     // long as the slot holds it; nothing for anything else, or where it cannot be locked.
     void Hold(const std::string& name, FileSlot& holder) const;
 
+    // The moves below serve an output: a failure names the output's path, never a hidden name.
     // from takes the name `to` only while it is free.
     Move RenameIfFree(const std::string& from, const std::string& to);
     // from takes the name `to`, replacing whatever stands there.
-    void RenameOver(const std::string& from, const std::string& to);
+    void RenameOver(const std::string& from, const std::string& to, const std::string& output);
     // The two names swap what they name, in one step.
     Move Exchange(const std::string& first, const std::string& second);
     // A second name for what stands under `existing`; a link itself, not what it leads to.
-    Move Link(const std::string& existing, const std::string& link);
+    Move Link(const std::string& existing, const std::string& link, const std::string& output);
     void Remove(const std::string& name) noexcept;
     // Puts the folder's names on the disk, after outputs took theirs.
     void Sync();

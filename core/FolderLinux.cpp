@@ -38,9 +38,16 @@ bool CannotBeUnnamed(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
 }
 
-// The errors with which a file system refuses a kind of move that it does not have.
-bool IsUnsupportedMove(int error) {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+// The errors with which a file system refuses a kind of rename that it does not have. EPERM is
+// no such answer: it is a sticky folder, or an immutable file, refusing this very move.
+bool IsUnsupportedRename(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// FAT and FUSE file systems without hard links answer EPERM, as the kernel does for a file system
+// that has no links at all; EMLINK is a file with as many as it may have.
+bool IsUnsupportedLink(int error) {
+    return IsUnsupportedRename(error) || error == EPERM || error == EMLINK;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -78,7 +85,8 @@ Node Folder::Look(const std::string& name) const {
     if (::fstatat(Fd(native_), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return {};
     }
-    return {KindOf(info.st_mode), S_ISREG(info.st_mode) ? info.st_size : -1};
+    return {KindOf(info.st_mode), S_ISREG(info.st_mode) ? info.st_size : -1,
+            info.st_uid == ::geteuid()};
 }
 
 std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
@@ -239,17 +247,17 @@ Move Folder::RenameIfFree(const std::string& from, const std::string& to) {
     if (errno == EEXIST) {
         return Move::Taken;
     }
-    if (IsUnsupportedMove(errno)) {
+    if (IsUnsupportedRename(errno)) {
         return Move::Unsupported;
     }
     const int error = errno;
     ThrowSystemFailure(error, "cannot write '" + PathOf(to) + "'");
 }
 
-void Folder::RenameOver(const std::string& from, const std::string& to) {
+void Folder::RenameOver(const std::string& from, const std::string& to, const std::string& output) {
     if (::renameat(Fd(native_), from.c_str(), Fd(native_), to.c_str()) != 0) {
         const int error = errno;
-        ThrowSystemFailure(error, "cannot write '" + PathOf(to) + "'");
+        ThrowSystemFailure(error, "cannot write '" + PathOf(output) + "'");
     }
 }
 
@@ -261,14 +269,14 @@ Move Folder::Exchange(const std::string& first, const std::string& second) {
     if (errno == ENOENT) {
         return Move::Missing;
     }
-    if (IsUnsupportedMove(errno)) {
+    if (IsUnsupportedRename(errno)) {
         return Move::Unsupported;
     }
     const int error = errno;
     ThrowSystemFailure(error, "cannot write '" + PathOf(second) + "'");
 }
 
-Move Folder::Link(const std::string& existing, const std::string& link) {
+Move Folder::Link(const std::string& existing, const std::string& link, const std::string& output) {
     if (::linkat(Fd(native_), existing.c_str(), Fd(native_), link.c_str(), 0) == 0) {
         return Move::Done;
     }
@@ -278,11 +286,11 @@ Move Folder::Link(const std::string& existing, const std::string& link) {
     if (errno == ENOENT) {
         return Move::Missing;
     }
-    if (IsUnsupportedMove(errno) || errno == EMLINK) {
+    if (IsUnsupportedLink(errno)) {
         return Move::Unsupported;
     }
     const int error = errno;
-    ThrowSystemFailure(error, "cannot write '" + PathOf(link) + "'");
+    ThrowSystemFailure(error, "cannot write '" + PathOf(output) + "'");
 }
 
 void Folder::Remove(const std::string& name) noexcept {

@@ -268,7 +268,7 @@ Move Folder::RenameIfFree(const std::string& from, const std::string& to) {
     ThrowWin32Failure(error, "cannot write '" + PathOf(to) + "'");
 }
 
-void Folder::RenameOver(const std::string& from, const std::string& to) {
+void Folder::RenameOver(const std::string& from, const std::string& to, const std::string& output) {
     const std::wstring target = WideOf(*this, to);
     // A read-only file is replaced too, since the user agreed: it keeps its attribute through the
     // file that replaces it, or gets it back when the move fails.
@@ -281,7 +281,7 @@ void Folder::RenameOver(const std::string& from, const std::string& to) {
         if (old) {
             SetAttributes(target, *old);
         }
-        ThrowWin32Failure(error, "cannot write '" + PathOf(to) + "'");
+        ThrowWin32Failure(error, "cannot write '" + PathOf(output) + "'");
     }
 }
 
@@ -289,7 +289,7 @@ Move Folder::Exchange(const std::string&, const std::string&) {
     return Move::Unsupported;
 }
 
-Move Folder::Link(const std::string& existing, const std::string& link) {
+Move Folder::Link(const std::string& existing, const std::string& link, const std::string& output) {
     if (::CreateHardLinkW(WideOf(*this, link).c_str(), WideOf(*this, existing).c_str(), nullptr)) {
         return Move::Done;
     }
@@ -305,7 +305,7 @@ Move Folder::Link(const std::string& existing, const std::string& link) {
         error == ERROR_TOO_MANY_LINKS || error == ERROR_ACCESS_DENIED) {
         return Move::Unsupported;
     }
-    ThrowWin32Failure(error, "cannot write '" + PathOf(link) + "'");
+    ThrowWin32Failure(error, "cannot write '" + PathOf(output) + "'");
 }
 
 void Folder::Remove(const std::string& name) noexcept {

@@ -34,7 +34,7 @@ Move StagedOutput::Take() {
 Move StagedOutput::TakeFree() {
     Move moved = folder_->RenameIfFree(staged_.hidden, name_);
     if (moved == Move::Unsupported) {
-        moved = folder_->Link(staged_.hidden, name_);
+        moved = folder_->Link(staged_.hidden, name_, name_);
         if (moved == Move::Done) {
             folder_->Remove(staged_.hidden);
         }
@@ -44,7 +44,7 @@ Move StagedOutput::TakeFree() {
         if (folder_->Look(name_).kind != FileKind::Missing) {
             return Move::Taken;
         }
-        folder_->RenameOver(staged_.hidden, name_);
+        folder_->RenameOver(staged_.hidden, name_, name_);
         moved = Move::Done;
     }
     if (moved == Move::Done) {
@@ -66,18 +66,36 @@ Move StagedOutput::TakeReplacing() {
         took_ = Took::Exchanged;
         return Move::Done;
     }
+    // Held only while a swap may put the old file under the staged name. A file system through
+    // FUSE that removes or replaces a name of an open file hides the file under a name of its own
+    // instead, and with hard links that may be any of the file's names.
+    replaced_.Close();
     if (exchanged == Move::Missing && TakeFree() == Move::Done) {
         return Move::Done;
     }
     backup_ = NewBackupName();
-    if (folder_->Link(name_, backup_) != Move::Done) {
-        // No hard links either: the replaced file steps aside to the second name.
-        folder_->RenameOver(name_, backup_);
+    // A second name keeps the old file under its own name too until the new one takes it, but only
+    // a file of the user's own: in a folder with the sticky bit, a second name of another user's
+    // file could not be removed again. Otherwise, and without hard links, the old file steps aside.
+    try {
+        linked_ =
+            folder_->Look(name_).ownedByUser && folder_->Link(name_, backup_, name_) == Move::Done;
+        if (!linked_) {
+            folder_->RenameOver(name_, backup_, name_);
+        }
+    } catch (...) {
+        backup_.clear();
+        throw;
     }
     try {
-        folder_->RenameOver(staged_.hidden, name_);
+        folder_->RenameOver(staged_.hidden, name_, name_);
     } catch (...) {
-        folder_->RenameOver(backup_, name_);
+        // A link is removed: renamed onto a name of the same file it would stay.
+        if (linked_) {
+            folder_->Remove(backup_);
+        } else {
+            folder_->RenameOver(backup_, name_, name_);
+        }
         backup_.clear();
         throw;
     }
@@ -98,7 +116,7 @@ void StagedOutput::Restore() noexcept {
             break;
         case Took::BackedUp:
             StepBackToAHiddenName();
-            folder_->RenameOver(backup_, name_);
+            folder_->RenameOver(backup_, name_, name_);
             backup_.clear();
             break;
         case Took::Nothing:
@@ -118,7 +136,7 @@ void StagedOutput::Restore() noexcept {
 void StagedOutput::StepBackToAHiddenName() {
     const std::string hidden = NewHiddenName();
     try {
-        folder_->RenameOver(name_, hidden);
+        folder_->RenameOver(name_, hidden, name_);
     } catch (...) {
         folder_->Remove(name_);
         return;

@@ -59,7 +59,8 @@ private:
     FileSlot replaced_; // the replaced file, locked while a Restore may still need it
     std::string name_;
     StagedName staged_;
-    std::string backup_; // a second name of the replaced file, where the Take made one
+    std::string backup_;  // a second name of the replaced file, where the Take made one
+    bool linked_ = false; // the second name is a link, and the old file kept its own until the Take
     std::vector<std::string> uncarried_;
     bool replace_ = false;
     Took took_ = Took::Nothing;

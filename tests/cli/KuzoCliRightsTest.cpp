@@ -10,8 +10,11 @@
 #include "tests/support/OtherUser.h"
 
 #include <cstdint>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <optional>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -161,6 +164,63 @@ INSTANTIATE_TEST_SUITE_P(
                       PlantedRow{"OwnSetUidWad", WadName, false, 04755, 0755},
                       PlantedRow{"OwnSetGidScriptThatTheGroupWrites", Pack, false, 02770, 0770},
                       PlantedRow{"OwnPrivateWad", WadName, false, 0640, 0640}),
+    test::RowName());
+
+struct RefusedRow {
+    const char* name;
+    mode_t folderMode;
+    bool others;    // the WAD is the other user's, else the user's own
+    bool immutable; // the WAD carries the immutable flag
+};
+
+void PrintTo(const RefusedRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class WadThatMayNotBeReplaced : public TwoUsers, public ::testing::WithParamInterface<RefusedRow> {
+protected:
+    void TearDown() override {
+        if (GetParam().immutable) {
+            SetImmutable(false);
+        }
+    }
+
+    void SetImmutable(bool immutable) {
+        const int fd = ::open((dir + WadName).c_str(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ioctl(fd, FS_IOC_GETFLAGS, &flags), 0);
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        EXPECT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0);
+        ::close(fd);
+    }
+};
+
+// The system refuses the replacement (EPERM): the failure names the user's WAD, never a hidden
+// file, and the folder is as it was: the WAD whole and the other user's, and nothing of Kuzo's.
+TEST_P(WadThatMayNotBeReplaced, FailsNamingItAndLeavesTheFolderAsItWas) {
+    const RefusedRow& row = GetParam();
+    ShareFolder(row.folderMode);
+    Plant(WadName, row.others ? other : user, 04755);
+    if (row.immutable) {
+        SetImmutable(true);
+    }
+
+    const test::UserRun run = ExtractOverwriting();
+
+    EXPECT_EQ(run.status, 3) << run.said;
+    EXPECT_NE(run.said.find("cannot write '" + dir + WadName + "': Operation not permitted"),
+              std::string::npos)
+        << run.said;
+    EXPECT_EQ(test::Listing(dir), (Names{WadName, "x.obb"}));
+    EXPECT_EQ(test::ReadText(dir + WadName), "planted");
+    EXPECT_EQ(Stat(dir + WadName).st_uid, row.others ? other.Uid() : user.Uid());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, WadThatMayNotBeReplaced,
+    ::testing::Values(RefusedRow{"AnotherUsersWadInAStickyFolder", 01777, true, false},
+                      RefusedRow{"AnImmutableWadOfTheUsersOwn", 02775, false, true}),
     test::RowName());
 
 enum class Before { Nothing, OwnFile, OthersFile };
