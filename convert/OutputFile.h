@@ -22,8 +22,9 @@ enum class Overwrite {
     Declined,     // ... and the user kept it
 };
 
-// Opens the folder of the outputs and removes what earlier runs of Kuzo left unfinished there,
-// with one line however many there are.
+// Opens the folder of the outputs, settles the old files that earlier runs of Kuzo kept there when
+// they were stopped, and removes what they left unfinished, with a line for each of the two however
+// many files there are.
 void PrepareOutputs(ConversionState& state, Host& host, const std::string& folder);
 
 // Anything but a folder under the name of the outputs' folder counts as an existing file (a link,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Folder.h"
+#include "core/KeptOldFile.h"
 #include "core/StagedOutput.h"
 
 #include <cstdint>
@@ -33,7 +34,9 @@ public:
     void Open(const std::string& folderPath);
     bool IsOpen() const { return folder_.IsOpen(); }
     const Folder& Destination() const { return folder_; }
-    // Removes the unfinished files that earlier runs left in the folder, each reported.
+    // What earlier runs that were killed, or cut by a power loss, left in the folder: their kept
+    // old files settled, then their unfinished files removed, each reported.
+    SettledFiles SettleKeptOldFiles() { return kuzo::SettleKeptOldFiles(folder_); }
     std::vector<Folder::Removed> RemoveUnfinished() { return folder_.RemoveUnfinished(); }
 
     // Fails, before anything is written, unless the folder takes every planned output: a name
@@ -66,6 +69,7 @@ public:
 
 private:
     void RestoreFirst(std::size_t count) noexcept;
+    void SettleAll() noexcept;
 
     Folder folder_;
     std::vector<std::unique_ptr<StagedOutput>> outputs_;

@@ -39,8 +39,9 @@ enum class Move {
     Unsupported, // the file system cannot do this kind of move
 };
 
-// What the checks before writing can find, numbered and worded as the system numbers and words it.
-enum class Fault { FolderInTheWay, NameTooLong, NoSpace };
+// What the checks before writing can find, numbered and worded as the system numbers and words it;
+// and a hidden name that could not be found free however often one was drawn.
+enum class Fault { FolderInTheWay, NameTooLong, NoSpace, NameTaken };
 
 // A staged file: written under a hidden name of the folder, or under none at all where the system
 // can make a file without a name. Until it is sealed nothing of it outlives the process: a file
@@ -116,7 +117,11 @@ public:
     Move Exchange(const std::string& first, const std::string& second);
     // A second name for what stands under `existing`; a link itself, not what it leads to.
     Move Link(const std::string& existing, const std::string& link, const std::string& output);
-    void Remove(const std::string& name) noexcept;
+    // from takes the name `to` only while it is free, in one step where the file system can, else
+    // as a link, else in turns with Kuzo's other processes (LockNames): Done, or Taken.
+    Move MoveToFreeName(const std::string& from, const std::string& to);
+    // Empty when the name is gone (or was not there), else the system's reason.
+    std::string Remove(const std::string& name) noexcept;
     // Puts the folder's names on the disk, after outputs took theirs.
     void Sync();
 
@@ -124,6 +129,17 @@ public:
     // a file system whose moves cannot do that in one step. Released with the folder's Unlock.
     void LockNames();
     void UnlockNames() noexcept;
+
+    // Hidden files that a run holds for as long as it lives (Linux: a lock; Windows: a handle that
+    // lets no one else in), so that a later run knows whether the run that made one is gone.
+    // A new one, opened for reading and writing: Done, or Taken when the name exists; a failure
+    // names `shownPath`.
+    Move CreateHeld(const std::string& name, FileSlot& file, const std::string& shownPath);
+    // Opens and holds a regular file of an earlier run that no running process holds; false for
+    // one that a live run holds, or that is gone or is no regular file.
+    bool OpenUnheld(const std::string& name, FileSlot& file);
+    // Removes a file held in the slot, and closes the slot; empty, or the system's reason.
+    std::string RemoveHeld(const std::string& name, FileSlot& file) noexcept;
 
     // Removes the hidden staged files of earlier runs whose process is gone; each one's name and
     // size.
@@ -143,10 +159,15 @@ private:
 // leaves room, and hidden from the usual listings.
 std::string NewHiddenName();
 bool IsHiddenName(const std::string& name);
-// ".kuzo-1f2e3d4c.old": a replaced file's second name while the outputs take theirs. A later run
-// never removes one: where the file system has no hard links, it may be the only name that the
-// replaced file has.
-std::string NewBackupName();
+// A replaced file's second name while the outputs take theirs (".kuzo-1f2e3d4c.old"), and the
+// record beside it that lets a later run settle it (".kuzo-1f2e3d4c.move"): see KeptOldFile.
+struct KeptNames {
+    std::string record;
+    std::string old;
+};
+KeptNames NewKeptNames();
+// The names of a record's pair; nothing for any other name.
+std::optional<KeptNames> KeptNamesOf(const std::string& record);
 
 // Whether two names are the same ignoring letter case, as case-insensitive file systems fold
 // it: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters in UTF-8.

@@ -21,7 +21,7 @@ int Fd(NativeFile native) {
     return static_cast<int>(native);
 }
 
-// A staged file is its owner's alone until it is final.
+// A staged file, and a held one, is its owner's alone until it is final.
 constexpr mode_t PrivateMode = 0600;
 
 int OpenAtRetrying(int folder, const char* name, int flags, mode_t mode = PrivateMode) {
@@ -30,6 +30,12 @@ int OpenAtRetrying(int folder, const char* name, int flags, mode_t mode = Privat
         fd = ::openat(folder, name, flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// An existing file as a later run looks at it: never through a link, and without blocking, since
+// a FIFO that took the name meanwhile would wait for a writer.
+int OpenExisting(int folder, const char* name) {
+    return OpenAtRetrying(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
 }
 
 // The errors with which a file system says that it cannot make a file without a name (FAT,
@@ -52,6 +58,30 @@ bool IsUnsupportedLink(int error) {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool StillNamed(int folder, const char* name, int fd) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           SameFile(opened, named);
+}
+
+// Creates the file, locked before anything is written into it. A later run that found it in the
+// moment before and took the lock first removes it: then the name leads elsewhere, or nowhere,
+// and the caller tries another name, as for a name that was taken (EEXIST).
+int CreateLocked(int folder, const std::string& name) {
+    const int fd = OpenAtRetrying(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL);
+    if (fd < 0) {
+        return -1;
+    }
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    if (locked && StillNamed(folder, name.c_str(), fd)) {
+        return fd;
+    }
+    ::close(fd);
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -150,6 +180,8 @@ std::int32_t Folder::FaultNumber(Fault fault) {
         return EISDIR;
     case Fault::NameTooLong:
         return ENAMETOOLONG;
+    case Fault::NameTaken:
+        return EEXIST;
     case Fault::NoSpace:
         break;
     }
@@ -176,27 +208,15 @@ StagedName Folder::CreateStaged(FileSlot& file, const std::string& shownPath) {
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string hidden = NewHiddenName();
-        const int fd = OpenAtRetrying(Fd(native_), hidden.c_str(), O_RDWR | O_CREAT | O_EXCL);
-        if (fd < 0) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            const int error = errno;
-            ThrowSystemFailure(error, "cannot open '" + shownPath + "' for writing");
-        }
-        // Locked before anything is written into it. A later run that found it in the moment
-        // before and took the lock first removes it: then the name leads elsewhere, or nowhere,
-        // and another name is tried.
-        struct stat mine {};
-        struct stat named {};
-        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-        if (locked && ::fstat(fd, &mine) == 0 &&
-            ::fstatat(Fd(native_), hidden.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            SameFile(mine, named)) {
+        const int fd = CreateLocked(Fd(native_), hidden);
+        if (fd >= 0) {
             file.Adopt(fd, shownPath);
             return {hidden};
         }
-        ::close(fd);
+        if (errno != EEXIST) {
+            const int error = errno;
+            ThrowSystemFailure(error, "cannot open '" + shownPath + "' for writing");
+        }
     }
     ThrowSystemFailure(EEXIST, "cannot open '" + shownPath + "' for writing");
 }
@@ -230,9 +250,7 @@ void Folder::Hold(const std::string& name, FileSlot& holder) const {
     if (Look(name).kind != FileKind::Regular) {
         return;
     }
-    // Without blocking: a FIFO that took the name meanwhile would wait for a writer.
-    const int fd =
-        OpenAtRetrying(Fd(native_), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    const int fd = OpenExisting(Fd(native_), name.c_str());
     if (fd < 0) {
         return;
     }
@@ -293,8 +311,11 @@ Move Folder::Link(const std::string& existing, const std::string& link, const st
     ThrowSystemFailure(error, "cannot write '" + PathOf(output) + "'");
 }
 
-void Folder::Remove(const std::string& name) noexcept {
-    ::unlinkat(Fd(native_), name.c_str(), 0);
+std::string Folder::Remove(const std::string& name) noexcept {
+    if (::unlinkat(Fd(native_), name.c_str(), 0) != 0 && errno != ENOENT) {
+        return std::strerror(errno);
+    }
+    return {};
 }
 
 void Folder::Sync() {
@@ -325,29 +346,43 @@ void Folder::UnlockNames() noexcept {
     }
 }
 
-std::vector<Folder::Removed> Folder::RemoveUnfinished() {
-    std::vector<Removed> removed;
-    for (const std::string& name : Names()) {
-        if (!IsHiddenName(name) || Look(name).kind != FileKind::Regular) {
-            continue;
-        }
-        const int fd = OpenAtRetrying(Fd(native_), name.c_str(),
-                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) {
-            continue;
-        }
-        // Its process holds the lock while it lives; a free lock means that it is gone. The name
-        // must still lead to the file that was locked, which a new run may have made meanwhile.
-        struct stat locked {};
-        struct stat named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 &&
-            ::fstatat(Fd(native_), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            SameFile(locked, named) && ::unlinkat(Fd(native_), name.c_str(), 0) == 0) {
-            removed.push_back({name, locked.st_size});
-        }
-        ::close(fd);
+Move Folder::CreateHeld(const std::string& name, FileSlot& file, const std::string& shownPath) {
+    const int fd = CreateLocked(Fd(native_), name);
+    if (fd >= 0) {
+        file.Adopt(fd, shownPath);
+        return Move::Done;
     }
-    return removed;
+    if (errno == EEXIST) {
+        return Move::Taken;
+    }
+    const int error = errno;
+    ThrowSystemFailure(error, "cannot write '" + shownPath + "'");
+}
+
+bool Folder::OpenUnheld(const std::string& name, FileSlot& file) {
+    if (Look(name).kind != FileKind::Regular) {
+        return false;
+    }
+    const int fd = OpenExisting(Fd(native_), name.c_str());
+    if (fd < 0) {
+        return false;
+    }
+    // Its run holds the lock while it lives; a free lock means that it is gone. The name must
+    // still lead to the file that was locked, which a new run may have made meanwhile.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(Fd(native_), name.c_str(), fd)) {
+        ::close(fd);
+        return false;
+    }
+    file.Adopt(fd, PathOf(name));
+    return true;
+}
+
+std::string Folder::RemoveHeld(const std::string& name, FileSlot& file) noexcept {
+    // Removed while the lock is held: a later run that opened it just before finds the name gone
+    // once it has the lock.
+    std::string why = Remove(name);
+    file.Close();
+    return why;
 }
 
 } // namespace kuzo

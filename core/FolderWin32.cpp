@@ -194,6 +194,8 @@ std::int32_t Folder::FaultNumber(Fault fault) {
         return ERROR_ACCESS_DENIED;
     case Fault::NameTooLong:
         return ERROR_FILENAME_EXCED_RANGE;
+    case Fault::NameTaken:
+        return ERROR_FILE_EXISTS;
     case Fault::NoSpace:
         break;
     }
@@ -251,8 +253,7 @@ void Folder::Conceal(FileSlot& file) {
     SetAttributesOf(file, FILE_ATTRIBUTE_HIDDEN);
 }
 
-// Nothing on Windows keeps a file's memory for a file that is about to be replaced, and no later
-// run removes a staged file (it goes with its process).
+// Nothing on Windows keeps a file's memory for a file that is about to be replaced.
 void Folder::ForgetCached(const std::string&) const noexcept {}
 
 void Folder::Hold(const std::string&, FileSlot&) const {}
@@ -308,10 +309,16 @@ Move Folder::Link(const std::string& existing, const std::string& link, const st
     ThrowWin32Failure(error, "cannot write '" + PathOf(output) + "'");
 }
 
-void Folder::Remove(const std::string& name) noexcept {
+std::string Folder::Remove(const std::string& name) noexcept {
     const std::wstring path = WideOf(*this, name);
     SetAttributes(path, 0); // a read-only file cannot be removed
-    ::DeleteFileW(path.c_str());
+    if (!::DeleteFileW(path.c_str())) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) {
+            return Win32ErrorText(error);
+        }
+    }
+    return {};
 }
 
 // NTFS journals the folder's names; there is no call that puts one folder's names on the disk.
@@ -322,8 +329,43 @@ void Folder::LockNames() {}
 
 void Folder::UnlockNames() noexcept {}
 
-std::vector<Folder::Removed> Folder::RemoveUnfinished() {
-    return {};
+Move Folder::CreateHeld(const std::string& name, FileSlot& file, const std::string& shownPath) {
+    const HANDLE held =
+        ::CreateFileW(WideOf(*this, name).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, ShareAll,
+                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (IsTakenError(error)) {
+            return Move::Taken;
+        }
+        ThrowWin32Failure(error, "cannot write '" + shownPath + "'");
+    }
+    file.Adopt(reinterpret_cast<NativeFile>(held), shownPath);
+    return Move::Done;
+}
+
+// A run holds its hidden files open for writing while it lives, and its handles close however it
+// ends. Opened here so that no one else may write, such a file cannot be opened while they are
+// open; one that is marked for deletion cannot be opened at all, and is as good as gone.
+bool Folder::OpenUnheld(const std::string& name, FileSlot& file) {
+    if (Look(name).kind != FileKind::Regular) {
+        return false;
+    }
+    const HANDLE opened =
+        ::CreateFileW(WideOf(*this, name).c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    file.Adopt(reinterpret_cast<NativeFile>(opened), PathOf(name));
+    return true;
+}
+
+std::string Folder::RemoveHeld(const std::string&, FileSlot& file) noexcept {
+    const bool marked = MarkForDeletion(file, true);
+    const DWORD error = marked ? ERROR_SUCCESS : ::GetLastError();
+    file.Close();
+    return marked ? std::string() : Win32ErrorText(error);
 }
 
 } // namespace kuzo

@@ -3,6 +3,7 @@
 #include "convert/Stopping.h"
 #include "core/Failure.h"
 #include "core/FileSystem.h"
+#include "core/KeptOldFile.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
@@ -10,6 +11,7 @@
 #include "tests/support/RecordingHost.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace kuzo {
@@ -37,6 +39,20 @@ struct FolderOf : Folder {
     explicit FolderOf(const TempDir& dir) { Open(dir.Dir()); }
 };
 
+// A file of the output "name" that a run stepped aside and kept under a second name, as the run
+// left it when it was killed: with the new file under the name, or with the name free.
+void LeaveKeptOldFile(const TempDir& dir, const std::string& name, bool newFileTookTheName) {
+    test::WriteFile(dir.Path(name), std::string("old"));
+    Folder folder;
+    folder.Open(dir.Dir());
+    KeptOldFile kept;
+    kept.Record(folder, name, NewHiddenName());
+    std::filesystem::rename(dir.Path(name), dir.Path(kept.Name()));
+    if (newFileTookTheName) {
+        test::WriteFile(dir.Path(name), std::string("new"));
+    }
+}
+
 void LeaveUnfinishedFiles(const TempDir& dir, int count, std::size_t bytes) {
     for (int i = 0; i < count; ++i) {
         char name[32];
@@ -57,9 +73,9 @@ void PrintTo(const LeftRow& row, std::ostream* os) {
 
 class WhatEarlierRunsLeft : public ::testing::TestWithParam<LeftRow> {};
 
-// However many files earlier runs left, one line says what was removed, so that a window's log
-// gets one line, not thousands.
-TEST_P(WhatEarlierRunsLeft, IsRemovedWithOneLine) {
+// However many files earlier runs left, one line says what was settled and one what was removed,
+// the settled first, so that a window's log gets two lines, not thousands.
+TEST_P(WhatEarlierRunsLeft, IsSettledAndRemovedWithALineEach) {
     TempDir dir;
     GetParam().leave(dir);
     ConversionState state;
@@ -79,7 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {"Removed an unfinished file of an earlier run: .kuzo-00000000.part, 1234 bytes"}},
         LeftRow{"FiveThousandUnfinishedFiles",
                 [](const TempDir& dir) { LeaveUnfinishedFiles(dir, 5000, 3); },
-                {"Removed 5000 unfinished files of earlier runs, 15000 bytes"}}),
+                {"Removed 5000 unfinished files of earlier runs, 15000 bytes"}},
+        LeftRow{"AKeptOldFileWhoseNameIsFree",
+                [](const TempDir& dir) { LeaveKeptOldFile(dir, "x.wad", false); },
+                {"Settled what earlier runs left: x.wad has its old file back"}},
+        LeftRow{"KeptOldFilesAndUnfinishedFiles",
+                [](const TempDir& dir) {
+                    LeaveKeptOldFile(dir, "a.wad", false);
+                    LeaveKeptOldFile(dir, "b.wad", false);
+                    LeaveKeptOldFile(dir, "c.wad", true);
+                    LeaveKeptOldFile(dir, "d.wad", true);
+                    LeaveUnfinishedFiles(dir, 2, 10);
+                },
+                {"Settled what earlier runs left: a.wad, b.wad have their old files back; 2 old "
+                 "files removed, 6 bytes",
+                 "Removed 2 unfinished files of earlier runs, 20 bytes"}}),
     test::RowName());
 
 TEST(ConfirmOverwrite, NoFileNoQuestion) {

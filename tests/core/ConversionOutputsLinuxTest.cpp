@@ -211,5 +211,33 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftoverRow{"OfAnotherProgram", ".kuzo-settings.part", false, false}),
     test::RowName());
 
+// A kept old file of another user's run, or one that another user planted with a record to make
+// the user's run move it, is that user's to settle: nothing of it is touched.
+TEST(KeptOldFileRecord, OfAnotherUserIsLeftAlone) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving files to another user needs root";
+    }
+    TempDir dir;
+    test::WriteFile(dir.Path("x.wad"), std::string("theirs"));
+    Folder folder;
+    folder.Open(dir.Dir());
+    KeptOldFile kept;
+    kept.Record(folder, "x.wad", NewHiddenName());
+    ASSERT_EQ(::rename(dir.Path("x.wad").c_str(), dir.Path(kept.Name()).c_str()), 0);
+    kept.Leave();
+    const Names left = Listing(dir.Dir());
+    for (const std::string& name : left) {
+        ASSERT_EQ(::chown(dir.Path(name).c_str(), 65534, 65534), 0);
+    }
+
+    Folder later;
+    later.Open(dir.Dir());
+    const SettledFiles settled = SettleKeptOldFiles(later);
+
+    EXPECT_TRUE(settled.restored.empty());
+    EXPECT_TRUE(settled.problems.empty());
+    EXPECT_EQ(Listing(dir.Dir()), left);
+}
+
 } // namespace
 } // namespace kuzo
