@@ -20,10 +20,11 @@ PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev qt6-base
 # file system of the tests' own.
 DISK_PACKAGES := pkg-config libfuse3-dev fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g
 # What the tests run besides the build: the system's MIME types, groff for the man pages, a
-# virtual display with a D-Bus session and AT-SPI, through which a test reads the window, and GIO
-# (libglib2.0-bin) and man, which a test of the desktop install asks as the desktop and a user do.
+# virtual display with a D-Bus session and AT-SPI, through which a test reads the window, GIO
+# (libglib2.0-bin) and man, which a test of the desktop install asks as the desktop and a user do,
+# and strace, which puts a fault into one system call of kuzo-cli.
 TEST_PACKAGES := shared-mime-info groff-base xvfb dbus-daemon at-spi2-core python3-pyatspi \
-                 libglib2.0-bin man-db
+                 libglib2.0-bin man-db strace
 # The check that the README's `make run` opens the window: a virtual display and a key to close it.
 README_PACKAGES := xvfb xdotool
 # Only the screenshot needs an X server and the tools to capture it.

@@ -3,6 +3,7 @@
 #include "cli/StandardDescriptors.h"
 #include "cli/StopSignals.h"
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <unistd.h>
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
         return static_cast<int>(ExitStatus::FailureReported);
     }
     kuzo::cli::CatchStopSignals();
+    // A write past the file-size limit (ulimit -f) then fails with EFBIG and is reported like a
+    // full disk, with the file's name, instead of ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         const ExitStatus status =

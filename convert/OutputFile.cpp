@@ -19,6 +19,48 @@ std::string WithSeparator(const std::string& folder) {
                                                                     : folder + PathSeparator;
 }
 
+// One line for all that was settled, and a warning for each file that could not be.
+void LogSettled(const SettledFiles& settled, Host& host) {
+    std::vector<std::string> parts;
+    if (!settled.restored.empty()) {
+        std::vector<std::string> restored = settled.restored;
+        std::sort(restored.begin(), restored.end());
+        std::string names;
+        for (const std::string& name : restored) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        parts.push_back(names + (settled.restored.size() == 1 ? " has its old file back"
+                                                              : " have their old files back"));
+    }
+    if (settled.removed > 0) {
+        parts.push_back(std::to_string(settled.removed) +
+                        (settled.removed == 1 ? " old file removed, " : " old files removed, ") +
+                        std::to_string(settled.removedBytes) + " bytes");
+    }
+    if (!parts.empty()) {
+        host.LogLine("Settled what earlier runs left: " + parts.front() +
+                     (parts.size() > 1 ? "; " + parts.back() : ""));
+    }
+    for (const std::string& problem : settled.problems) {
+        host.LogWarning(problem);
+    }
+}
+
+// One line however many files are removed: a folder may hold thousands.
+void LogRemoved(const std::vector<Folder::Removed>& removed, Host& host) {
+    if (removed.size() == 1) {
+        host.LogLine("Removed an unfinished file of an earlier run: " + removed[0].name + ", " +
+                     std::to_string(removed[0].size) + " bytes");
+    } else if (removed.size() > 1) {
+        std::int64_t bytes = 0;
+        for (const Folder::Removed& file : removed) {
+            bytes += file.size;
+        }
+        host.LogLine("Removed " + std::to_string(removed.size()) +
+                     " unfinished files of earlier runs, " + std::to_string(bytes) + " bytes");
+    }
+}
+
 } // namespace
 
 void OpenDestination(ConversionState& state) {
@@ -31,10 +73,10 @@ void OpenDestination(ConversionState& state) {
 
 void PrepareOutputs(ConversionState& state, Host& host) {
     OpenDestination(state);
-    for (const Folder::Removed& removed : state.output.RemoveUnfinished()) {
-        host.LogLine("Removed an unfinished file of an earlier run: " + removed.name + ", " +
-                     std::to_string(removed.size) + " bytes");
-    }
+    // The kept old files first: whether the new file of a killed run still waits under its hidden
+    // name tells them apart, and the removal of unfinished files would remove it.
+    LogSettled(state.output.SettleKeptOldFiles(), host);
+    LogRemoved(state.output.RemoveUnfinished(), host);
 }
 
 std::vector<std::string> ExistingOutputs(const Folder& folder,
@@ -113,6 +155,9 @@ bool CommitOutputs(ConversionState& state, Host& host, DefaultButton defaultButt
             return false;
         }
         state.output.AllowReplace(*taken);
+    }
+    for (const std::string& line : state.output.LateFailures()) {
+        host.LogLateFailure(line);
     }
     return true;
 }

@@ -26,8 +26,9 @@ enum class Overwrite {
 // named (OutputDir).
 void OpenDestination(ConversionState& state);
 
-// Opens the folder of the outputs and removes what earlier runs of Kuzo left unfinished there,
-// with a line for each.
+// Opens the folder of the outputs, settles the old files that earlier runs of Kuzo kept there when
+// they were stopped, and removes what they left unfinished, with a line for each of the two however
+// many files there are.
 void PrepareOutputs(ConversionState& state, Host& host);
 
 // The names of the planned outputs under which something stands already, in their order: anything

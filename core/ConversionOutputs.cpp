@@ -26,6 +26,7 @@ void ConversionOutputs::StartAfresh() noexcept {
     Discard();
     mainTarget_.clear();
     mainTargetExisted_ = false;
+    lateFailures_.clear();
 }
 
 void ConversionOutputs::CheckRoom(const std::vector<PlannedOutput>& planned) const {
@@ -72,6 +73,7 @@ FileSlot& ConversionOutputs::Begin(const std::string& name, bool replace) {
 }
 
 std::optional<std::string> ConversionOutputs::Commit() {
+    lateFailures_.clear();
     for (const auto& output : outputs_) {
         output->Seal();
     }
@@ -94,12 +96,39 @@ std::optional<std::string> ConversionOutputs::Commit() {
         RestoreFirst(outputs_.size());
         throw;
     }
+    SettleAll();
+    return std::nullopt;
+}
+
+// The old files go once the new ones have their names on the disk; their records, where the file
+// system needed them, only once the old files' removal is on the disk too, so that no power loss
+// leaves an old file that no record tells a later run about.
+void ConversionOutputs::SettleAll() noexcept {
+    bool recorded = false;
     for (const auto& output : outputs_) {
-        output->Settle();
+        const std::vector<std::string>& uncarried = output->UncarriedAttributes();
+        lateFailures_.insert(lateFailures_.end(), uncarried.begin(), uncarried.end());
+        if (std::string why = output->RemoveOldFile(); !why.empty()) {
+            lateFailures_.push_back(std::move(why));
+        }
+        recorded = recorded || output->HasRecord();
+    }
+    bool keepRecords = false;
+    if (recorded) {
+        try {
+            folder_.Sync();
+        } catch (const Failure& failure) {
+            lateFailures_.push_back(failure.Description());
+            keepRecords = true;
+        }
+    }
+    for (const auto& output : outputs_) {
+        if (std::string why = output->Settle(keepRecords); !why.empty()) {
+            lateFailures_.push_back(std::move(why));
+        }
     }
     outputs_.clear();
     folder_.UnlockNames();
-    return std::nullopt;
 }
 
 void ConversionOutputs::AllowReplace(const std::string& name) {

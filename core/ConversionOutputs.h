@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Folder.h"
+#include "core/KeptOldFile.h"
 #include "core/StagedOutput.h"
 
 #include <cstdint>
@@ -35,7 +36,9 @@ public:
     void OpenSameAs(const Folder& folder);
     bool IsOpen() const { return folder_.IsOpen(); }
     const Folder& Destination() const { return folder_; }
-    // Removes the unfinished files that earlier runs left in the folder, each reported.
+    // What earlier runs that were killed, or cut by a power loss, left in the folder: their kept
+    // old files settled, then their unfinished files removed, each reported.
+    SettledFiles SettleKeptOldFiles() { return kuzo::SettleKeptOldFiles(folder_); }
     std::vector<Folder::Removed> RemoveUnfinished() { return folder_.RemoveUnfinished(); }
 
     // Fails, before anything is written, unless the folder takes every planned output: a name
@@ -53,6 +56,9 @@ public:
     // an output that may not replace finds its name taken, every name is given back and that name
     // is returned: nothing changed, and the outputs wait for another Commit or a Discard.
     std::optional<std::string> Commit();
+    // What failed in the last Commit after the outputs took their names, or in giving them their
+    // rights: a line each, naming the file and the reason. The conversion is done all the same.
+    const std::vector<std::string>& LateFailures() const { return lateFailures_; }
     void AllowReplace(const std::string& name);
 
     // Removes every unfinished output and closes the folder. Discarding nothing does nothing.
@@ -67,9 +73,11 @@ private:
     // Nothing of an earlier conversion's outputs is left.
     void StartAfresh() noexcept;
     void RestoreFirst(std::size_t count) noexcept;
+    void SettleAll() noexcept;
 
     Folder folder_;
     std::vector<std::unique_ptr<StagedOutput>> outputs_;
+    std::vector<std::string> lateFailures_;
     std::string mainTarget_;
     bool mainTargetExisted_ = false;
 };

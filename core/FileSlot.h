@@ -71,7 +71,8 @@ public:
 
     // The file that the slot has open; nothing when the system cannot tell.
     std::optional<FileIdentity> Identity() const;
-    // The file's length now, or -1 when it is not a regular file.
+    // The file's length now, or -1 when it is not a regular file (on Windows also when the system
+    // cannot tell); on Linux a look at the file that fails is a Failure with the system's reason.
     std::int64_t CurrentSize() const;
 
 private:

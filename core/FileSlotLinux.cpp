@@ -222,10 +222,11 @@ std::optional<FileIdentity> FileSlot::Identity() const {
 
 std::int64_t FileSlot::CurrentSize() const {
     struct stat info {};
-    if (::fstat(static_cast<int>(file_), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return -1;
+    if (::fstat(static_cast<int>(file_), &info) != 0) {
+        const int error = errno;
+        ThrowSystemFailure(error, "cannot read the size of '" + path_ + "'");
     }
-    return info.st_size;
+    return S_ISREG(info.st_mode) ? info.st_size : -1;
 }
 
 } // namespace kuzo

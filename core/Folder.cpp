@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 namespace kuzo {
 
@@ -14,19 +15,33 @@ namespace {
 
 constexpr char HiddenPrefix[] = ".kuzo-";
 constexpr char HiddenSuffix[] = ".part";
-constexpr char BackupSuffix[] = ".old";
+constexpr char RecordSuffix[] = ".move";
+constexpr char OldSuffix[] = ".old";
 constexpr std::size_t HiddenDigits = 8;
 
-std::string RandomHiddenName(const char* suffix) {
+std::string RandomDigits() {
     static std::mt19937 random{std::random_device{}()};
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%08x%s", HiddenPrefix, static_cast<unsigned>(random()),
-                  suffix);
-    return name;
+    char digits[HiddenDigits + 1];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(random()));
+    return digits;
 }
 
 bool IsLowerHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// The digits of ".kuzo-<8 lower-case hex digits><suffix>"; nothing for any other name.
+std::optional<std::string_view> HiddenDigitsOf(std::string_view name, std::string_view suffix) {
+    const std::string_view prefix = HiddenPrefix;
+    if (name.size() != prefix.size() + HiddenDigits + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(prefix.size(), HiddenDigits);
+    if (!std::all_of(digits.begin(), digits.end(), IsLowerHexDigit)) {
+        return std::nullopt;
+    }
+    return digits;
 }
 
 std::u32string FoldedName(std::string_view bytes) {
@@ -43,22 +58,24 @@ std::u32string FoldedName(std::string_view bytes) {
 } // namespace
 
 std::string NewHiddenName() {
-    return RandomHiddenName(HiddenSuffix);
-}
-
-std::string NewBackupName() {
-    return RandomHiddenName(BackupSuffix);
+    return HiddenPrefix + RandomDigits() + HiddenSuffix;
 }
 
 bool IsHiddenName(const std::string& name) {
-    const std::string_view prefix = HiddenPrefix;
-    const std::string_view suffix = HiddenSuffix;
-    if (name.size() != prefix.size() + HiddenDigits + suffix.size() || !name.starts_with(prefix) ||
-        !name.ends_with(suffix)) {
-        return false;
+    return HiddenDigitsOf(name, HiddenSuffix).has_value();
+}
+
+KeptNames NewKeptNames() {
+    const std::string digits = RandomDigits();
+    return {HiddenPrefix + digits + RecordSuffix, HiddenPrefix + digits + OldSuffix};
+}
+
+std::optional<KeptNames> KeptNamesOf(const std::string& record) {
+    const std::optional<std::string_view> digits = HiddenDigitsOf(record, RecordSuffix);
+    if (!digits) {
+        return std::nullopt;
     }
-    const auto digits = std::string_view(name).substr(prefix.size(), HiddenDigits);
-    return std::all_of(digits.begin(), digits.end(), IsLowerHexDigit);
+    return KeptNames{record, HiddenPrefix + std::string(*digits) + OldSuffix};
 }
 
 bool SameIgnoringCase(const std::string& first, const std::string& second) {
@@ -84,6 +101,43 @@ bool Folder::MayBeOneFile(const std::string& first, const std::string& second) c
         return std::find(names.begin(), names.end(), name) != names.end();
     };
     return !(listed(first) && listed(second));
+}
+
+Move Folder::MoveToFreeName(const std::string& from, const std::string& to) {
+    Move moved = RenameIfFree(from, to);
+    if (moved == Move::Unsupported) {
+        moved = Link(from, to, to);
+        if (moved == Move::Done) {
+            // Should it stay, the second name is a hidden one, which a later run removes.
+            Remove(from);
+        }
+    }
+    // Neither the no-replace move nor hard links (FAT, exFAT and other FUSE file systems): Kuzo's
+    // processes take turns at looking and moving.
+    if (moved == Move::Unsupported) {
+        LockNames();
+        if (Look(to).kind != FileKind::Missing) {
+            return Move::Taken;
+        }
+        RenameOver(from, to, to);
+        moved = Move::Done;
+    }
+    return moved == Move::Done ? Move::Done : Move::Taken;
+}
+
+std::vector<Folder::Removed> Folder::RemoveUnfinished() {
+    std::vector<Removed> removed;
+    for (const std::string& name : Names()) {
+        FileSlot file;
+        if (!IsHiddenName(name) || !OpenUnheld(name, file)) {
+            continue;
+        }
+        const std::int64_t size = Look(name).size;
+        if (RemoveHeld(name, file).empty()) {
+            removed.push_back({name, size});
+        }
+    }
+    return removed;
 }
 
 } // namespace kuzo

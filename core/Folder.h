@@ -18,6 +18,9 @@ namespace kuzo {
 struct Node {
     FileKind kind = FileKind::Missing; // Link for a symbolic link or another reparse point
     std::int64_t size = -1;            // a regular file's length
+    // Whether the process's user owns it. Always on Windows, where a file carries attributes, not
+    // its owner's rights.
+    bool ownedByUser = true;
 };
 
 // What the folder's file system takes: reported by the system, where it reports it.
@@ -37,8 +40,9 @@ enum class Move {
     Unsupported, // the file system cannot do this kind of move
 };
 
-// What the checks before writing can find, numbered and worded as the system numbers and words it.
-enum class Fault { FolderInTheWay, NameTooLong, NoSpace };
+// What the checks before writing can find, numbered and worded as the system numbers and words it;
+// and a hidden name that could not be found free however often one was drawn.
+enum class Fault { FolderInTheWay, NameTooLong, NoSpace, NameTaken };
 
 // What a link under a name that is opened for reading leads to.
 enum class LinkAtName {
@@ -98,16 +102,22 @@ public:
     static std::int32_t FaultNumber(Fault fault);
     static std::string FaultText(Fault fault);
 
-    // A new staged file, opened for reading and writing in the slot under `shownPath`.
+    // A new staged file, opened for reading and writing in the slot under `shownPath`. Until it is
+    // about to take its name, only its owner may open it (Linux: 0600; no mode is stricter towards
+    // other users, and its owner's later runs must still be able to lock and remove a leftover).
     StagedName CreateStaged(FileSlot& file, const std::string& shownPath);
     // Puts the staged file's bytes on the disk and gives it its hidden name where it has none;
     // from then on it may take an output's name. A failure to write it out is a Failure.
     void Seal(FileSlot& file, StagedName& name);
-    // Right before the staged file takes the name: the attributes of a named file, and those of a
-    // regular file that it replaces: its permission bits, and its owner and group where the
-    // process may set them (on Windows its attributes, the hidden one ended).
-    void CarryAttributes(const std::string& name, FileSlot& file);
-    // The staged file hidden again while it waits for its name (Windows).
+    // Right before the staged file takes the name: the rights of a new file, or, from a regular
+    // file of the user's own that it replaces, its permission bits within 0777, its group, its
+    // access list and its user.* attributes (never set-uid, set-gid or sticky bits, and nothing of
+    // a file that another user owns); on Windows the attributes of the file that it replaces. What
+    // could not be carried is returned, a line each that names the output and the reason; a right
+    // that could not be carried leaves the file to its owner alone.
+    std::vector<std::string> CarryAttributes(const std::string& name, FileSlot& file);
+    // The staged file hidden again while it waits for its name: its owner's alone (Linux), hidden
+    // (Windows).
     void Conceal(FileSlot& file);
     // Lets the memory go that the system caches for a regular file under the name, which is about
     // to be replaced, unless some of it still waits to be written (Linux).
@@ -116,15 +126,20 @@ public:
     // long as the slot holds it; nothing for anything else, or where it cannot be locked.
     void Hold(const std::string& name, FileSlot& holder) const;
 
+    // The moves below serve an output: a failure names the output's path, never a hidden name.
     // from takes the name `to` only while it is free.
     Move RenameIfFree(const std::string& from, const std::string& to);
     // from takes the name `to`, replacing whatever stands there.
-    void RenameOver(const std::string& from, const std::string& to);
+    void RenameOver(const std::string& from, const std::string& to, const std::string& output);
     // The two names swap what they name, in one step.
     Move Exchange(const std::string& first, const std::string& second);
     // A second name for what stands under `existing`; a link itself, not what it leads to.
-    Move Link(const std::string& existing, const std::string& link);
-    void Remove(const std::string& name) noexcept;
+    Move Link(const std::string& existing, const std::string& link, const std::string& output);
+    // from takes the name `to` only while it is free, in one step where the file system can, else
+    // as a link, else in turns with Kuzo's other processes (LockNames): Done, or Taken.
+    Move MoveToFreeName(const std::string& from, const std::string& to);
+    // Empty when the name is gone (or was not there), else the system's reason.
+    std::string Remove(const std::string& name) noexcept;
     // Puts the folder's names on the disk, after outputs took theirs.
     void Sync();
 
@@ -132,6 +147,17 @@ public:
     // a file system whose moves cannot do that in one step. Released with the folder's Unlock.
     void LockNames();
     void UnlockNames() noexcept;
+
+    // Hidden files that a run holds for as long as it lives (Linux: a lock; Windows: a handle that
+    // lets no one else in), so that a later run knows whether the run that made one is gone.
+    // A new one, opened for reading and writing: Done, or Taken when the name exists; a failure
+    // names `shownPath`.
+    Move CreateHeld(const std::string& name, FileSlot& file, const std::string& shownPath);
+    // Opens and holds a regular file of an earlier run that no running process holds; false for
+    // one that a live run holds, or that is gone or is no regular file.
+    bool OpenUnheld(const std::string& name, FileSlot& file);
+    // Removes a file held in the slot, and closes the slot; empty, or the system's reason.
+    std::string RemoveHeld(const std::string& name, FileSlot& file) noexcept;
 
     // Removes the hidden staged files of earlier runs whose process is gone; each one's name and
     // size.
@@ -154,10 +180,15 @@ private:
 // leaves room, and hidden from the usual listings.
 std::string NewHiddenName();
 bool IsHiddenName(const std::string& name);
-// ".kuzo-1f2e3d4c.old": a replaced file's second name while the outputs take theirs. A later run
-// never removes one: where the file system has no hard links, it may be the only name that the
-// replaced file has.
-std::string NewBackupName();
+// A replaced file's second name while the outputs take theirs (".kuzo-1f2e3d4c.old"), and the
+// record beside it that lets a later run settle it (".kuzo-1f2e3d4c.move"): see KeptOldFile.
+struct KeptNames {
+    std::string record;
+    std::string old;
+};
+KeptNames NewKeptNames();
+// The names of a record's pair; nothing for any other name.
+std::optional<KeptNames> KeptNamesOf(const std::string& record);
 
 // Whether two names are the same ignoring letter case, as exFAT folds it (UpCase), letter by
 // letter in UTF-8.

@@ -22,12 +22,21 @@ int Fd(NativeFile native) {
     return static_cast<int>(native);
 }
 
-int OpenAtRetrying(int folder, const char* name, int flags) {
+// A staged file, and a held one, is its owner's alone until it is final.
+constexpr mode_t PrivateMode = 0600;
+
+int OpenAtRetrying(int folder, const char* name, int flags, mode_t mode = PrivateMode) {
     int fd;
     do {
-        fd = ::openat(folder, name, flags | O_CLOEXEC, 0666);
+        fd = ::openat(folder, name, flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// An existing file as a later run looks at it: never through a link, and without blocking, since
+// a FIFO that took the name meanwhile would wait for a writer.
+int OpenExisting(int folder, const char* name) {
+    return OpenAtRetrying(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
 }
 
 // The errors with which a file system says that it cannot make a file without a name (FAT,
@@ -36,9 +45,16 @@ bool CannotBeUnnamed(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
 }
 
-// The errors with which a file system refuses a kind of move that it does not have.
-bool IsUnsupportedMove(int error) {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+// The errors with which a file system refuses a kind of rename that it does not have. EPERM is
+// no such answer: it is a sticky folder, or an immutable file, refusing this very move.
+bool IsUnsupportedRename(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// FAT and FUSE file systems without hard links answer EPERM, as the kernel does for a file system
+// that has no links at all; EMLINK is a file with as many as it may have.
+bool IsUnsupportedLink(int error) {
+    return IsUnsupportedRename(error) || error == EPERM || error == EMLINK;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -69,6 +85,30 @@ int OpenOwnLinkTarget(int folder, const std::string& name, int flags) {
     }
     target.resize(static_cast<std::size_t>(length));
     return OpenAtRetrying(folder, target.c_str(), flags);
+}
+
+bool StillNamed(int folder, const char* name, int fd) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           SameFile(opened, named);
+}
+
+// Creates the file, locked before anything is written into it. A later run that found it in the
+// moment before and took the lock first removes it: then the name leads elsewhere, or nowhere,
+// and the caller tries another name, as for a name that was taken (EEXIST).
+int CreateLocked(int folder, const std::string& name) {
+    const int fd = OpenAtRetrying(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL);
+    if (fd < 0) {
+        return -1;
+    }
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    if (locked && StillNamed(folder, name.c_str(), fd)) {
+        return fd;
+    }
+    ::close(fd);
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -150,7 +190,8 @@ Node Folder::Look(const std::string& name) const {
     if (::fstatat(Fd(native_), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return {};
     }
-    return {KindOf(info.st_mode), S_ISREG(info.st_mode) ? info.st_size : -1};
+    return {KindOf(info.st_mode), S_ISREG(info.st_mode) ? info.st_size : -1,
+            info.st_uid == ::geteuid()};
 }
 
 std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
@@ -215,6 +256,8 @@ std::int32_t Folder::FaultNumber(Fault fault) {
         return EISDIR;
     case Fault::NameTooLong:
         return ENAMETOOLONG;
+    case Fault::NameTaken:
+        return EEXIST;
     case Fault::NoSpace:
         break;
     }
@@ -241,27 +284,15 @@ StagedName Folder::CreateStaged(FileSlot& file, const std::string& shownPath) {
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string hidden = NewHiddenName();
-        const int fd = OpenAtRetrying(Fd(native_), hidden.c_str(), O_RDWR | O_CREAT | O_EXCL);
-        if (fd < 0) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            const int error = errno;
-            ThrowSystemFailure(error, "cannot open '" + shownPath + "' for writing");
-        }
-        // Locked before anything is written into it. A later run that found it in the moment
-        // before and took the lock first removes it: then the name leads elsewhere, or nowhere,
-        // and another name is tried.
-        struct stat mine {};
-        struct stat named {};
-        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-        if (locked && ::fstat(fd, &mine) == 0 &&
-            ::fstatat(Fd(native_), hidden.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            SameFile(mine, named)) {
+        const int fd = CreateLocked(Fd(native_), hidden);
+        if (fd >= 0) {
             file.Adopt(fd, shownPath);
             return {hidden};
         }
-        ::close(fd);
+        if (errno != EEXIST) {
+            const int error = errno;
+            ThrowSystemFailure(error, "cannot open '" + shownPath + "' for writing");
+        }
     }
     ThrowSystemFailure(EEXIST, "cannot open '" + shownPath + "' for writing");
 }
@@ -287,20 +318,6 @@ void Folder::Seal(FileSlot& file, StagedName& name) {
     ThrowSystemFailure(error, "cannot write '" + file.Path() + "'");
 }
 
-void Folder::CarryAttributes(const std::string& name, FileSlot& file) {
-    struct stat old {};
-    if (::fstatat(Fd(native_), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(old.st_mode)) {
-        return;
-    }
-    const int fd = static_cast<int>(file.Native());
-    ::fchmod(fd, old.st_mode & 07777);
-    [[maybe_unused]] const int ignored = ::fchown(fd, old.st_uid, old.st_gid);
-}
-
-// A hidden name is hidden by its dot alone.
-void Folder::Conceal(FileSlot&) {}
-
 void Folder::ForgetCached(const std::string& name) const noexcept {
     ForgetCachedPages(Fd(native_), name);
 }
@@ -309,9 +326,7 @@ void Folder::Hold(const std::string& name, FileSlot& holder) const {
     if (Look(name).kind != FileKind::Regular) {
         return;
     }
-    // Without blocking: a FIFO that took the name meanwhile would wait for a writer.
-    const int fd =
-        OpenAtRetrying(Fd(native_), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    const int fd = OpenExisting(Fd(native_), name.c_str());
     if (fd < 0) {
         return;
     }
@@ -326,17 +341,17 @@ Move Folder::RenameIfFree(const std::string& from, const std::string& to) {
     if (errno == EEXIST) {
         return Move::Taken;
     }
-    if (IsUnsupportedMove(errno)) {
+    if (IsUnsupportedRename(errno)) {
         return Move::Unsupported;
     }
     const int error = errno;
     ThrowSystemFailure(error, "cannot write '" + PathOf(to) + "'");
 }
 
-void Folder::RenameOver(const std::string& from, const std::string& to) {
+void Folder::RenameOver(const std::string& from, const std::string& to, const std::string& output) {
     if (::renameat(Fd(native_), from.c_str(), Fd(native_), to.c_str()) != 0) {
         const int error = errno;
-        ThrowSystemFailure(error, "cannot write '" + PathOf(to) + "'");
+        ThrowSystemFailure(error, "cannot write '" + PathOf(output) + "'");
     }
 }
 
@@ -348,14 +363,14 @@ Move Folder::Exchange(const std::string& first, const std::string& second) {
     if (errno == ENOENT) {
         return Move::Missing;
     }
-    if (IsUnsupportedMove(errno)) {
+    if (IsUnsupportedRename(errno)) {
         return Move::Unsupported;
     }
     const int error = errno;
     ThrowSystemFailure(error, "cannot write '" + PathOf(second) + "'");
 }
 
-Move Folder::Link(const std::string& existing, const std::string& link) {
+Move Folder::Link(const std::string& existing, const std::string& link, const std::string& output) {
     if (::linkat(Fd(native_), existing.c_str(), Fd(native_), link.c_str(), 0) == 0) {
         return Move::Done;
     }
@@ -365,15 +380,18 @@ Move Folder::Link(const std::string& existing, const std::string& link) {
     if (errno == ENOENT) {
         return Move::Missing;
     }
-    if (IsUnsupportedMove(errno) || errno == EMLINK) {
+    if (IsUnsupportedLink(errno)) {
         return Move::Unsupported;
     }
     const int error = errno;
-    ThrowSystemFailure(error, "cannot write '" + PathOf(link) + "'");
+    ThrowSystemFailure(error, "cannot write '" + PathOf(output) + "'");
 }
 
-void Folder::Remove(const std::string& name) noexcept {
-    ::unlinkat(Fd(native_), name.c_str(), 0);
+std::string Folder::Remove(const std::string& name) noexcept {
+    if (::unlinkat(Fd(native_), name.c_str(), 0) != 0 && errno != ENOENT) {
+        return std::strerror(errno);
+    }
+    return {};
 }
 
 void Folder::Sync() {
@@ -404,29 +422,43 @@ void Folder::UnlockNames() noexcept {
     }
 }
 
-std::vector<Folder::Removed> Folder::RemoveUnfinished() {
-    std::vector<Removed> removed;
-    for (const std::string& name : Names()) {
-        if (!IsHiddenName(name) || Look(name).kind != FileKind::Regular) {
-            continue;
-        }
-        const int fd = OpenAtRetrying(Fd(native_), name.c_str(),
-                                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-        if (fd < 0) {
-            continue;
-        }
-        // Its process holds the lock while it lives; a free lock means that it is gone. The name
-        // must still lead to the file that was locked, which a new run may have made meanwhile.
-        struct stat locked {};
-        struct stat named {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 &&
-            ::fstatat(Fd(native_), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            SameFile(locked, named) && ::unlinkat(Fd(native_), name.c_str(), 0) == 0) {
-            removed.push_back({name, locked.st_size});
-        }
-        ::close(fd);
+Move Folder::CreateHeld(const std::string& name, FileSlot& file, const std::string& shownPath) {
+    const int fd = CreateLocked(Fd(native_), name);
+    if (fd >= 0) {
+        file.Adopt(fd, shownPath);
+        return Move::Done;
     }
-    return removed;
+    if (errno == EEXIST) {
+        return Move::Taken;
+    }
+    const int error = errno;
+    ThrowSystemFailure(error, "cannot write '" + shownPath + "'");
+}
+
+bool Folder::OpenUnheld(const std::string& name, FileSlot& file) {
+    if (Look(name).kind != FileKind::Regular) {
+        return false;
+    }
+    const int fd = OpenExisting(Fd(native_), name.c_str());
+    if (fd < 0) {
+        return false;
+    }
+    // Its run holds the lock while it lives; a free lock means that it is gone. The name must
+    // still lead to the file that was locked, which a new run may have made meanwhile.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(Fd(native_), name.c_str(), fd)) {
+        ::close(fd);
+        return false;
+    }
+    file.Adopt(fd, PathOf(name));
+    return true;
+}
+
+std::string Folder::RemoveHeld(const std::string& name, FileSlot& file) noexcept {
+    // Removed while the lock is held: a later run that opened it just before finds the name gone
+    // once it has the lock.
+    std::string why = Remove(name);
+    file.Close();
+    return why;
 }
 
 } // namespace kuzo

@@ -280,6 +280,8 @@ std::int32_t Folder::FaultNumber(Fault fault) {
         return ERROR_ACCESS_DENIED;
     case Fault::NameTooLong:
         return ERROR_FILENAME_EXCED_RANGE;
+    case Fault::NameTaken:
+        return ERROR_FILE_EXISTS;
     case Fault::NoSpace:
         break;
     }
@@ -322,17 +324,22 @@ void Folder::Seal(FileSlot& file, StagedName&) {
     }
 }
 
-void Folder::CarryAttributes(const std::string& name, FileSlot& file) {
+// Attributes give no one rights, so a replaced file passes them on whoever owns it; the new file's
+// access list is the folder's, as for any new file.
+std::vector<std::string> Folder::CarryAttributes(const std::string& name, FileSlot& file) {
     const std::optional<DWORD> old = RegularFileAttributes(WidePathOf(systemPath_, name));
-    SetAttributesOf(file, (old ? *old & KeptAttributes : 0) | NewFileAttributes);
+    if (SetAttributesOf(file, (old ? *old & KeptAttributes : 0) | NewFileAttributes)) {
+        return {};
+    }
+    return {"cannot set the attributes of '" + PathOf(name) +
+            "': " + Win32ErrorText(::GetLastError())};
 }
 
 void Folder::Conceal(FileSlot& file) {
     SetAttributesOf(file, FILE_ATTRIBUTE_HIDDEN);
 }
 
-// Nothing on Windows keeps a file's memory for a file that is about to be replaced, and no later
-// run removes a staged file (it goes with its process).
+// Nothing on Windows keeps a file's memory for a file that is about to be replaced.
 void Folder::ForgetCached(const std::string&) const noexcept {}
 
 void Folder::Hold(const std::string&, FileSlot&) const {}
@@ -349,7 +356,7 @@ Move Folder::RenameIfFree(const std::string& from, const std::string& to) {
     ThrowWin32Failure(error, "cannot write '" + PathOf(to) + "'");
 }
 
-void Folder::RenameOver(const std::string& from, const std::string& to) {
+void Folder::RenameOver(const std::string& from, const std::string& to, const std::string& output) {
     const std::wstring target = WidePathOf(systemPath_, to);
     // A read-only file is replaced too, since the user agreed: it keeps its attribute through the
     // file that replaces it, or gets it back when the move fails.
@@ -363,7 +370,7 @@ void Folder::RenameOver(const std::string& from, const std::string& to) {
         if (old) {
             SetAttributes(target, *old);
         }
-        ThrowWin32Failure(error, "cannot write '" + PathOf(to) + "'");
+        ThrowWin32Failure(error, "cannot write '" + PathOf(output) + "'");
     }
 }
 
@@ -371,7 +378,7 @@ Move Folder::Exchange(const std::string&, const std::string&) {
     return Move::Unsupported;
 }
 
-Move Folder::Link(const std::string& existing, const std::string& link) {
+Move Folder::Link(const std::string& existing, const std::string& link, const std::string& output) {
     if (::CreateHardLinkW(WidePathOf(systemPath_, link).c_str(),
                           WidePathOf(systemPath_, existing).c_str(), nullptr)) {
         return Move::Done;
@@ -388,13 +395,19 @@ Move Folder::Link(const std::string& existing, const std::string& link) {
         error == ERROR_TOO_MANY_LINKS || error == ERROR_ACCESS_DENIED) {
         return Move::Unsupported;
     }
-    ThrowWin32Failure(error, "cannot write '" + PathOf(link) + "'");
+    ThrowWin32Failure(error, "cannot write '" + PathOf(output) + "'");
 }
 
-void Folder::Remove(const std::string& name) noexcept {
+std::string Folder::Remove(const std::string& name) noexcept {
     const std::wstring path = WidePathOf(systemPath_, name);
     SetAttributes(path, 0); // a read-only file cannot be removed
-    ::DeleteFileW(path.c_str());
+    if (!::DeleteFileW(path.c_str())) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) {
+            return Win32ErrorText(error);
+        }
+    }
+    return {};
 }
 
 // NTFS journals the folder's names; there is no call that puts one folder's names on the disk.
@@ -405,8 +418,43 @@ void Folder::LockNames() {}
 
 void Folder::UnlockNames() noexcept {}
 
-std::vector<Folder::Removed> Folder::RemoveUnfinished() {
-    return {};
+Move Folder::CreateHeld(const std::string& name, FileSlot& file, const std::string& shownPath) {
+    const HANDLE held =
+        ::CreateFileW(WidePathOf(systemPath_, name).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                      ShareAll, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (IsTakenError(error)) {
+            return Move::Taken;
+        }
+        ThrowWin32Failure(error, "cannot write '" + shownPath + "'");
+    }
+    file.Adopt(reinterpret_cast<NativeFile>(held), shownPath);
+    return Move::Done;
+}
+
+// A run holds its hidden files open for writing while it lives, and its handles close however it
+// ends. Opened here so that no one else may write, such a file cannot be opened while they are
+// open; one that is marked for deletion cannot be opened at all, and is as good as gone.
+bool Folder::OpenUnheld(const std::string& name, FileSlot& file) {
+    if (Look(name).kind != FileKind::Regular) {
+        return false;
+    }
+    const HANDLE opened =
+        ::CreateFileW(WidePathOf(systemPath_, name).c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    file.Adopt(reinterpret_cast<NativeFile>(opened), PathOf(name));
+    return true;
+}
+
+std::string Folder::RemoveHeld(const std::string&, FileSlot& file) noexcept {
+    const bool marked = MarkForDeletion(file, true);
+    const DWORD error = marked ? ERROR_SUCCESS : ::GetLastError();
+    file.Close();
+    return marked ? std::string() : Win32ErrorText(error);
 }
 
 } // namespace kuzo

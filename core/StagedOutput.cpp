@@ -20,7 +20,7 @@ void StagedOutput::Seal() {
 }
 
 Move StagedOutput::Take() {
-    folder_->CarryAttributes(name_, file_);
+    uncarried_ = folder_->CarryAttributes(name_, file_);
     const Move moved = replace_ ? TakeReplacing() : TakeFree();
     if (moved == Move::Taken) {
         folder_->Conceal(file_);
@@ -28,34 +28,17 @@ Move StagedOutput::Take() {
     return moved;
 }
 
-// Where the file system cannot take a name only while it is free in one step (FAT, exFAT and
-// other FUSE file systems have neither the no-replace move nor hard links), Kuzo's processes take
-// turns at looking and moving.
 Move StagedOutput::TakeFree() {
-    Move moved = folder_->RenameIfFree(staged_.hidden, name_);
-    if (moved == Move::Unsupported) {
-        moved = folder_->Link(staged_.hidden, name_);
-        if (moved == Move::Done) {
-            folder_->Remove(staged_.hidden);
-        }
+    if (folder_->MoveToFreeName(staged_.hidden, name_) != Move::Done) {
+        return Move::Taken;
     }
-    if (moved == Move::Unsupported) {
-        folder_->LockNames();
-        if (folder_->Look(name_).kind != FileKind::Missing) {
-            return Move::Taken;
-        }
-        folder_->RenameOver(staged_.hidden, name_);
-        moved = Move::Done;
-    }
-    if (moved == Move::Done) {
-        staged_.hidden.clear();
-        took_ = Took::Created;
-    }
-    return moved == Move::Done ? Move::Done : Move::Taken;
+    staged_.hidden.clear();
+    took_ = Took::Created;
+    return Move::Done;
 }
 
 // The replaced file stays reachable until the output is settled: swapped under the staged name in
-// one step where the file system can, else kept under a second name.
+// one step where the file system can, else kept under a second name, with a record of it.
 Move StagedOutput::TakeReplacing() {
     if (folder_->Look(name_).kind == FileKind::Missing && TakeFree() == Move::Done) {
         return Move::Done;
@@ -66,24 +49,57 @@ Move StagedOutput::TakeReplacing() {
         took_ = Took::Exchanged;
         return Move::Done;
     }
+    // Held only while a swap may put the old file under the staged name. A file system through
+    // FUSE that removes or replaces a name of an open file hides the file under a name of its own
+    // instead, and with hard links that may be any of the file's names.
+    replaced_.Close();
     if (exchanged == Move::Missing && TakeFree() == Move::Done) {
         return Move::Done;
     }
-    backup_ = NewBackupName();
-    if (folder_->Link(name_, backup_) != Move::Done) {
-        // No hard links either: the replaced file steps aside to the second name.
-        folder_->RenameOver(name_, backup_);
-    }
+    StepAside();
     try {
-        folder_->RenameOver(staged_.hidden, name_);
+        folder_->RenameOver(staged_.hidden, name_, name_);
     } catch (...) {
-        folder_->RenameOver(backup_, name_);
-        backup_.clear();
+        UndoStepAside();
         throw;
     }
     staged_.hidden.clear();
     took_ = Took::BackedUp;
     return Move::Done;
+}
+
+// A second name keeps the old file under its own name too until the new one takes it, but only a
+// file of the user's own: in a folder with the sticky bit, a second name of another user's file
+// could not be removed again. Otherwise, and without hard links, the old file steps aside.
+void StagedOutput::StepAside() {
+    kept_.Record(*folder_, name_, staged_.hidden);
+    try {
+        linked_ = folder_->Look(name_).ownedByUser &&
+                  folder_->Link(name_, kept_.Name(), name_) == Move::Done;
+        if (!linked_) {
+            folder_->RenameOver(name_, kept_.Name(), name_);
+        }
+    } catch (...) {
+        kept_.Drop();
+        throw;
+    }
+}
+
+// The new file did not take the name: the old file has it alone again, and its record goes. What
+// cannot be given back stays recorded, for a later run to settle.
+void StagedOutput::UndoStepAside() noexcept {
+    try {
+        if (linked_) {
+            if (!folder_->Remove(kept_.Name()).empty()) {
+                return;
+            }
+        } else {
+            folder_->RenameOver(kept_.Name(), name_, name_);
+        }
+    } catch (...) {
+        return;
+    }
+    kept_.Drop();
 }
 
 void StagedOutput::Restore() noexcept {
@@ -98,14 +114,18 @@ void StagedOutput::Restore() noexcept {
             break;
         case Took::BackedUp:
             StepBackToAHiddenName();
-            folder_->RenameOver(backup_, name_);
-            backup_.clear();
+            folder_->RenameOver(kept_.Name(), name_, name_);
+            kept_.Drop();
             break;
         case Took::Nothing:
             break;
         }
     } catch (...) {
-        // What could not be given back stays where it is, under its hidden name.
+        // What could not be given back stays where it is, under its hidden name; an old file
+        // stays recorded.
+    }
+    if (took_ != Took::Nothing) {
+        folder_->Conceal(file_);
     }
     took_ = Took::Nothing;
 }
@@ -115,28 +135,46 @@ void StagedOutput::Restore() noexcept {
 void StagedOutput::StepBackToAHiddenName() {
     const std::string hidden = NewHiddenName();
     try {
-        folder_->RenameOver(name_, hidden);
+        folder_->RenameOver(name_, hidden, name_);
     } catch (...) {
         folder_->Remove(name_);
         return;
     }
     staged_.hidden = hidden;
-    folder_->Conceal(file_);
 }
 
-void StagedOutput::Settle() noexcept {
+std::string StagedOutput::RemoveOldFile() noexcept {
+    // After a swap the staged name holds the old file; else its second name does, if any.
+    std::string old;
     if (took_ == Took::Exchanged) {
-        folder_->Remove(staged_.hidden);
-        staged_.hidden.clear();
+        old = staged_.hidden;
+    } else if (took_ == Took::BackedUp) {
+        old = kept_.Name();
     }
-    if (!backup_.empty()) {
-        folder_->Remove(backup_);
-        backup_.clear();
+    if (old.empty()) {
+        return {};
     }
+    if (const std::string why = folder_->Remove(old); !why.empty()) {
+        return OldCopyNotRemoved(*folder_, old, name_, why);
+    }
+    oldFileRemoved_ = true;
+    return {};
+}
+
+std::string StagedOutput::Settle(bool keepRecord) noexcept {
+    std::string why;
+    if (oldFileRemoved_ && !keepRecord) {
+        why = kept_.Drop();
+    }
+    kept_.Leave();
+    oldFileRemoved_ = false;
     took_ = Took::Nothing;
+    // Under the staged name an old file that could not be removed may wait for a later run.
+    staged_.hidden.clear();
     file_.Close();
     replaced_.Close();
     folder_ = nullptr;
+    return why;
 }
 
 void StagedOutput::Discard() noexcept {
@@ -144,6 +182,7 @@ void StagedOutput::Discard() noexcept {
         return;
     }
     Restore();
+    kept_.Leave();
     file_.Close();
     replaced_.Close();
     if (!staged_.hidden.empty()) {

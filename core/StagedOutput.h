@@ -7,8 +7,10 @@
 
 #include "core/FileSlot.h"
 #include "core/Folder.h"
+#include "core/KeptOldFile.h"
 
 #include <string>
+#include <vector>
 
 namespace kuzo {
 
@@ -34,11 +36,20 @@ public:
     // Gives the sealed output its name: Done, or Taken when it may not replace and something took
     // the name meanwhile, which then changed nothing.
     Move Take();
+    // What the last Take could not carry onto the new file (see Folder::CarryAttributes).
+    const std::vector<std::string>& UncarriedAttributes() const { return uncarried_; }
     // Gives the name back to what it named before the Take; the output is then ready for another
     // Take, as before it.
     void Restore() noexcept;
-    // Once every output of the conversion took its name: lets go of what a Restore would need.
-    void Settle() noexcept;
+    // Once every output of the conversion took its name and the names are on the disk: removes
+    // the replaced file's second name, which a Restore would have needed. Empty, or the line that
+    // says what could not be removed; a later run in the folder removes it then.
+    std::string RemoveOldFile() noexcept;
+    // Whether a record tells a later run about the old file (see KeptOldFile).
+    bool HasRecord() const { return kept_.IsRecorded(); }
+    // Lets go of the output: its record goes once the old file is gone, unless `keepRecord`.
+    // Empty, or the line that says why the record could not be removed.
+    std::string Settle(bool keepRecord) noexcept;
     // Removes the unfinished file, giving the name back first if it was taken. Discarding nothing
     // does nothing.
     void Discard() noexcept;
@@ -49,6 +60,8 @@ private:
     // The ways of taking the name, tried in this order as the file system allows.
     Move TakeFree();
     Move TakeReplacing();
+    void StepAside();
+    void UndoStepAside() noexcept;
     void StepBackToAHiddenName();
 
     Folder* folder_ = nullptr;
@@ -56,7 +69,10 @@ private:
     FileSlot replaced_; // the replaced file, locked while a Restore may still need it
     std::string name_;
     StagedName staged_;
-    std::string backup_; // a second name of the replaced file, where the Take made one
+    KeptOldFile kept_;    // the replaced file under a second name, where the Take made one
+    bool linked_ = false; // the second name is a link, and the old file kept its own until the Take
+    bool oldFileRemoved_ = false;
+    std::vector<std::string> uncarried_;
     bool replace_ = false;
     Took took_ = Took::Nothing;
 };

@@ -16,6 +16,9 @@ struct CliRun {
     bool stdoutClosed = false;
     bool stdoutBroken = false;       // a pipe whose reading end is closed, as after `| head -2`
     std::int64_t fileSizeLimit = -1; // RLIMIT_FSIZE in bytes; -1: none
+    // POSIX: a program that starts kuzo-cli, and its arguments before kuzo-cli's path (strace,
+    // which puts a fault into a system call); empty: kuzo-cli itself.
+    std::vector<std::string> under{};
 };
 
 struct CliResult {

@@ -76,7 +76,8 @@ struct Child {
 
 // Starts kuzo-cli with the given descriptors as its standard output and error (-1: closed).
 Child Spawn(const CliRun& run, int out, int err) {
-    std::vector<std::string> args{CliProgramPath()};
+    std::vector<std::string> args = run.under;
+    args.push_back(CliProgramPath());
     args.insert(args.end(), run.args.begin(), run.args.end());
     std::vector<char*> argv;
     for (std::string& arg : args) {
@@ -103,11 +104,11 @@ Child Spawn(const CliRun& run, int out, int err) {
         if (run.fileSizeLimit >= 0) {
             const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit),
                                static_cast<rlim_t>(run.fileSizeLimit)};
-            // Ignored, so that a write past the limit fails with EFBIG instead of ending it.
-            ::signal(SIGXFSZ, SIG_IGN);
+            // SIGXFSZ keeps its default, which ends a program: kuzo-cli must ignore it itself.
+            ::signal(SIGXFSZ, SIG_DFL);
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
-        ::execv(argv[0], argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     if (!terminal) {

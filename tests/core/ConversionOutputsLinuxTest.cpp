@@ -5,6 +5,7 @@
 #include "tests/core/StagedWrite.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempDir.h"
 
 #include <fcntl.h>
@@ -94,6 +95,75 @@ TEST(ConversionOutputsDeathTest, WithoutUnnamedFilesAHiddenNameStandsInAndIsRemo
                 ::testing::ExitedWithCode(0), "");
 }
 
+struct StagedRow {
+    const char* name;
+    bool withoutProc; // the staged file has a hidden name, since /proc cannot name it later
+    mode_t old;       // the mode of the user's own file that it replaces; 0: none
+};
+
+void PrintTo(const StagedRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+// Death tests, in part: a row without /proc runs in a child.
+class StagedFileDeathTest : public ::testing::TestWithParam<StagedRow> {};
+
+// Whether, while the copy runs, the staged file is its owner's alone, so that another user who
+// watches the folder cannot open it under its hidden name; and whether it has its final mode
+// once it has its name, which lets the other user read what it lets read.
+bool PrivateUntilNamed(const StagedRow& row, const TempDir& dir, const test::OtherUser& other) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const std::string path = dir.Path("x.wad");
+    if (row.old != 0) {
+        test::WriteFile(path, std::string("old"));
+        ::chmod(path.c_str(), row.old);
+    }
+    ConversionOutputs outputs;
+    outputs.Open(dir.Dir());
+    FileSlot& file = outputs.Begin("x.wad", true);
+    file.WriteAll(std::string("new bytes"));
+    struct stat during {};
+    bool fine =
+        ::fstat(static_cast<int>(file.Native()), &during) == 0 && (during.st_mode & 07777) == 0600;
+    EXPECT_EQ(during.st_mode & 07777, 0600u);
+    bool named = false;
+    for (const std::string& name : Listing(dir.Dir())) {
+        if (IsHiddenName(name)) {
+            named = true;
+            fine = fine && !other.CanRead(dir.Path(name));
+        }
+    }
+    fine = fine && named == row.withoutProc;
+    fine = fine && !outputs.Commit();
+    const mode_t final = row.old != 0 ? row.old : 0666 & ~mask;
+    struct stat after {};
+    return fine && ::stat(path.c_str(), &after) == 0 && (after.st_mode & 07777) == final &&
+           other.CanRead(path) == ((final & 004) != 0) && test::ReadText(path) == "new bytes";
+}
+
+TEST_P(StagedFileDeathTest, IsPrivateUntilItTakesItsNameAndItsFinalMode) {
+    test::OtherUser other;
+    KUZO_SKIP_UNLESS_MADE(other);
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Dir().c_str(), 0755), 0);
+    if (!GetParam().withoutProc) {
+        EXPECT_TRUE(PrivateUntilNamed(GetParam(), dir, other));
+        return;
+    }
+    EXPECT_EXIT(WithoutProc([&] { return PrivateUntilNamed(GetParam(), dir, other); }),
+                ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, StagedFileDeathTest,
+    ::testing::Values(StagedRow{"NewWithoutAName", false, 0},
+                      StagedRow{"ReplacingAFileThatAllReadWithoutAName", false, 0644},
+                      StagedRow{"NewUnderAHiddenName", true, 0},
+                      StagedRow{"ReplacingAFileThatAllReadUnderAHiddenName", true, 0644},
+                      StagedRow{"ReplacingAPrivateFileUnderAHiddenName", true, 0600}),
+    test::RowName());
+
 struct LeftoverRow {
     const char* name;
     std::string file; // the name of the file that an earlier run left
@@ -140,6 +210,34 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftoverRow{"AReplacedFilesSecondName", ".kuzo-0badf00d.old", false, false},
                       LeftoverRow{"OfAnotherProgram", ".kuzo-settings.part", false, false}),
     test::RowName());
+
+// A kept old file of another user's run, or one that another user planted with a record to make
+// the user's run move it, is that user's to settle: nothing of it is touched.
+TEST(KeptOldFileRecord, OfAnotherUserIsLeftAlone) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving files to another user needs root";
+    }
+    TempDir dir;
+    test::WriteFile(dir.Path("x.wad"), std::string("theirs"));
+    Folder folder;
+    folder.Open(dir.Dir());
+    KeptOldFile kept;
+    kept.Record(folder, "x.wad", NewHiddenName());
+    ASSERT_EQ(::rename(dir.Path("x.wad").c_str(), dir.Path(kept.Name()).c_str()), 0);
+    kept.Leave();
+    const Names left = Listing(dir.Dir());
+    for (const std::string& name : left) {
+        ASSERT_EQ(::chown(dir.Path(name).c_str(), 65534, 65534), 0);
+    }
+
+    Folder later;
+    later.Open(dir.Dir());
+    const SettledFiles settled = SettleKeptOldFiles(later);
+
+    EXPECT_TRUE(settled.restored.empty());
+    EXPECT_TRUE(settled.problems.empty());
+    EXPECT_EQ(Listing(dir.Dir()), left);
+}
 
 } // namespace
 } // namespace kuzo

@@ -169,7 +169,15 @@ TEST(HiddenNames, AreShortAndKnownAgain) {
     const std::string hidden = NewHiddenName();
     EXPECT_TRUE(IsHiddenName(hidden)) << hidden;
     EXPECT_EQ(hidden.size(), 19u);
-    EXPECT_FALSE(IsHiddenName(NewBackupName()));
+    const KeptNames kept = NewKeptNames();
+    EXPECT_FALSE(IsHiddenName(kept.old));
+    EXPECT_FALSE(IsHiddenName(kept.record));
+    // A record's name leads to its old file's, and to nothing else.
+    ASSERT_TRUE(KeptNamesOf(kept.record));
+    EXPECT_EQ(KeptNamesOf(kept.record)->old, kept.old);
+    EXPECT_EQ(kept.old.substr(0, 14), kept.record.substr(0, 14));
+    EXPECT_FALSE(KeptNamesOf(kept.old));
+    EXPECT_FALSE(KeptNamesOf(hidden));
     EXPECT_FALSE(IsHiddenName(".kuzo-0BADF00D.part"));
     EXPECT_FALSE(IsHiddenName("x.kuzo-0badf00d.part"));
 }
