@@ -3,6 +3,7 @@
 // output's name that the other user planted passes on none of its rights; the user's own files
 // pass on theirs within 0777, with their access list and their user.* attributes; set-uid,
 // set-gid and sticky bits never pass. Needs root, to make the users.
+#include "convert/BatchFiles.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
@@ -165,6 +166,64 @@ INSTANTIATE_TEST_SUITE_P(
                       PlantedRow{"OwnSetGidScriptThatTheGroupWrites", Pack, false, 02770, 0770},
                       PlantedRow{"OwnPrivateWad", WadName, false, 0640, 0640}),
     test::RowName());
+
+struct KeptRow {
+    const char* name;
+    std::vector<std::string> options; // before the obb
+    bool asked;                       // the question is shown, with the note of its answer
+};
+
+void PrintTo(const KeptRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ScriptsThatAnotherUserPlanted : public TwoUsers,
+                                      public ::testing::WithParamInterface<KeptRow> {};
+
+// The other user's scripts are never taken for the user's own, not even one that holds exactly
+// the bytes that Kuzo would write: both are existing files, named in the question, and a run
+// that does not agree to replace them (no terminal to ask on, or --no-overwrite) keeps them as
+// they are and writes nothing.
+TEST_P(ScriptsThatAnotherUserPlanted, AreAskedAboutAndKeptUnlessTheUserAgrees) {
+    ShareFolder(02775);
+    test::WriteFile(dir + Unpack, UnpackScript(WadName));
+    other.Own(dir + Unpack, 0666);
+    Plant(Pack, other, 06777);
+    std::vector<std::string> command{test::CliProgramPath(), "extract"};
+    command.insert(command.end(), GetParam().options.begin(), GetParam().options.end());
+    command.push_back("x.obb");
+
+    const test::UserRun run = user.Run(command, dir);
+
+    EXPECT_EQ(run.status, 1) << run.said;
+    EXPECT_EQ(run.said.find(Unpack + "\n" + Pack) != std::string::npos, GetParam().asked)
+        << run.said;
+    EXPECT_EQ(test::Listing(dir), (Names{Pack, Unpack, "x.obb"}));
+    EXPECT_EQ(test::ReadText(dir + Unpack), UnpackScript(WadName));
+    EXPECT_EQ(Stat(dir + Unpack).st_uid, other.Uid());
+    EXPECT_EQ(test::ReadText(dir + Pack), "planted");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ScriptsThatAnotherUserPlanted,
+                         ::testing::Values(KeptRow{"WithoutATerminal", {}, true},
+                                           KeptRow{"NoOverwrite", {"--no-overwrite"}, false}),
+                         test::RowName());
+
+// A folder that the user may read but not write: check says so, in the words with which the
+// extraction then fails, instead of promising an extraction without a warning.
+TEST_F(TwoUsers, CheckSaysWhatTheExtractionMeetsInAFolderTheUserCannotWrite) {
+    const test::UserRun check = user.Run({test::CliProgramPath(), "check", "x.obb"}, dir);
+    EXPECT_EQ(check.status, 1) << check.said;
+    const std::string refusal = "cannot open '" + WadName + "' for writing: Permission denied";
+    EXPECT_NE(check.said.find("Check: " + refusal + "\nCheck: would not extract\n"),
+              std::string::npos)
+        << check.said;
+
+    const test::UserRun extract = user.Run({test::CliProgramPath(), "extract", "x.obb"}, dir);
+    EXPECT_EQ(extract.status, 3) << extract.said;
+    EXPECT_NE(extract.said.find(refusal), std::string::npos) << extract.said;
+    EXPECT_EQ(test::Listing(dir), Names{"x.obb"});
+}
 
 struct RefusedRow {
     const char* name;
