@@ -190,7 +190,8 @@ TEST_F(GuiWindowLayout, NewLinesDoNotScrollTheLog) {
 }
 
 // What the log tells and does for the window's behaviour, which keeps a conversion's newest line in
-// view: whether its last line shows, and scrolling to it.
+// view: whether its last line shows, and scrolling to it. The scroll comes when the window's loop
+// next runs, once for the lines that came before it.
 TEST_F(GuiWindowLayout, TheLogTellsWhetherItsLastLineShowsAndScrollsToIt) {
     EXPECT_TRUE(window.LogShowsLastLine()) << "the About text fits";
     for (int i = 0; i < 60; ++i) {
@@ -199,8 +200,17 @@ TEST_F(GuiWindowLayout, TheLogTellsWhetherItsLastLineShowsAndScrollsToIt) {
     EXPECT_FALSE(window.LogShowsLastLine()) << "new lines are added out of view";
     window.ShowLastLogLine();
     EXPECT_TRUE(window.LogShowsLastLine());
+    for (int i = 60; i < 65; ++i) {
+        window.AddLogLine("line " + std::to_string(i));
+        EXPECT_TRUE(window.LogShowsLastLine()) << "the scroll asked for brings line " << i;
+        window.ShowLastLogLine();
+    }
+    QCoreApplication::processEvents();
     QScrollBar* scroll = Log()->verticalScrollBar();
     EXPECT_EQ(scroll->value(), scroll->maximum());
+    const QRect last = Log()->visualItemRect(Log()->item(Log()->count() - 1));
+    EXPECT_TRUE(last.top() >= 0 && last.bottom() < Log()->viewport()->height())
+        << "line 64 is in view";
     scroll->setValue(scroll->maximum() - 1); // a user who scrolls up by one line
     EXPECT_FALSE(window.LogShowsLastLine());
     window.ClearLogLines();

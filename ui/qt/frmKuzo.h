@@ -10,10 +10,11 @@
 #include <array>
 #include <functional>
 
-class QListWidget;
 class QPushButton;
 
 namespace kuzo::ui {
+
+class LogList;
 
 class frmKuzo : public QWidget, public WindowView {
     Q_OBJECT
@@ -70,7 +71,7 @@ private:
 
     std::array<QPushButton*, 2> cmdSelectFile{};
     QPushButton* cmdHelp = nullptr;
-    QListWidget* lstLog = nullptr;
+    LogList* lstLog = nullptr;
 
     OpenFileDialog::Presenter presenter_;
     LinkOpener openLink_;
