@@ -15,6 +15,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -161,8 +162,8 @@ void frmKuzo::LayOut() {
         captionRoom = {std::max(captionRoom.width, needed.width()),
                        std::max(captionRoom.height, needed.height())};
     }
-    // Qt's sizes are pixels at 96 dpi, which it scales to the screen itself.
-    const WindowLayout layout = LayOutWindow(captionRoom, BaseDpi);
+    // Qt's sizes are pixels at 96 dpi, which it scales to the screen itself, and so are its fonts'.
+    const WindowLayout layout = LayOutWindow(captionRoom, BaseDpi, QFontInfo(font()).pixelSize());
     for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
         Buttons()[i]->setGeometry(ToQRect(layout.buttons[i]));
     }

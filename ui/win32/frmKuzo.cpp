@@ -210,7 +210,7 @@ void frmKuzo::LayOut(UINT dpi) {
         captions[i] = WindowText(Buttons()[i]);
     }
     const WindowLayout layout =
-        LayOutWindow(CaptionRoom(captions, font_, dpi), static_cast<int>(dpi));
+        LayOutWindow(CaptionRoom(captions, font_, dpi), static_cast<int>(dpi), FontPixels(font_));
     const auto place = [](HWND control, const LayoutRect& at) {
         ::SetWindowPos(control, nullptr, at.left, at.top, at.width, at.height,
                        SWP_NOZORDER | SWP_NOACTIVATE);
@@ -481,6 +481,12 @@ LRESULT frmKuzo::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    case WM_SETTINGCHANGE:
+        // A new message font in the desktop's settings: the window takes it, and its sizes.
+        if (wParam == SPI_SETNONCLIENTMETRICS) {
+            LayOut(dpi_);
+        }
+        break;
     case WM_CLOSE:
         if (behaviour_->RequestClose()) {
             ::DestroyWindow(hwnd_);
