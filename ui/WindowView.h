@@ -29,6 +29,11 @@ public:
     virtual void ShowLastLogLine() = 0;
     // A modal box over the window; returns the button pressed, Cancel for a box closed otherwise.
     virtual Answer ShowBox(const Message& message) = 0;
+    // A modal box with the message's title and text and an OK button that shows one log line
+    // whole, however long: it wraps the line at any character where no space is left to wrap at,
+    // to stay within the screen, and its text can be selected. A message box wraps only between
+    // words.
+    virtual void ShowLineBox(const Message& message) = 0;
     // Answers the box or dialog that is open, if one is, as its Esc would.
     virtual void CloseOpenBox() = 0;
     virtual void SetBusyPointer(bool busy) = 0;

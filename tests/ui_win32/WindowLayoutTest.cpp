@@ -116,31 +116,6 @@ TEST_F(WindowTest, GuiWin32ScalesTheLayoutToTheDpiOfItsMonitor) {
     EXPECT_EQ(log.bottom - log.top, 413);
 }
 
-// The desktop's message font in this size while it lives, for this session only, as its settings
-// give it; the window hears of each change as every window does.
-class MessageFontSize {
-public:
-    MessageFontSize(HWND window, int points) : window_(window) {
-        original_.cbSize = sizeof original_;
-        ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof original_, &original_, 0);
-        NONCLIENTMETRICSW larger = original_;
-        larger.lfMessageFont.lfHeight = -::MulDiv(points, 96, 72);
-        Set(larger);
-    }
-    MessageFontSize(const MessageFontSize&) = delete;
-    MessageFontSize& operator=(const MessageFontSize&) = delete;
-    ~MessageFontSize() { Set(original_); }
-
-private:
-    void Set(NONCLIENTMETRICSW& metrics) {
-        ::SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-        ::SendMessageW(window_, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
-    }
-
-    HWND window_;
-    NONCLIENTMETRICSW original_{};
-};
-
 // The share of a long line that the log shows across, in the font that it shows the line in.
 double LogShare(HWND log) {
     const std::wstring line = L"FName: main.___.com.tarnwhistle.android.obb ";

@@ -41,6 +41,7 @@ public:
     std::string caption;
     std::vector<std::string> lines;
     std::vector<Message> boxes;
+    std::vector<Message> lineBoxes;
     std::vector<OpenFileDialog> dialogs;
     std::vector<std::string> links;
     bool commandsEnabled = true;
@@ -64,6 +65,7 @@ public:
     bool LogShowsLastLine() override { return lines.size() <= topLine + VisibleLines; }
     void ShowLastLogLine() override;
     Answer ShowBox(const Message& message) override;
+    void ShowLineBox(const Message& message) override { lineBoxes.push_back(message); }
     void CloseOpenBox() override { ++closeOpenBoxCalls; }
     void SetBusyPointer(bool on) override { busy = on; }
     void EnableCommands(bool enabled) override { commandsEnabled = enabled; }

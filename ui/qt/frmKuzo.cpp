@@ -4,6 +4,7 @@
 #include "ui/WindowLayout.h"
 #include "ui/qt/DisplayText.h"
 #include "ui/qt/FileDialog.h"
+#include "ui/qt/LineBox.h"
 #include "ui/qt/LogList.h"
 #include "ui/qt/MessageBox.h"
 #include "ui/qt/OpenLink.h"
@@ -206,6 +207,10 @@ std::string frmKuzo::SelectedLine() const {
 
 Answer frmKuzo::ShowBox(const Message& message) {
     return ShowMessageBox(this, message);
+}
+
+void frmKuzo::ShowLineBox(const Message& message) {
+    kuzo::ui::ShowLineBox(this, message);
 }
 
 void frmKuzo::CloseOpenBox() {

@@ -7,6 +7,7 @@
 #include "ui/win32/DisplayText.h"
 #include "ui/win32/Dpi.h"
 #include "ui/win32/FileDialog.h"
+#include "ui/win32/LineBox.h"
 #include "ui/win32/MessageBox.h"
 #include "ui/win32/OpenBox.h"
 #include "ui/win32/OpenLink.h"
@@ -343,6 +344,12 @@ Answer frmKuzo::ShowBox(const Message& message) {
     const Answer answer = ShowMessageBox(hwnd_, message);
     openBox_.reset();
     return answer;
+}
+
+void frmKuzo::ShowLineBox(const Message& message) {
+    openBox_ = message.buttons;
+    win32::ShowLineBox(hwnd_, message, dpi_);
+    openBox_.reset();
 }
 
 void frmKuzo::CloseOpenBox() {

@@ -70,6 +70,7 @@ public:
     bool LogShowsLastLine() override;
     void ShowLastLogLine() override;
     Answer ShowBox(const Message& message) override;
+    void ShowLineBox(const Message& message) override;
     void CloseOpenBox() override;
     void SetBusyPointer(bool busy) override;
     void EnableCommands(bool enabled) override;
