@@ -23,9 +23,11 @@ public:
     // scroll bar.
     virtual void AddLogLine(const std::string& text) = 0;
     virtual void ClearLogLines() = 0;
-    // Whether the list's last line is in view (true for an empty list).
+    // Whether the list's last line is in view (true for an empty list), or comes into view with a
+    // scroll that ShowLastLogLine has asked for.
     virtual bool LogShowsLastLine() = 0;
-    // Scrolls the list so that its last line is in view.
+    // Scrolls the list so that its last line is in view. A view may scroll once for the lines that
+    // its loop hands it together, after the last of them.
     virtual void ShowLastLogLine() = 0;
     // A modal box over the window; returns the button pressed, Cancel for a box closed otherwise.
     virtual Answer ShowBox(const Message& message) = 0;
