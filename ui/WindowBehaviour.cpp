@@ -97,7 +97,7 @@ void WindowBehaviour::DoubleClickLine(const std::string& line) {
         view_.OpenLink(line);
         break;
     case LineAction::ShowLine:
-        view_.ShowBox(LineBox(line));
+        view_.ShowLineBox(LineBox(line));
         break;
     case LineAction::Nothing:
         break;

@@ -1,7 +1,8 @@
 // Where the window's controls stand, for every toolkit: the first version's pixel places at 96 dpi
-// (its twips divided by 15), scaled to the window's dpi, with the buttons widened and heightened to
-// their captions (and the log and the window with them, keeping the margins) when the font needs
-// more room than they had, as a larger text size in the desktop's settings does.
+// (its twips divided by 15) in the default font, scaled to the window's dpi, and further with a
+// font larger than the default, as a dialog's sizes in dialog units grow with its font, so that the
+// log shows as much of a line in any font. Where a font's captions still need more room than the
+// buttons have, the buttons widen and heighten to them, and the log and the window with them.
 #pragma once
 
 #include <array>
@@ -34,12 +35,16 @@ struct WindowLayout {
 
 // The scale of every size of the layout: 96 at 100 %.
 inline constexpr int BaseDpi = 96;
+// The size of the default font, 9 points, as the height of its letters' em in pixels at BaseDpi:
+// the font of dialogs on Windows (Segoe UI 9) and Qt's own (Sans Serif 9).
+inline constexpr int DefaultFontPixels = 12;
 
 // A length in pixels at BaseDpi, at the given dpi, rounded to the nearest pixel.
 int Scaled(int pixels, int dpi);
 
 // captionRoom: what the largest caption needs inside a button, its border and padding included, in
-// pixels at dpi; each button takes the larger of that and its size of the first version.
-WindowLayout LayOutWindow(LayoutSize captionRoom, int dpi);
+// pixels at dpi; fontPixels: the em of the window's font in pixels at dpi. A font no larger than
+// the default keeps the first version's sizes at the dpi.
+WindowLayout LayOutWindow(LayoutSize captionRoom, int dpi, int fontPixels);
 
 } // namespace kuzo::ui

@@ -23,12 +23,19 @@ public:
     // scroll bar.
     virtual void AddLogLine(const std::string& text) = 0;
     virtual void ClearLogLines() = 0;
-    // Whether the list's last line is in view (true for an empty list).
+    // Whether the list's last line is in view (true for an empty list), or comes into view with a
+    // scroll that ShowLastLogLine has asked for.
     virtual bool LogShowsLastLine() = 0;
-    // Scrolls the list so that its last line is in view.
+    // Scrolls the list so that its last line is in view. A view may scroll once for the lines that
+    // its loop hands it together, after the last of them.
     virtual void ShowLastLogLine() = 0;
     // A modal box over the window; returns the button pressed, Cancel for a box closed otherwise.
     virtual Answer ShowBox(const Message& message) = 0;
+    // A modal box with the message's title and text and an OK button that shows one log line
+    // whole, however long: it wraps the line at any character where no space is left to wrap at,
+    // to stay within the screen, and its text can be selected. A message box wraps only between
+    // words.
+    virtual void ShowLineBox(const Message& message) = 0;
     // Answers the box or dialog that is open, if one is, as its Esc would.
     virtual void CloseOpenBox() = 0;
     virtual void SetBusyPointer(bool busy) = 0;

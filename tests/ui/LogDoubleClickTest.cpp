@@ -66,11 +66,12 @@ TEST_P(GuiLogLine, FollowsTheLinkRule) {
     EXPECT_EQ(openedLinks, row.outcome == Outcome::Link ? QStringList{row.shown} : QStringList{});
     ASSERT_EQ(boxes.size(), row.outcome == Outcome::Box ? 1U : 0U);
     if (!boxes.empty()) {
+        // Markup shows as it is written: the text is plain text.
         EXPECT_EQ(boxes[0].text, row.shown);
+        EXPECT_TRUE(boxes[0].showsLineWhole);
         EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
-        EXPECT_EQ(boxes[0].icon, QMessageBox::NoIcon);
+        EXPECT_EQ(boxes[0].defaultButton, QMessageBox::Ok);
         EXPECT_EQ(boxes[0].title, "Kuzo");
-        EXPECT_EQ(boxes[0].format, Qt::PlainText);
     }
 }
 

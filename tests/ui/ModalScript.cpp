@@ -1,6 +1,9 @@
 #include "tests/ui/ModalScript.h"
 
+#include "ui/qt/LineBox.h"
+
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -9,7 +12,25 @@ namespace kuzo::ui::test {
 
 namespace {
 
-QMessageBox& Note(QDialog& dialog, std::vector<SeenBox>& seen) {
+QMessageBox::StandardButton DefaultOf(const QDialogButtonBox& buttons) {
+    for (QAbstractButton* each : buttons.buttons()) {
+        if (auto* push = qobject_cast<QPushButton*>(each); push != nullptr && push->isDefault()) {
+            return static_cast<QMessageBox::StandardButton>(buttons.standardButton(push));
+        }
+    }
+    return QMessageBox::NoButton;
+}
+
+QDialog& Note(QDialog& dialog, std::vector<SeenBox>& seen) {
+    if (const auto* line = qobject_cast<const LineBox*>(&dialog)) {
+        const auto* buttons = line->findChild<QDialogButtonBox*>();
+        SeenBox box{line->Text(), line->windowTitle(),
+                    QMessageBox::StandardButtons(buttons->standardButtons().toInt())};
+        box.defaultButton = DefaultOf(*buttons);
+        box.showsLineWhole = true;
+        seen.push_back(box);
+        return dialog;
+    }
     auto& box = dynamic_cast<QMessageBox&>(dialog);
     QPushButton* defaultButton = box.defaultButton();
     seen.push_back({box.text(), box.windowTitle(), box.standardButtons(), box.icon(),
@@ -49,7 +70,7 @@ void ModalScript::Poll() {
 
 ModalScript::Action PressInBox(std::vector<SeenBox>& seen, Qt::Key key) {
     return [&seen, key](QDialog& dialog) {
-        QMessageBox& box = Note(dialog, seen);
+        QDialog& box = Note(dialog, seen);
         QWidget* focused = box.focusWidget();
         QTest::keyClick(focused ? focused : &box, key);
     };

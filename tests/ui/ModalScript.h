@@ -33,19 +33,20 @@ private:
     QPointer<QDialog> answered_;
 };
 
-// A message box as the user saw it.
+// A message box, or the box that shows a log line whole, as the user saw it.
 struct SeenBox {
     QString text;
     QString title;
     QMessageBox::StandardButtons buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    Qt::TextFormat format = Qt::AutoText;
+    Qt::TextFormat format = Qt::AutoText; // of a message box
+    bool showsLineWhole = false;          // the box of a log line, not a message box
 };
 
-// Notes the message box in seen, then presses the key where the box has its focus.
+// Notes the box in seen, then presses the key where the box has its focus.
 ModalScript::Action PressInBox(std::vector<SeenBox>& seen, Qt::Key key);
-// Notes the message box in seen, then closes it as the title bar's close button does.
+// Notes the box in seen, then closes it as the title bar's close button does.
 ModalScript::Action CloseBox(std::vector<SeenBox>& seen);
 
 } // namespace kuzo::ui::test

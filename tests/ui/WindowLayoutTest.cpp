@@ -124,32 +124,55 @@ TEST_F(GuiWindowLayout, LogFillsTheRightSideAsAPlainUnsortedSingleSelectionList)
     EXPECT_EQ(log->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
-// An 18 pt font: every button is as wide and as high as its caption needs, all three alike, and
-// the log and the window grow with them, keeping the margins.
-TEST(GuiWindowFont, ALargeFontShowsEveryCaptionWhole) {
-    const QFont original = QApplication::font();
-    QFont large = original;
-    large.setPointSize(18);
-    QApplication::setFont(large);
-    {
-        frmKuzo window;
-        const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
-        ASSERT_EQ(buttons.size(), 3);
-        for (QPushButton* button : buttons) {
-            const QSize needed = button->sizeHint();
-            EXPECT_GE(button->width(), needed.width()) << button->text().toStdString();
-            EXPECT_GE(button->height(), needed.height()) << button->text().toStdString();
-            EXPECT_EQ(button->size(), buttons[0]->size());
-        }
-        const QRect log = window.findChild<QListWidget*>("lstLog")->geometry();
-        const QRect lastButton = window.findChild<QPushButton*>("cmdHelp")->geometry();
-        EXPECT_EQ(log.left(), lastButton.right() + 1 + 15);
-        EXPECT_EQ(window.width(), log.right() + 1 + 14);
-        EXPECT_EQ(window.height(), std::max(log.bottom(), lastButton.bottom()) + 1 + 21);
-        EXPECT_GT(window.width(), 455);
-    }
-    QApplication::setFont(original);
+// The share of a long line that the log shows across, in the font that it shows the line in.
+double LogShare(const frmKuzo& window) {
+    const QListWidget* log = window.findChild<QListWidget*>("lstLog");
+    const QString line = QStringLiteral("FName: main.___.com.tarnwhistle.android.obb ").repeated(8);
+    return static_cast<double>(log->contentsRect().width()) /
+           log->fontMetrics().horizontalAdvance(line);
 }
+
+struct FontRow {
+    const char* name;
+    int points;
+    QSize client;
+};
+
+void PrintTo(const FontRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiWindowFont : public ::testing::TestWithParam<FontRow> {};
+
+// A larger desktop font scales the whole window by its size over the default's, 9 points, as a
+// dialog grows with its font: the log shows as much of a line as at the default font, and every
+// button is as wide and as high as its caption needs, all three alike.
+TEST_P(GuiWindowFont, ScalesTheWholeWindowAndShowsEveryCaptionWhole) {
+    const double defaultShare = [] {
+        const ApplicationFont font(9);
+        const frmKuzo window;
+        return LogShare(window);
+    }();
+    const ApplicationFont font(GetParam().points);
+    const frmKuzo window;
+    EXPECT_EQ(window.size(), GetParam().client);
+    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    for (QPushButton* button : buttons) {
+        const QSize needed = button->sizeHint();
+        EXPECT_GE(button->width(), needed.width()) << button->text().toStdString();
+        EXPECT_GE(button->height(), needed.height()) << button->text().toStdString();
+        EXPECT_EQ(button->size(), buttons[0]->size());
+    }
+    EXPECT_GE(LogShare(window), defaultShare * 0.97);
+}
+
+// 16 points are 21 pixels, 18 points 24: 21 / 12 and 24 / 12 of the default's 455 x 312.
+INSTANTIATE_TEST_SUITE_P(Sizes, GuiWindowFont,
+                         ::testing::Values(FontRow{"Default", 9, {455, 312}},
+                                           FontRow{"Sixteen", 16, {796, 546}},
+                                           FontRow{"Eighteen", 18, {910, 624}}),
+                         kuzo::test::RowName());
 
 // A line wider than the list stays one whole line, and a scroll bar across reaches its end; with
 // lines that fit, there is none.
@@ -190,7 +213,8 @@ TEST_F(GuiWindowLayout, NewLinesDoNotScrollTheLog) {
 }
 
 // What the log tells and does for the window's behaviour, which keeps a conversion's newest line in
-// view: whether its last line shows, and scrolling to it.
+// view: whether its last line shows, and scrolling to it. The scroll comes when the window's loop
+// next runs, once for the lines that came before it.
 TEST_F(GuiWindowLayout, TheLogTellsWhetherItsLastLineShowsAndScrollsToIt) {
     EXPECT_TRUE(window.LogShowsLastLine()) << "the About text fits";
     for (int i = 0; i < 60; ++i) {
@@ -199,8 +223,17 @@ TEST_F(GuiWindowLayout, TheLogTellsWhetherItsLastLineShowsAndScrollsToIt) {
     EXPECT_FALSE(window.LogShowsLastLine()) << "new lines are added out of view";
     window.ShowLastLogLine();
     EXPECT_TRUE(window.LogShowsLastLine());
+    for (int i = 60; i < 65; ++i) {
+        window.AddLogLine("line " + std::to_string(i));
+        EXPECT_TRUE(window.LogShowsLastLine()) << "the scroll asked for brings line " << i;
+        window.ShowLastLogLine();
+    }
+    QCoreApplication::processEvents();
     QScrollBar* scroll = Log()->verticalScrollBar();
     EXPECT_EQ(scroll->value(), scroll->maximum());
+    const QRect last = Log()->visualItemRect(Log()->item(Log()->count() - 1));
+    EXPECT_TRUE(last.top() >= 0 && last.bottom() < Log()->viewport()->height())
+        << "line 64 is in view";
     scroll->setValue(scroll->maximum() - 1); // a user who scrolls up by one line
     EXPECT_FALSE(window.LogShowsLastLine());
     window.ClearLogLines();

@@ -2,6 +2,7 @@
 
 #include "KuzoSettings.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTest>
@@ -74,6 +75,16 @@ kuzo::test::HoldingHost* WindowTest::HoldTheNextCopy(const std::function<void()>
     QCoreApplication::processEvents();
     window.Behaviour().SetHostFilter({});
     return held ? holding_ : nullptr;
+}
+
+ApplicationFont::ApplicationFont(int points) : original_(QApplication::font()) {
+    QFont font = original_;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+}
+
+ApplicationFont::~ApplicationFont() {
+    QApplication::setFont(original_);
 }
 
 QStringList AboutLog() {

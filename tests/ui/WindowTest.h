@@ -8,6 +8,7 @@
 #include "tests/ui/ModalScript.h"
 #include "ui/qt/frmKuzo.h"
 
+#include <QFont>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
@@ -50,6 +51,18 @@ private:
 
 // The About text as the log shows it.
 QStringList AboutLog();
+
+// The application's font in this size while it lives, as the desktop's settings give it.
+class ApplicationFont {
+public:
+    explicit ApplicationFont(int points);
+    ApplicationFont(const ApplicationFont&) = delete;
+    ApplicationFont& operator=(const ApplicationFont&) = delete;
+    ~ApplicationFont();
+
+private:
+    QFont original_;
+};
 
 using kuzo::test::ObbHolding;
 

@@ -1,12 +1,17 @@
 // The window while a conversion runs, held after its first chunk: the buttons are disabled, the
 // caption shows how far the copy has come, the pointer is the hourglass and nothing can be
-// dropped; Esc or the close button stop the conversion, keep every file as it was and close the
-// window at its end.
+// dropped; the log shows every line that came right, however fast they came; Esc or the close
+// button stop the conversion, keep every file as it was and close the window at its end.
+#include "tests/support/Expectations.h"
 #include "tests/support/HoldingHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace kuzo::ui::win32::test {
 
@@ -92,6 +97,132 @@ TEST_F(GuiWin32HeldConversion, EscStopsItKeepsNothingHalfWrittenAndThenCloses) {
     EXPECT_FALSE(window.Behaviour().Converting());
     EXPECT_FALSE(Exists(dir.Path("DATA_ANDROID.WAD")));
 }
+
+// The pixels of the list's client area: as the window shows them, or as the list paints them
+// afresh.
+std::vector<DWORD> ListPixels(HWND list, bool afresh) {
+    RECT client{};
+    ::GetClientRect(list, &client);
+    const HDC shown = ::GetDC(list);
+    const HDC copy = ::CreateCompatibleDC(shown);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = ::CreateDIBSection(copy, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = ::SelectObject(copy, bitmap);
+    if (afresh) {
+        ::SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(copy),
+                       PRF_CLIENT | PRF_ERASEBKGND);
+    } else {
+        ::BitBlt(copy, 0, 0, client.right, client.bottom, shown, 0, 0, SRCCOPY);
+    }
+    ::GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    std::vector<DWORD> result(pixels, pixels + client.right * client.bottom);
+    for (DWORD& pixel : result) {
+        pixel &= 0xFFFFFF; // no alpha
+    }
+    ::SelectObject(copy, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(copy);
+    ::ReleaseDC(list, shown);
+    return result;
+}
+
+// The rows of pixels in which the list shows other than it paints.
+int WrongRows(HWND list) {
+    RECT client{};
+    ::GetClientRect(list, &client);
+    const std::vector<DWORD> shown = ListPixels(list, false);
+    const std::vector<DWORD> painted = ListPixels(list, true);
+    int wrong = 0;
+    for (int row = 0; row < client.bottom; ++row) {
+        const auto begin = static_cast<std::ptrdiff_t>(row) * client.right;
+        wrong += std::equal(shown.begin() + begin, shown.begin() + begin + client.right,
+                            painted.begin() + begin)
+                     ? 0
+                     : 1;
+    }
+    return wrong;
+}
+
+struct PaintRow {
+    const char* name;
+    UINT dpi;
+};
+
+void PrintTo(const PaintRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiWin32LogWhileCopying : public WindowTest, public ::testing::WithParamInterface<PaintRow> {
+protected:
+    ~GuiWin32LogWhileCopying() override {
+        if (held_ != nullptr && window.Behaviour().Converting()) {
+            held_->Release();
+        }
+    }
+
+    HoldingHost* held_ = nullptr;
+};
+
+// The lines of a conversion come faster than the window takes them, as under Wine: the window runs
+// its posted messages one after the other, and no WM_PAINT comes between them, as none comes
+// while posted messages wait. Then the log must show each line as it paints it.
+TEST_P(GuiWin32LogWhileCopying, ShowsEveryLineOfABurstRight) {
+    if (GetParam().dpi != 96) {
+        RECT suggested{0, 0, 800, 600};
+        ::SendMessageW(window.Handle(), 0x02E0 /* WM_DPICHANGED */,
+                       MAKEWPARAM(GetParam().dpi, GetParam().dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+        RunPendingMessages(window);
+    }
+    const TempDir dir;
+    // Each control byte of the stored name is logged and replaced: two lines each.
+    WriteFile(dir.Path("game.obb"),
+              ObbHolding(WadBytes(WadSize), std::string(20, '\x01') + ".WAD"));
+    window.Behaviour().SetHostFilter([this](Host& host) {
+        auto holding = std::make_unique<HoldingHost>(host);
+        held_ = holding.get();
+        return holding;
+    });
+    window.OpenFiles({dir.Path("game.obb")});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(held_ != nullptr && held_->Held()) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(held_ != nullptr && held_->Held()) << "the copy never reached its hold";
+    MSG msg{};
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE)) {
+        if (!window.PreTranslateMessage(msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+
+    const HWND log = Control(IdLog);
+    RECT client{};
+    ::GetClientRect(log, &client);
+    const auto lineHeight = ::SendMessageW(log, LB_GETITEMHEIGHT, 0, 0);
+    ASSERT_GT(static_cast<LRESULT>(LogLines().size()) * lineHeight, client.bottom)
+        << "more lines than the list shows";
+    EXPECT_GT(::SendMessageW(log, LB_GETTOPINDEX, 0, 0), 0) << "the log followed its lines";
+    EXPECT_EQ(WrongRows(log), 0) << "of " << client.bottom << " rows of pixels";
+
+    held_->Release();
+    WaitForTheConversion();
+    EXPECT_EQ(LogLines().back(), L"End");
+    EXPECT_EQ(WrongRows(log), 0) << "at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, GuiWin32LogWhileCopying,
+                         ::testing::Values(PaintRow{"At96", 96}, PaintRow{"At144", 144}),
+                         kuzo::test::RowName());
 
 TEST_F(WindowTest, GuiWin32ClosingDuringAQuestionAnswersItAndKeepsTheFile) {
     const kuzo::test::TempDir dir;

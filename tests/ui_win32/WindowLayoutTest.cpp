@@ -116,6 +116,74 @@ TEST_F(WindowTest, GuiWin32ScalesTheLayoutToTheDpiOfItsMonitor) {
     EXPECT_EQ(log.bottom - log.top, 413);
 }
 
+// The share of a long line that the log shows across, in the font that it shows the line in.
+double LogShare(HWND log) {
+    const std::wstring line = L"FName: main.___.com.tarnwhistle.android.obb ";
+    const HDC dc = ::GetDC(log);
+    const HGDIOBJ previous =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(log, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(log, dc);
+    RECT client{};
+    ::GetClientRect(log, &client);
+    return static_cast<double>(client.right) / extent.cx;
+}
+
+struct FontRow {
+    const char* name;
+    int points;
+    SIZE client;
+    RECT log; // left, top, right, bottom
+    SIZE button;
+};
+
+void PrintTo(const FontRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiWin32MessageFont : public WindowTest, public ::testing::WithParamInterface<FontRow> {};
+
+// A message font larger than the default, 9 points, scales the whole window by its size over the
+// default's, as a dialog grows with its font, so that the log shows as much of a line as in the
+// default font; the font of before brings the first version's sizes back.
+TEST_P(GuiWin32MessageFont, ScalesTheWholeWindow) {
+    const FontRow& row = GetParam();
+    const double defaultShare = [this] {
+        const MessageFontSize font(window.Handle(), 9);
+        return LogShare(Control(IdLog));
+    }();
+    {
+        const MessageFontSize font(window.Handle(), row.points);
+        RECT client{};
+        ::GetClientRect(window.Handle(), &client);
+        EXPECT_EQ(client.right, row.client.cx);
+        EXPECT_EQ(client.bottom, row.client.cy);
+        const RECT log = PlaceOf(Control(IdLog));
+        EXPECT_EQ(log.left, row.log.left);
+        EXPECT_EQ(log.top, row.log.top);
+        EXPECT_EQ(log.right, row.log.right);
+        EXPECT_EQ(log.bottom, row.log.bottom);
+        const RECT button = PlaceOf(Control(IdHelp));
+        EXPECT_EQ(button.right - button.left, row.button.cx);
+        EXPECT_EQ(button.bottom - button.top, row.button.cy);
+        EXPECT_GE(LogShare(Control(IdLog)), defaultShare * 0.97);
+    }
+    RECT client{};
+    ::GetClientRect(window.Handle(), &client);
+    EXPECT_EQ(client.right, 455);
+    EXPECT_EQ(client.bottom, 312);
+}
+
+// Wine's own message font is Tahoma 8, smaller than the default; 16 points are 21 pixels, 21 / 12
+// of the default's.
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GuiWin32MessageFont,
+    ::testing::Values(FontRow{"EightPoints", 8, {455, 312}, {120, 16, 441, 291}, {89, 25}},
+                      FontRow{"Sixteen", 16, {796, 546}, {210, 28, 772, 509}, {156, 44}}),
+    kuzo::test::RowName());
+
 TEST_F(WindowTest, GuiWin32ShowsTheCaptionWithTheVersionAndTheAboutText) {
     EXPECT_EQ(Caption(), L"Kuzo v.0.0.2");
     EXPECT_EQ(LogLines(), AboutLog());

@@ -4,6 +4,7 @@
 #include "ui/win32/CaptionLayout.h"
 
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace kuzo::ui::win32 {

@@ -104,6 +104,23 @@ void RunPendingMessages(frmKuzo& window) {
     }
 }
 
+MessageFontSize::MessageFontSize(HWND window, int points) : window_(window) {
+    original_.cbSize = sizeof original_;
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof original_, &original_, 0);
+    NONCLIENTMETRICSW larger = original_;
+    larger.lfMessageFont.lfHeight = -::MulDiv(points, 96, 72);
+    Set(larger);
+}
+
+MessageFontSize::~MessageFontSize() {
+    Set(original_);
+}
+
+void MessageFontSize::Set(NONCLIENTMETRICSW& metrics) {
+    ::SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    ::SendMessageW(window_, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+}
+
 std::vector<std::wstring> AboutLog() {
     return {L"",
             L"This program can:",

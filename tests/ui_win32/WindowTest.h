@@ -52,6 +52,22 @@ std::vector<std::wstring> AboutLog();
 // Runs the messages that wait, through the window's handling while it is open.
 void RunPendingMessages(frmKuzo& window);
 
+// The desktop's message font in this size while it lives, for this session only, as its settings
+// give it; the window hears of each change as every window does.
+class MessageFontSize {
+public:
+    MessageFontSize(HWND window, int points);
+    MessageFontSize(const MessageFontSize&) = delete;
+    MessageFontSize& operator=(const MessageFontSize&) = delete;
+    ~MessageFontSize();
+
+private:
+    void Set(NONCLIENTMETRICSW& metrics);
+
+    HWND window_;
+    NONCLIENTMETRICSW original_{};
+};
+
 using kuzo::test::ObbHolding;
 
 } // namespace kuzo::ui::win32::test

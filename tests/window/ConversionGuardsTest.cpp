@@ -25,6 +25,7 @@ TEST_F(WindowDuringAConversion, ASecondClickAboutAndADoubleClickAreIgnored) {
     EXPECT_EQ(view.dialogs.size(), 1U) << "no second dialog, so no second conversion";
     EXPECT_EQ(view.lines, logWhileHeld);
     EXPECT_TRUE(view.boxes.empty());
+    EXPECT_TRUE(view.lineBoxes.empty());
     EXPECT_TRUE(view.links.empty());
 
     ReleaseTheCopy();

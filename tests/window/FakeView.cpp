@@ -17,8 +17,13 @@ FakeView::~FakeView() {
     EXPECT_TRUE(choices_.empty()) << choices_.size() << " scripted choice(s) found no dialog";
 }
 
+void FakeView::ClearLogLines() {
+    lines.clear();
+    topLine = 0;
+}
+
 void FakeView::ShowLastLogLine() {
-    showsLastLine = true;
+    topLine = lines.size() > VisibleLines ? lines.size() - VisibleLines : 0;
     shownLastLines.push_back(lines.size());
 }
 

@@ -41,24 +41,31 @@ public:
     std::string caption;
     std::vector<std::string> lines;
     std::vector<Message> boxes;
+    std::vector<Message> lineBoxes;
     std::vector<OpenFileDialog> dialogs;
     std::vector<std::string> links;
     bool commandsEnabled = true;
     bool busy = false;
     bool closed = false;
-    // Whether the last line is in view: a user who scrolls up to read makes it false;
-    // ShowLastLogLine makes it true.
-    bool showsLastLine = true;
+    // The list shows this many lines from topLine on, as a real list of its height does: a line
+    // added to a full list is out of view until the list is scrolled to it. A conversion's first
+    // lines fill it.
+    static constexpr std::size_t VisibleLines = 5;
+    std::size_t topLine = 0;
     // Each call of ShowLastLogLine, as the number of lines that the log held then.
     std::vector<std::size_t> shownLastLines;
     int closeOpenBoxCalls = 0;
 
+    // The user scrolls up by a line to read an earlier one.
+    void ScrollUp() { topLine -= topLine > 0 ? 1 : 0; }
+
     void SetCaption(const std::string& text) override { caption = text; }
     void AddLogLine(const std::string& text) override { lines.push_back(text); }
-    void ClearLogLines() override { lines.clear(); }
-    bool LogShowsLastLine() override { return showsLastLine; }
+    void ClearLogLines() override;
+    bool LogShowsLastLine() override { return lines.size() <= topLine + VisibleLines; }
     void ShowLastLogLine() override;
     Answer ShowBox(const Message& message) override;
+    void ShowLineBox(const Message& message) override { lineBoxes.push_back(message); }
     void CloseOpenBox() override { ++closeOpenBoxCalls; }
     void SetBusyPointer(bool on) override { busy = on; }
     void EnableCommands(bool enabled) override { commandsEnabled = enabled; }

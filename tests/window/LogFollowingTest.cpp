@@ -23,9 +23,11 @@ TEST_F(WindowLog, FollowsTheNewestLineOfAConversion) {
     WaitForTheConversion();
 
     ASSERT_EQ(view.lines.back(), "End");
+    ASSERT_GT(view.lines.size(), FakeView::VisibleLines) << "the lines fill the list";
     std::vector<std::size_t> expected = EveryLine(view.lines.size());
     expected.push_back(view.lines.size()); // once more at the end
     EXPECT_EQ(view.shownLastLines, expected);
+    EXPECT_TRUE(view.LogShowsLastLine());
 }
 
 TEST_F(WindowLog, LeavesAViewScrolledUpUntilTheEndThenShowsTheLastLine) {
@@ -35,8 +37,9 @@ TEST_F(WindowLog, LeavesAViewScrolledUpUntilTheEndThenShowsTheLastLine) {
     ASSERT_TRUE(view.RunUntil([] { return true; }));
     const std::size_t linesBeforeTheScroll = view.lines.size();
     ASSERT_EQ(view.shownLastLines, EveryLine(linesBeforeTheScroll));
+    ASSERT_GT(linesBeforeTheScroll, FakeView::VisibleLines) << "the lines fill the list";
 
-    view.showsLastLine = false; // the user scrolls up to read
+    view.ScrollUp(); // to read an earlier line
     ReleaseTheCopy();
 
     ASSERT_EQ(view.lines.back(), "End");
@@ -44,6 +47,7 @@ TEST_F(WindowLog, LeavesAViewScrolledUpUntilTheEndThenShowsTheLastLine) {
     std::vector<std::size_t> expected = EveryLine(linesBeforeTheScroll);
     expected.push_back(view.lines.size()); // only at the end
     EXPECT_EQ(view.shownLastLines, expected);
+    EXPECT_TRUE(view.LogShowsLastLine());
 }
 
 TEST_F(WindowLog, ACancelledDialogLeavesTheViewAsItWas) {

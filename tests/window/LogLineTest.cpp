@@ -24,16 +24,14 @@ class WindowLogLine : public BehaviourTest, public ::testing::WithParamInterface
 
 TEST_P(WindowLogLine, FollowsTheLinkRule) {
     const LineRow& row = GetParam();
-    if (row.outcome == Outcome::Box) {
-        view.AnswerNextBox(Answer::Ok);
-    }
     behaviour.DoubleClickLine(row.line);
 
     EXPECT_EQ(view.links, row.outcome == Outcome::Link ? std::vector<std::string>{row.line}
                                                        : std::vector<std::string>{});
-    ASSERT_EQ(view.boxes.size(), row.outcome == Outcome::Box ? 1U : 0U);
+    EXPECT_TRUE(view.boxes.empty()) << "a line is shown in the box that shows a line whole";
+    ASSERT_EQ(view.lineBoxes.size(), row.outcome == Outcome::Box ? 1U : 0U);
     if (row.outcome == Outcome::Box) {
-        EXPECT_EQ(view.boxes[0],
+        EXPECT_EQ(view.lineBoxes[0],
                   (Message{row.line, Buttons::Ok, Icon::None, DefaultButton::First, "Kuzo"}));
     }
 }

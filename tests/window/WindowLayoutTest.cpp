@@ -1,6 +1,6 @@
 // The window's layout in numbers, as both windows take it: the first version's pixels at the
-// default font, scaled as a whole at another dpi, and buttons that grow to their captions in a
-// larger font, with the log and the window keeping their margins.
+// default font, scaled as a whole at another dpi and with a larger font, and buttons that grow to
+// captions that need more room still, with the log and the window keeping their margins.
 #include "ui/WindowLayout.h"
 
 #include "tests/support/Expectations.h"
@@ -20,6 +20,7 @@ struct LayoutRow {
     const char* name;
     LayoutSize captionRoom;
     int dpi;
+    int fontPixels;
     std::array<LayoutRect, 3> buttons;
     LayoutRect log;
     LayoutSize client;
@@ -33,7 +34,7 @@ class WindowLayoutNumbers : public ::testing::TestWithParam<LayoutRow> {};
 
 TEST_P(WindowLayoutNumbers, PlaceEveryControl) {
     const LayoutRow& row = GetParam();
-    const WindowLayout layout = LayOutWindow(row.captionRoom, row.dpi);
+    const WindowLayout layout = LayOutWindow(row.captionRoom, row.dpi, row.fontPixels);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(layout.buttons[i], row.buttons[i]) << "button " << i;
     }
@@ -48,12 +49,22 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutRow{"DefaultFont",
                   {75, 23},
                   96,
+                  12,
+                  {LayoutRect{16, 16, 89, 25}, {16, 48, 89, 25}, {16, 80, 89, 25}},
+                  {120, 16, 321, 275},
+                  {455, 312}},
+        // Wine's message font, Tahoma 8.
+        LayoutRow{"SmallerFont",
+                  {70, 21},
+                  96,
+                  11,
                   {LayoutRect{16, 16, 89, 25}, {16, 48, 89, 25}, {16, 80, 89, 25}},
                   {120, 16, 321, 275},
                   {455, 312}},
         LayoutRow{"CaptionsThatJustFit",
                   {89, 25},
                   96,
+                  12,
                   {LayoutRect{16, 16, 89, 25}, {16, 48, 89, 25}, {16, 80, 89, 25}},
                   {120, 16, 321, 275},
                   {455, 312}},
@@ -61,13 +72,31 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutRow{"At144Dpi",
                   {110, 33},
                   144,
+                  18,
                   {LayoutRect{24, 24, 134, 38}, {24, 72, 134, 38}, {24, 120, 134, 38}},
                   {180, 24, 482, 413},
                   {683, 468}},
+        // 16 points, 21 pixels: every place grows by 21 / 12 as at 168 dpi, the log with them.
+        LayoutRow{"SixteenPointFont",
+                  {133, 40},
+                  96,
+                  21,
+                  {LayoutRect{28, 28, 156, 44}, {28, 84, 156, 44}, {28, 140, 156, 44}},
+                  {210, 28, 562, 481},
+                  {796, 546}},
+        // At 144 dpi 16 points are 32 pixels: as at 256 dpi.
+        LayoutRow{"SixteenPointFontAt144Dpi",
+                  {200, 60},
+                  144,
+                  32,
+                  {LayoutRect{43, 43, 237, 67}, {43, 128, 237, 67}, {43, 213, 237, 67}},
+                  {320, 43, 856, 733},
+                  {1213, 832}},
         // Wider captions widen all three buttons alike; the log moves right, the window widens.
         LayoutRow{"WiderCaptions",
                   {140, 25},
                   96,
+                  12,
                   {LayoutRect{16, 16, 140, 25}, {16, 48, 140, 25}, {16, 80, 140, 25}},
                   {171, 16, 321, 275},
                   {506, 312}},
@@ -75,9 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutRow{"TallerCaptions",
                   {89, 100},
                   96,
+                  12,
                   {LayoutRect{16, 16, 89, 100}, {16, 123, 89, 100}, {16, 230, 89, 100}},
                   {120, 16, 321, 314},
-                  {455, 351}}),
+                  {455, 351}},
+        // A wide font's captions may need more than its size gives the buttons.
+        LayoutRow{"WideCaptionsOfALargerFont",
+                  {170, 40},
+                  96,
+                  21,
+                  {LayoutRect{28, 28, 170, 44}, {28, 84, 170, 44}, {28, 140, 170, 44}},
+                  {224, 28, 562, 481},
+                  {810, 546}}),
     kuzo::test::RowName());
 
 } // namespace

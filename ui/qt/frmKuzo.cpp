@@ -4,6 +4,8 @@
 #include "ui/WindowLayout.h"
 #include "ui/qt/DisplayText.h"
 #include "ui/qt/FileDialog.h"
+#include "ui/qt/LineBox.h"
+#include "ui/qt/LogList.h"
 #include "ui/qt/MessageBox.h"
 #include "ui/qt/OpenLink.h"
 
@@ -14,6 +16,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -112,18 +115,16 @@ frmKuzo::frmKuzo(QWidget* parent)
     cmdSelectFile[WadToObbMode] = MakeButton(this, "cmdSelectFile1", "&WAD->obb...");
     cmdHelp = MakeButton(this, "cmdHelp", "&About");
 
-    lstLog = new QListWidget(this);
+    lstLog = new LogList(this);
     lstLog->setObjectName(QStringLiteral("lstLog"));
     lstLog->setAccessibleName(QStringLiteral("Log"));
     lstLog->setSelectionMode(QAbstractItemView::SingleSelection);
     lstLog->setSortingEnabled(false);
     lstLog->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // A line wider than the list stays whole and unwrapped, and a scroll bar across reaches it; the
-    // lines' widths differ, so each is measured.
+    // A line wider than the list stays whole and unwrapped, and a scroll bar across reaches it.
     lstLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lstLog->setTextElideMode(Qt::ElideNone);
     lstLog->setWordWrap(false);
-    lstLog->setUniformItemSizes(false);
     // The list would take the drop for itself otherwise.
     lstLog->setAcceptDrops(false);
     lstLog->viewport()->setAcceptDrops(false);
@@ -162,8 +163,8 @@ void frmKuzo::LayOut() {
         captionRoom = {std::max(captionRoom.width, needed.width()),
                        std::max(captionRoom.height, needed.height())};
     }
-    // Qt's sizes are pixels at 96 dpi, which it scales to the screen itself.
-    const WindowLayout layout = LayOutWindow(captionRoom, BaseDpi);
+    // Qt's sizes are pixels at 96 dpi, which it scales to the screen itself, and so are its fonts'.
+    const WindowLayout layout = LayOutWindow(captionRoom, BaseDpi, QFontInfo(font()).pixelSize());
     for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
         Buttons()[i]->setGeometry(ToQRect(layout.buttons[i]));
     }
@@ -184,24 +185,19 @@ void frmKuzo::SetCaption(const std::string& text) {
 }
 
 void frmKuzo::AddLogLine(const std::string& text) {
-    lstLog->addItem(DisplayLine(text));
+    lstLog->AddLine(DisplayLine(text));
 }
 
 void frmKuzo::ClearLogLines() {
-    lstLog->clear();
+    lstLog->ClearLines();
 }
 
 bool frmKuzo::LogShowsLastLine() {
-    if (lstLog->count() == 0) {
-        return true;
-    }
-    // Asking for a line's place first lays out the lines added since the list last did.
-    const QRect last = lstLog->visualItemRect(lstLog->item(lstLog->count() - 1));
-    return last.top() >= 0 && last.bottom() < lstLog->viewport()->height();
+    return lstLog->ShowsLastLine();
 }
 
 void frmKuzo::ShowLastLogLine() {
-    lstLog->scrollToBottom();
+    lstLog->ShowLastLine();
 }
 
 std::string frmKuzo::SelectedLine() const {
@@ -211,6 +207,10 @@ std::string frmKuzo::SelectedLine() const {
 
 Answer frmKuzo::ShowBox(const Message& message) {
     return ShowMessageBox(this, message);
+}
+
+void frmKuzo::ShowLineBox(const Message& message) {
+    kuzo::ui::ShowLineBox(this, message);
 }
 
 void frmKuzo::CloseOpenBox() {

@@ -10,10 +10,11 @@
 #include <array>
 #include <functional>
 
-class QListWidget;
 class QPushButton;
 
 namespace kuzo::ui {
+
+class LogList;
 
 class frmKuzo : public QWidget, public WindowView {
     Q_OBJECT
@@ -44,6 +45,7 @@ public:
     bool LogShowsLastLine() override;
     void ShowLastLogLine() override;
     Answer ShowBox(const Message& message) override;
+    void ShowLineBox(const Message& message) override;
     void CloseOpenBox() override;
     void SetBusyPointer(bool busy) override;
     void EnableCommands(bool enabled) override;
@@ -70,7 +72,7 @@ private:
 
     std::array<QPushButton*, 2> cmdSelectFile{};
     QPushButton* cmdHelp = nullptr;
-    QListWidget* lstLog = nullptr;
+    LogList* lstLog = nullptr;
 
     OpenFileDialog::Presenter presenter_;
     LinkOpener openLink_;

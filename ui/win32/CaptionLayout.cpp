@@ -20,7 +20,7 @@ SIZE CaptionSize(HDC dc, const std::wstring& caption) {
 
 } // namespace
 
-LayoutSize CaptionRoom(const std::array<std::wstring, 3>& captions, HFONT font, UINT dpi) {
+LayoutSize CaptionRoom(std::span<const std::wstring> captions, HFONT font, UINT dpi) {
     const int scale = static_cast<int>(dpi);
     LayoutSize room{};
     const HDC dc = ::GetDC(nullptr);

@@ -5,7 +5,7 @@
 
 #include "ui/WindowLayout.h"
 
-#include <array>
+#include <span>
 #include <string>
 #include <windows.h>
 
@@ -13,7 +13,7 @@ namespace kuzo::ui::win32 {
 
 // The room that the largest caption takes inside a button at the dpi, with the button's border,
 // its focus rectangle and a little air. The captions carry their "&" access key marks.
-LayoutSize CaptionRoom(const std::array<std::wstring, 3>& captions, HFONT font, UINT dpi);
+LayoutSize CaptionRoom(std::span<const std::wstring> captions, HFONT font, UINT dpi);
 
 // The place as Win32 gives places: left, top, right, bottom.
 RECT ToRect(const LayoutRect& place);

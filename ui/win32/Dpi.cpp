@@ -44,4 +44,14 @@ HFONT MessageFont(UINT dpi) {
     return ::CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
+int FontPixels(HFONT font) {
+    const HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ previous = ::SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(nullptr, dc);
+    return static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
+}
+
 } // namespace kuzo::ui::win32

@@ -13,4 +13,7 @@ UINT WindowDpi(HWND window);
 // deletes it.
 HFONT MessageFont(UINT dpi);
 
+// The height of the font's em in pixels: its letters' size, without the room above them.
+int FontPixels(HFONT font);
+
 } // namespace kuzo::ui::win32

@@ -7,6 +7,7 @@
 #include "ui/win32/DisplayText.h"
 #include "ui/win32/Dpi.h"
 #include "ui/win32/FileDialog.h"
+#include "ui/win32/LineBox.h"
 #include "ui/win32/MessageBox.h"
 #include "ui/win32/OpenBox.h"
 #include "ui/win32/OpenLink.h"
@@ -210,7 +211,7 @@ void frmKuzo::LayOut(UINT dpi) {
         captions[i] = WindowText(Buttons()[i]);
     }
     const WindowLayout layout =
-        LayOutWindow(CaptionRoom(captions, font_, dpi), static_cast<int>(dpi));
+        LayOutWindow(CaptionRoom(captions, font_, dpi), static_cast<int>(dpi), FontPixels(font_));
     const auto place = [](HWND control, const LayoutRect& at) {
         ::SetWindowPos(control, nullptr, at.left, at.top, at.width, at.height,
                        SWP_NOZORDER | SWP_NOACTIVATE);
@@ -280,6 +281,9 @@ void frmKuzo::SetCaption(const std::string& text) {
 }
 
 void frmKuzo::AddLogLine(const std::string& text) {
+    if (runningTasks_ > 0) {
+        HoldLogPainting();
+    }
     lines_.push_back(text);
     const std::wstring shown = DisplayLine(text);
     // Added at the end without scrolling: the lines in view stay the same.
@@ -295,7 +299,7 @@ void frmKuzo::ClearLogLines() {
 
 bool frmKuzo::LogShowsLastLine() {
     const LRESULT count = ::SendMessageW(lstLog, LB_GETCOUNT, 0, 0);
-    if (count <= 0) {
+    if (count <= 0 || scrollPending_) {
         return true;
     }
     // The place of a line out of view lies above or below the list's client area.
@@ -307,11 +311,43 @@ bool frmKuzo::LogShowsLastLine() {
 }
 
 void frmKuzo::ShowLastLogLine() {
+    if (logPaintingHeld_) {
+        scrollPending_ = true;
+    } else {
+        ScrollToLastLine();
+    }
+}
+
+void frmKuzo::ScrollToLastLine() {
     // The list scrolls the line as far up as its range lets it: the last line comes to the bottom.
     const LRESULT count = ::SendMessageW(lstLog, LB_GETCOUNT, 0, 0);
     if (count > 0) {
         ::SendMessageW(lstLog, LB_SETTOPINDEX, count - 1, 0);
     }
+}
+
+void frmKuzo::HoldLogPainting() {
+    if (!logPaintingHeld_) {
+        logPaintingHeld_ = true;
+        ::SendMessageW(lstLog, WM_SETREDRAW, FALSE, 0);
+    }
+}
+
+void frmKuzo::PaintLog() {
+    if (!logPaintingHeld_) {
+        return;
+    }
+    logPaintingHeld_ = false;
+    if (scrollPending_) {
+        scrollPending_ = false;
+        ScrollToLastLine();
+    }
+    ::SendMessageW(lstLog, WM_SETREDRAW, TRUE, 0);
+    // Painted now, not when the window's queue next empties: while a conversion logs faster than
+    // the window takes its lines, as it does under Wine, the queue never empties, WM_PAINT never
+    // comes, and each scroll moves lines that were never painted.
+    ::InvalidateRect(lstLog, nullptr, TRUE);
+    ::UpdateWindow(lstLog);
 }
 
 std::string frmKuzo::SelectedLine() const {
@@ -339,10 +375,19 @@ void frmKuzo::SetLogExtent(int widestLine) {
 }
 
 Answer frmKuzo::ShowBox(const Message& message) {
+    // The log behind the box shows the lines that came before it.
+    PaintLog();
     openBox_ = message.buttons;
     const Answer answer = ShowMessageBox(hwnd_, message);
     openBox_.reset();
     return answer;
+}
+
+void frmKuzo::ShowLineBox(const Message& message) {
+    PaintLog();
+    openBox_ = message.buttons;
+    win32::ShowLineBox(hwnd_, message, dpi_);
+    openBox_.reset();
 }
 
 void frmKuzo::CloseOpenBox() {
@@ -395,6 +440,7 @@ void frmKuzo::EnableCommands(bool enabled) {
 }
 
 std::optional<std::string> frmKuzo::ShowOpenDialog(const OpenFileDialog& settings) {
+    PaintLog();
     return presenter_(settings);
 }
 
@@ -407,24 +453,54 @@ void frmKuzo::CloseWindow() {
 }
 
 void frmKuzo::Post(std::function<void()> task) {
+    bool first = false;
     {
         const std::lock_guard lock(tasksMutex_);
+        first = tasks_.empty();
         tasks_.push_back(std::move(task));
     }
-    ::PostMessageW(hwnd_, WM_KUZO_TASK, 0, 0);
+    // One message for the tasks that wait, and one paint of the log after them: a paint for each
+    // line takes Wine longer than a conversion takes to log the next.
+    if (first) {
+        ::PostMessageW(hwnd_, WM_KUZO_TASK, 0, 0);
+    }
 }
 
-void frmKuzo::RunPostedTask() {
-    std::function<void()> task;
+void frmKuzo::RunPostedTasks() {
+    // The tasks that wait now, the oldest first; those posted meanwhile wait for the next message,
+    // so that the keys and clicks of the user come between.
+    std::size_t waiting = 0;
     {
         const std::lock_guard lock(tasksMutex_);
-        if (tasks_.empty()) {
-            return;
-        }
-        task = std::move(tasks_.front());
-        tasks_.pop_front();
+        waiting = tasks_.size();
     }
-    task();
+    ++runningTasks_;
+    for (; waiting > 0; --waiting) {
+        std::function<void()> task;
+        {
+            const std::lock_guard lock(tasksMutex_);
+            // A box of a task runs the window's messages, and with them the next tasks.
+            if (tasks_.empty()) {
+                break;
+            }
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task();
+    }
+    --runningTasks_;
+    if (hwnd_ == nullptr) {
+        return;
+    }
+    PaintLog();
+    bool more = false;
+    {
+        const std::lock_guard lock(tasksMutex_);
+        more = !tasks_.empty();
+    }
+    if (more) {
+        ::PostMessageW(hwnd_, WM_KUZO_TASK, 0, 0);
+    }
 }
 
 LRESULT CALLBACK frmKuzo::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -452,7 +528,7 @@ LRESULT frmKuzo::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_KUZO_TASK:
-        RunPostedTask();
+        RunPostedTasks();
         return 0;
     case WM_SETCURSOR:
         if (busy_ && LOWORD(lParam) == HTCLIENT) {
@@ -481,6 +557,12 @@ LRESULT frmKuzo::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    case WM_SETTINGCHANGE:
+        // A new message font in the desktop's settings: the window takes it, and its sizes.
+        if (wParam == SPI_SETNONCLIENTMETRICS) {
+            LayOut(dpi_);
+        }
+        break;
     case WM_CLOSE:
         if (behaviour_->RequestClose()) {
             ::DestroyWindow(hwnd_);

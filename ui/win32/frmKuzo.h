@@ -70,6 +70,7 @@ public:
     bool LogShowsLastLine() override;
     void ShowLastLogLine() override;
     Answer ShowBox(const Message& message) override;
+    void ShowLineBox(const Message& message) override;
     void CloseOpenBox() override;
     void SetBusyPointer(bool busy) override;
     void EnableCommands(bool enabled) override;
@@ -83,7 +84,13 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(int id, int notification);
     void OnDropFiles(WPARAM dropHandle);
-    void RunPostedTask();
+    // Runs the posted tasks that wait, and then paints the log's new lines.
+    void RunPostedTasks();
+    // While posted tasks run, the log takes their lines without painting or scrolling for each;
+    // PaintLog then scrolls once, if a task asked for it, and paints the list at once.
+    void HoldLogPainting();
+    void PaintLog();
+    void ScrollToLastLine();
     // The controls at their places (LayOutWindow) in the message font of the dpi.
     void LayOut(UINT dpi);
     std::array<HWND, 3> Buttons() const { return {cmdSelectFile[0], cmdSelectFile[1], cmdHelp}; }
@@ -109,9 +116,12 @@ private:
     HWND focusBeforeDeactivate_ = nullptr;
     bool busy_ = false;
 
-    // Tasks posted by the worker: each private message runs the oldest.
+    // Tasks posted by the worker; one private message runs those that wait, in order.
     std::mutex tasksMutex_;
     std::deque<std::function<void()>> tasks_;
+    int runningTasks_ = 0; // how many RunPostedTasks are under way, one in another's box
+    bool logPaintingHeld_ = false;
+    bool scrollPending_ = false;
 
     OpenFileDialog::Presenter presenter_;
     LinkOpener openLink_;
