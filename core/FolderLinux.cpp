@@ -94,16 +94,31 @@ bool StillNamed(int folder, const char* name, int fd) {
            SameFile(opened, named);
 }
 
+// Whether the name was taken from the file that the descriptor has open: it leads to no file, or to
+// another. A look that fails tells nothing of the kind.
+bool NameTakenFrom(int folder, const char* name, int fd) {
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) != 0) {
+        return false;
+    }
+    if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT;
+    }
+    return !SameFile(opened, named);
+}
+
 // Creates the file, locked before anything is written into it. A later run that found it in the
 // moment before and took the lock first removes it: then the name leads elsewhere, or nowhere,
-// and the caller tries another name, as for a name that was taken (EEXIST).
+// and the caller tries another name, as for a name that was taken (EEXIST). A file that cannot be
+// looked at again is the one just made: nothing else could have its name yet.
 int CreateLocked(int folder, const std::string& name) {
     const int fd = OpenAtRetrying(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL);
     if (fd < 0) {
         return -1;
     }
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-    if (locked && StillNamed(folder, name.c_str(), fd)) {
+    if (locked && !NameTakenFrom(folder, name.c_str(), fd)) {
         return fd;
     }
     ::close(fd);
@@ -179,8 +194,11 @@ FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std:
         ::close(fd);
         return {KindOf(info.st_mode), -1, {}};
     }
-    // A regular file's reads never wait; the slot gets a descriptor like any other.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A regular file's reads never wait; the slot gets a descriptor like any other, where the
+    // system lets the flag go (one left on changes nothing for a regular file).
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
     file.Adopt(fd, shownPath);
     return {FileKind::Regular, info.st_size, {}, info.st_uid != ::geteuid()};
 }
