@@ -17,8 +17,9 @@ JOBS         ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev qt6-base-dev \
             desktop-file-utils appstream
 # The tests on other disks: FAT, exFAT and NTFS through their FUSE drivers, and kuzo-faultfs, a FUSE
-# file system of the tests' own.
-DISK_PACKAGES := pkg-config libfuse3-dev fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g
+# file system of the tests' own; strace puts a fault into each system call of a conversion.
+DISK_PACKAGES := pkg-config libfuse3-dev fuse3 dosfstools fusefat exfatprogs exfat-fuse ntfs-3g \
+                 strace
 # What the tests run besides the build: the system's MIME types, groff for the man pages, and a
 # virtual display with a D-Bus session and AT-SPI, through which a test reads the window.
 TEST_PACKAGES := shared-mime-info groff-base xvfb dbus-daemon at-spi2-core python3-pyatspi

@@ -9,6 +9,9 @@ namespace kuzo::test {
 
 struct CliRun {
     std::vector<std::string> args{};
+    // POSIX: a program with its arguments that starts kuzo-cli, put before kuzo-cli's own path
+    // (strace, to put a fault into a system call); empty: kuzo-cli starts itself.
+    std::vector<std::string> launcher{};
     std::string workingDir{}; // empty: the test's own
     // Standard input is /dev/null unless the run has a terminal, where `typed` stands as typed.
     bool onTerminal = false;

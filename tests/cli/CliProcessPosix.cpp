@@ -76,7 +76,8 @@ struct Child {
 
 // Starts kuzo-cli with the given descriptors as its standard output and error (-1: closed).
 Child Spawn(const CliRun& run, int out, int err) {
-    std::vector<std::string> args{CliProgramPath()};
+    std::vector<std::string> args = run.launcher;
+    args.push_back(CliProgramPath());
     args.insert(args.end(), run.args.begin(), run.args.end());
     std::vector<char*> argv;
     for (std::string& arg : args) {

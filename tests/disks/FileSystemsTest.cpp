@@ -46,8 +46,7 @@ void PrintTo(const DiskRow& row, std::ostream* os) {
 // Without a name in the listing, a file is no leftover of Kuzo's.
 bool AnyHiddenFile(const std::string& folder) {
     const Names names = Listing(folder);
-    return std::any_of(names.begin(), names.end(),
-                       [](const std::string& name) { return name.starts_with(".kuzo-"); });
+    return std::any_of(names.begin(), names.end(), test::IsKuzoHidden);
 }
 
 class CaseOnlySelfName : public ::testing::TestWithParam<DiskRow> {};
