@@ -270,9 +270,16 @@ void Disk::FailWrites(bool fail) {
     }
 }
 
-void Disk::Remount() {
+void Disk::Remount(const std::vector<std::string>& faultOptions) {
     Unmount(dir_);
-    mounted_ = MountExt4();
+    if (kind_ != DiskKind::Faulty) {
+        mounted_ = MountExt4();
+        return;
+    }
+    int status = 0;
+    ::waitpid(daemon_, &status, 0);
+    daemon_ = -1;
+    mounted_ = StartFaultFs(holder_.Path("backing/"), dir_, faultOptions);
 }
 
 Disk::~Disk() {

@@ -52,9 +52,10 @@ public:
 
     // FailingWrites: from now on every write of the disk fails, or none does.
     void FailWrites(bool fail);
-    // FailingWrites: unmounts and mounts the disk again, so that what is read comes from the
-    // disk and not from memory.
-    void Remount();
+    // Unmounts the disk and mounts it again, so that what is read comes from the disk and not from
+    // memory. FailingWrites: as it was. Faulty: kuzo-faultfs ends (in its power-cut mode the power
+    // goes with it) and starts again with these options.
+    void Remount(const std::vector<std::string>& faultOptions = {});
 
 private:
     bool Make(DiskKind kind, const DiskOptions& options);
