@@ -42,6 +42,10 @@ const std::set<std::string> WritingCalls = {
     "openat",   "write",  "pwrite64",  "fsync",     "fdatasync", "sync_file_range", "renameat2",
     "renameat", "linkat", "ftruncate", "fallocate", "splice",    "copy_file_range", "mkdirat"};
 
+// The leak check of a sanitizer's build stops the process's threads through ptrace, which fails
+// in a process that strace already traces: the traced runs go without it.
+constexpr char NoLeakCheck[] = "ASAN_OPTIONS=detect_leaks=0";
+
 struct Fault {
     const char* name;
     const char* inject; // what strace's inject= does at the call
@@ -65,24 +69,34 @@ struct Case {
     }
 };
 
+// A frame of the stack as strace -k shows it: " > /path/kuzo-cli(function+0x12) [0x…]".
+bool IsFrameOf(const std::string& frame, const std::string& function) {
+    return frame.find("(" + function) != std::string::npos;
+}
+
 // The conversion's calls in a clean run's trace (strace -k, one process): each with its number
-// among the calls of its kind since the program started, those made with main on the stack.
+// among the calls of its kind since the program started, those made with main on the stack and
+// not by a sanitizer's runtime (which checks memory through a pipe of its own, for one).
 std::vector<Case> CallsOfMain(const std::string& trace) {
     std::vector<Case> calls;
     std::map<std::string, int> counted;
     Case call;
     bool ofMain = false;
+    bool ofSanitizer = false;
     const auto finish = [&] {
-        if (!call.call.empty() && ofMain) {
+        if (!call.call.empty() && ofMain && !ofSanitizer) {
             calls.push_back(call);
         }
         call.call.clear();
-        ofMain = false;
+        ofMain = ofSanitizer = false;
     };
     std::istringstream lines(trace);
     for (std::string line; std::getline(lines, line);) {
         if (line.starts_with(" > ")) {
-            ofMain = ofMain || line.find("(main+") != std::string::npos;
+            ofMain = ofMain || IsFrameOf(line, "main+");
+            ofSanitizer = ofSanitizer || IsFrameOf(line, "__sanitizer::") ||
+                          IsFrameOf(line, "__asan") || IsFrameOf(line, "__ubsan") ||
+                          IsFrameOf(line, "__lsan");
             continue;
         }
         finish();
@@ -142,11 +156,11 @@ TEST_P(EveryCall, LeavesTheFolderWholeOrAsItWas) {
 
     // The clean run, traced with the stack of each call.
     const test::TempDir traces;
-    const test::CliResult clean =
-        test::RunCli({.args = conversion.Args(),
-                      .launcher = {strace, "-qq", "-k", "-o", traces.Path("clean"), "-e",
-                                   "trace=" + CommaSeparated(FileCalls)},
-                      .workingDir = folders[0]});
+    const test::CliResult clean = test::RunCli(
+        {.args = conversion.Args(),
+         .launcher = {strace, "-qq", "-k", "-E", NoLeakCheck, "-o", traces.Path("clean"), "-e",
+                      "trace=" + CommaSeparated(FileCalls)},
+         .workingDir = folders[0]});
     ASSERT_EQ(conversion.Judge(folders[0], clean, false, before, "", held), "") << clean.err;
     const std::vector<Case> calls = CallsOfMain(test::ReadText(traces.Path("clean")));
     ASSERT_FALSE(calls.empty())
@@ -173,8 +187,8 @@ TEST_P(EveryCall, LeavesTheFolderWholeOrAsItWas) {
             try {
                 const test::CliResult run =
                     test::RunCli({.args = conversion.Args(),
-                                  .launcher = {strace, "-f", "-qq", "-o", "/dev/null", "-e",
-                                               "trace=" + at.call, "-e",
+                                  .launcher = {strace, "-f", "-qq", "-E", NoLeakCheck, "-o",
+                                               "/dev/null", "-e", "trace=" + at.call, "-e",
                                                "inject=" + at.call + ":" + at.fault->inject +
                                                    ":when=" + std::to_string(at.n)},
                                   .workingDir = folder});
