@@ -22,7 +22,7 @@ DISK_PACKAGES := pkg-config libfuse3-dev fuse3 dosfstools fusefat exfatprogs exf
 # What the tests run besides the build: the system's MIME types, groff for the man pages, a
 # virtual display with a D-Bus session and AT-SPI, through which a test reads the window, GIO
 # (libglib2.0-bin) and man, which a test of the desktop install asks as the desktop and a user do,
-# and strace, which puts a fault into one system call of kuzo-cli.
+# and strace, which puts a fault into each system call of a conversion.
 TEST_PACKAGES := shared-mime-info groff-base xvfb dbus-daemon at-spi2-core python3-pyatspi \
                  libglib2.0-bin man-db strace
 # The check that the README's `make run` opens the window: a virtual display and a key to close it.

@@ -1,4 +1,5 @@
-# kuzo_add_test(NAME SOURCES... [LIBS ...]): one GoogleTest executable, registered with CTest.
+# kuzo_add_test(NAME SOURCES... [LIBS ...] [PROPERTIES ...]): one GoogleTest executable, registered
+# with CTest, each of its tests with the given CTest properties besides the common ones.
 # A build for Linux takes the installed GoogleTest. A build for Windows has no GoogleTest for its
 # target, so it builds one from the sources that Debian keeps in /usr/src/googletest.
 if(CMAKE_CROSSCOMPILING)
@@ -19,7 +20,7 @@ endif()
 include(GoogleTest)
 
 function(kuzo_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE kuzo_test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main
                                           kuzo_warnings)
@@ -32,5 +33,6 @@ function(kuzo_add_test name)
         set(discovery POST_BUILD)
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery}
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120
+                                    ${ARG_PROPERTIES})
 endfunction()

@@ -51,19 +51,19 @@ bool Run(const std::vector<std::string>& command, std::string* said = nullptr) {
 }
 
 bool HasProgram(const std::string& name) {
-    return Run({"sh", "-c", "command -v \"$0\"", name});
+    return !FindProgram(name).empty();
 }
 
 // Whether a file system other than the parent's is mounted at the folder, tried for ten seconds.
 bool WaitForMount(const std::string& folder) {
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         struct stat inside {};
         struct stat parent {};
         if (::stat(folder.c_str(), &inside) == 0 &&
             ::stat((folder + "/..").c_str(), &parent) == 0 && inside.st_dev != parent.st_dev) {
             return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
 }
@@ -88,6 +88,15 @@ struct Tool {
 };
 
 } // namespace
+
+std::string FindProgram(const std::string& name) {
+    std::string path;
+    if (!Run({"sh", "-c", "command -v \"$0\"", name}, &path)) {
+        return "";
+    }
+    path.erase(path.find_last_not_of('\n') + 1);
+    return path;
+}
 
 Disk::Disk(DiskKind kind, DiskOptions options) : kind_(kind), dir_(holder_.Path("disk/")) {
     ::mkdir(dir_.c_str(), 0755);
@@ -116,6 +125,7 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
         break;
     case DiskKind::Faulty:
         break;
+    case DiskKind::Ext4:
     case DiskKind::FailingWrites:
         tools = {{"mkfs.ext4", "e2fsprogs"}, {"losetup", "mount"}};
         break;
@@ -132,6 +142,14 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
         return false;
     };
     image_ = holder_.Path("disk.img");
+    if (options.inMemory) {
+        memory_ = std::make_unique<MountedFolder>(options.bytes + (1 << 20));
+        if (!memory_->Mounted()) {
+            why_ = memory_->Why();
+            return false;
+        }
+        image_ = memory_->Path("disk.img");
+    }
     if (kind == DiskKind::Faulty) {
         const std::string backing = holder_.Path("backing/");
         ::mkdir(backing.c_str(), 0755);
@@ -192,16 +210,23 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
             return failed("mkntfs failed");
         }
         return Run({"ntfs-3g", image_, dir_}, &said) || failed("ntfs-3g failed");
-    case DiskKind::FailingWrites:
+    case DiskKind::Ext4:
+    case DiskKind::FailingWrites: {
         if (!Run({"losetup", "--find", "--show", image_}, &loop_)) {
             return failed("losetup failed");
         }
         loop_.erase(loop_.find_last_not_of(" \n") + 1);
+        std::vector<std::string> make = {"mkfs.ext4", "-q", "-F"};
         // Without a journal, a write that fails leaves the disk as it was before.
-        if (!Run({"mkfs.ext4", "-q", "-F", "-O", "^has_journal", loop_}, &said)) {
+        if (kind == DiskKind::FailingWrites) {
+            make.insert(make.end(), {"-O", "^has_journal"});
+        }
+        make.push_back(loop_);
+        if (!Run(make, &said)) {
             return failed("mkfs.ext4 failed");
         }
         return MountExt4();
+    }
     case DiskKind::Faulty:
         break;
     }
@@ -245,9 +270,16 @@ void Disk::FailWrites(bool fail) {
     }
 }
 
-void Disk::Remount() {
+void Disk::Remount(const std::vector<std::string>& faultOptions) {
     Unmount(dir_);
-    mounted_ = MountExt4();
+    if (kind_ != DiskKind::Faulty) {
+        mounted_ = MountExt4();
+        return;
+    }
+    int status = 0;
+    ::waitpid(daemon_, &status, 0);
+    daemon_ = -1;
+    mounted_ = StartFaultFs(holder_.Path("backing/"), dir_, faultOptions);
 }
 
 Disk::~Disk() {

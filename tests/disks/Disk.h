@@ -1,12 +1,15 @@
 // A disk of a kind that users keep obbs on, made for one test: a FAT or exFAT card, an NTFS stick,
-// each through the FUSE driver that stands in for the kernel's on a machine without it, or a disk
-// whose writes fail (ext4 on a loop device over kuzo-faultfs). Making one needs root; elsewhere, or
-// when a driver is missing, the test is skipped with the reason.
+// each through the FUSE driver that stands in for the kernel's on a machine without it, an ext4
+// disk, or a disk with faults (a folder through kuzo-faultfs, or ext4 on a loop device whose
+// writes fail). Making one needs root; elsewhere, or when a driver is missing, the test is
+// skipped with the reason.
 #pragma once
 
+#include "tests/support/MountedFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -17,6 +20,7 @@ enum class DiskKind {
     Fat,          // FAT32 through fusefat
     ExFat,        // exFAT through exfat-fuse
     Ntfs,         // NTFS through ntfs-3g
+    Ext4,         // ext4 on a loop device
     Faulty,       // a folder passed through kuzo-faultfs, with its options
     FailingWrites // ext4 without a journal on a loop device whose file lies on kuzo-faultfs
 };
@@ -25,7 +29,13 @@ struct DiskOptions {
     std::int64_t bytes = 64 << 20;
     std::string cluster{};                   // exFAT's cluster size, as mkfs.exfat takes it ("32K")
     std::vector<std::string> faultOptions{}; // kuzo-faultfs's options, for Faulty
+    // The disk's image lies in memory (a tmpfs of its own), so that its syncs cost no writes to
+    // the machine's disk: for tests that convert thousands of times.
+    bool inMemory = false;
 };
+
+// The program's path as a shell finds it; empty when it is not installed.
+std::string FindProgram(const std::string& name);
 
 class Disk {
 public:
@@ -42,9 +52,10 @@ public:
 
     // FailingWrites: from now on every write of the disk fails, or none does.
     void FailWrites(bool fail);
-    // FailingWrites: unmounts and mounts the disk again, so that what is read comes from the
-    // disk and not from memory.
-    void Remount();
+    // Unmounts the disk and mounts it again, so that what is read comes from the disk and not from
+    // memory. FailingWrites: as it was. Faulty: kuzo-faultfs ends (in its power-cut mode the power
+    // goes with it) and starts again with these options.
+    void Remount(const std::vector<std::string>& faultOptions = {});
 
 private:
     bool Make(DiskKind kind, const DiskOptions& options);
@@ -53,6 +64,7 @@ private:
     bool MountExt4();
 
     TempDir holder_;
+    std::unique_ptr<MountedFolder> memory_; // where the image lies, for inMemory
     DiskKind kind_;
     std::string dir_;
     std::string image_;

@@ -46,8 +46,7 @@ void PrintTo(const DiskRow& row, std::ostream* os) {
 // Without a name in the listing, a file is no leftover of Kuzo's.
 bool AnyHiddenFile(const std::string& folder) {
     const Names names = Listing(folder);
-    return std::any_of(names.begin(), names.end(),
-                       [](const std::string& name) { return name.starts_with(".kuzo-"); });
+    return std::any_of(names.begin(), names.end(), test::IsKuzoHidden);
 }
 
 struct SelfNameRow {
@@ -201,6 +200,7 @@ struct RollbackRow {
     const char* name;
     std::vector<std::string> lacking; // the kinds of moves that the file system lacks
     bool oldFiles;                    // the outputs replace files of an earlier extraction
+    bool folderSyncFails = false;     // every name is taken, and then the folder's sync fails
 };
 
 void PrintTo(const RollbackRow& row, std::ostream* os) {
@@ -209,15 +209,18 @@ void PrintTo(const RollbackRow& row, std::ostream* os) {
 
 class FailedName : public ::testing::TestWithParam<RollbackRow> {};
 
-// The last output's name cannot be taken: the names that the others took are given back, so that
-// the old WAD and its old scripts are whole, and nothing new is left, whichever way the file
-// system lets the outputs replace a file.
+// The last output's name cannot be taken, or the folder cannot be synced once all took theirs: the
+// names that the outputs took are given back, so that the old WAD and its old scripts are whole,
+// and nothing new is left, whichever way the file system lets the outputs replace a file.
 TEST_P(FailedName, GivesEveryNameBack) {
     const RollbackRow& row = GetParam();
     std::vector<std::string> options = row.lacking;
-    options.push_back("--fail-rename-to=" + Pack);
+    options.push_back(row.folderSyncFails ? "--fail-folder-sync" : "--fail-rename-to=" + Pack);
     Disk disk(DiskKind::Faulty, {.faultOptions = options});
     KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
+    const std::string failure =
+        row.folderSyncFails ? "cannot write the folder '.': Input/output error"
+                            : "cannot write '" + Pack + "': Input/output error";
     test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(3000)));
     Names before = {"game.obb"};
     if (row.oldFiles) {
@@ -231,9 +234,7 @@ TEST_P(FailedName, GivesEveryNameBack) {
         test::RunCli({.args = {"extract", "--overwrite", "game.obb"}, .workingDir = disk.Dir()});
 
     EXPECT_EQ(result.status, 3);
-    EXPECT_NE(result.err.find("\ncannot write '" + Pack + "': Input/output error"),
-              std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find(failure), std::string::npos) << result.err;
     EXPECT_EQ(Listing(disk.Dir()), before);
     if (row.oldFiles) {
         for (const std::string& name : {WadName, Unpack, Pack}) {
@@ -248,7 +249,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RollbackRow{"KeptUnderASecondName", {"--no-exchange"}, true},
                       RollbackRow{"SteppedAside", {"--no-exchange", "--no-link"}, true},
                       RollbackRow{"NewNames", {}, false},
-                      RollbackRow{"NewNamesTakenInTurn", {"--no-noreplace", "--no-link"}, false}),
+                      RollbackRow{"NewNamesTakenInTurn", {"--no-noreplace", "--no-link"}, false},
+                      RollbackRow{"SwappedBeforeAFailedFolderSync", {}, true, true},
+                      RollbackRow{"SteppedAsideBeforeAFailedFolderSync",
+                                  {"--no-exchange", "--no-link"},
+                                  true,
+                                  true},
+                      RollbackRow{"NewNamesBeforeAFailedFolderSync", {}, false, true}),
     test::RowName());
 
 } // namespace

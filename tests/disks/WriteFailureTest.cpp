@@ -1,6 +1,7 @@
 // A disk whose writes fail once the obb and the old files are on it, as a card that wears out: the
 // failure is reported with its number and path, nothing says "End", and after the disk is mounted
-// again the old WAD is whole and nothing new is there.
+// again the old WAD is whole and nothing new is there. A WAD of less than 2 MiB is sent to the
+// disk by its sync alone, which must then report the failure.
 #include "formats/Edition.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/disks/Disk.h"
@@ -22,6 +23,7 @@ const std::string WadName = FullWadName;
 struct FailureRow {
     const char* name;
     bool oldWad; // an old WAD stands under the name and is replaced with --overwrite
+    std::size_t wadBytes = 24'000'000;
 };
 
 void PrintTo(const FailureRow& row, std::ostream* os) {
@@ -33,7 +35,7 @@ class WriteFailure : public ::testing::TestWithParam<FailureRow> {};
 TEST_P(WriteFailure, IsReportedAndTheDiskKeepsWhatItHeld) {
     Disk disk(DiskKind::FailingWrites);
     KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
-    test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(24'000'000)));
+    test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(GetParam().wadBytes)));
     std::vector<std::string> before = {"game.obb", "lost+found"};
     if (GetParam().oldWad) {
         test::WriteFile(disk.Path(WadName), std::string("old WAD"));
@@ -61,7 +63,8 @@ TEST_P(WriteFailure, IsReportedAndTheDiskKeepsWhatItHeld) {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailure,
                          ::testing::Values(FailureRow{"ANewWad", false},
-                                           FailureRow{"AReplacedWad", true}),
+                                           FailureRow{"AReplacedWad", true},
+                                           FailureRow{"ASmallWad", false, 1 << 20}),
                          test::RowName());
 
 } // namespace

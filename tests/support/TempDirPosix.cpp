@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,11 +35,28 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
 }
 
 Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         throw std::runtime_error("cannot read " + path);
     }
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Straight into the bytes: copied byte by byte, as a debug build does, a file of tens of
+    // megabytes takes a second.
+    struct stat info {};
+    Bytes bytes(::fstat(fd, &info) == 0 && info.st_size > 0 ? info.st_size + 1 : 1 << 16);
+    std::size_t done = 0;
+    ssize_t got;
+    while ((got = ::read(fd, bytes.data() + done, bytes.size() - done)) > 0) {
+        done += static_cast<std::size_t>(got);
+        if (done == bytes.size()) {
+            bytes.resize(2 * bytes.size());
+        }
+    }
+    ::close(fd);
+    if (got < 0) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    bytes.resize(done);
+    return bytes;
 }
 
 void MakeSparseFile(const std::string& path, std::int64_t size, const Bytes& head) {

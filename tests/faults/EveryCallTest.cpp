@@ -1,0 +1,237 @@
+// kuzo-cli under a fault at each of its file system calls in turn, as SQLite tests its own I/O:
+// strace makes the Nth call of one kind fail with EIO, and with ENOSPC where the call writes or
+// creates, or kills kuzo-cli as it makes it, for every N of every kind of call that a clean run of
+// the conversion makes, on ext4 and on exFAT. After each run the folder is judged by the rules of
+// JudgedConversion. The calls that the dynamic loader and the C++ runtime make before main, and
+// those of a sanitizer's runtime, are not the conversion's: a clean run traced with the stack of
+// each call tells which calls are made with main on the stack, and only those are failed. The
+// cases run side by side, four workers each on a disk of its own.
+#include "tests/disks/Disk.h"
+#include "tests/faults/JudgedConversion.h"
+#include "tests/support/Expectations.h"
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace kuzo {
+namespace {
+
+using test::Disk;
+using test::DiskKind;
+using test::JudgedConversion;
+
+// The calls on files, folders and descriptors that a conversion may make.
+const std::vector<std::string> FileCalls = {
+    "openat",     "read",      "write",     "pread64",   "pwrite64",  "newfstatat",
+    "fstat",      "statx",     "lseek",     "fsync",     "fdatasync", "sync_file_range",
+    "renameat2",  "renameat",  "linkat",    "unlinkat",  "flock",     "fchmod",
+    "fchown",     "ftruncate", "fallocate", "fadvise64", "splice",    "copy_file_range",
+    "getdents64", "fstatfs",   "statfs",    "close",     "mkdirat",   "access",
+    "faccessat2", "getcwd",    "fchdir",    "pipe2",     "fcntl",     "ioctl"};
+// Those that write or create, which a full disk can fail.
+const std::set<std::string> WritingCalls = {
+    "openat",   "write",  "pwrite64",  "fsync",     "fdatasync", "sync_file_range", "renameat2",
+    "renameat", "linkat", "ftruncate", "fallocate", "splice",    "copy_file_range", "mkdirat"};
+
+// The leak check of a sanitizer's build stops the process's threads through ptrace, which fails
+// in a process that strace already traces: the traced runs go without it.
+constexpr char NoLeakCheck[] = "ASAN_OPTIONS=detect_leaks=0";
+
+struct Fault {
+    const char* name;
+    const char* inject; // what strace's inject= does at the call
+    const char* reason; // the words that a failure must report
+};
+
+const Fault InputOutputError{"EIO", "error=EIO", "Input/output error"};
+const Fault NoSpace{"ENOSPC", "error=ENOSPC", "No space left on device"};
+// Delivered as the call is entered, so that the call itself never runs.
+const Fault Kill{"SIGKILL", "signal=SIGKILL", ""};
+
+// One run: the Nth call of its kind since kuzo-cli started meets the fault.
+struct Case {
+    std::string call;
+    int n;
+    std::string line; // the call as the clean run made it
+    const Fault* fault;
+
+    std::string Name() const {
+        return call + " #" + std::to_string(n) + " " + fault->name + " (" + line + ")";
+    }
+};
+
+// A frame of the stack as strace -k shows it: " > /path/kuzo-cli(function+0x12) [0x…]".
+bool IsFrameOf(const std::string& frame, const std::string& function) {
+    return frame.find("(" + function) != std::string::npos;
+}
+
+// The conversion's calls in a clean run's trace (strace -k, one process): each with its number
+// among the calls of its kind since the program started, those made with main on the stack and
+// not by a sanitizer's runtime (which checks memory through a pipe of its own, for one).
+std::vector<Case> CallsOfMain(const std::string& trace) {
+    std::vector<Case> calls;
+    std::map<std::string, int> counted;
+    Case call;
+    bool ofMain = false;
+    bool ofSanitizer = false;
+    const auto finish = [&] {
+        if (!call.call.empty() && ofMain && !ofSanitizer) {
+            calls.push_back(call);
+        }
+        call.call.clear();
+        ofMain = ofSanitizer = false;
+    };
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(" > ")) {
+            ofMain = ofMain || IsFrameOf(line, "main+");
+            ofSanitizer = ofSanitizer || IsFrameOf(line, "__sanitizer::") ||
+                          IsFrameOf(line, "__asan") || IsFrameOf(line, "__ubsan") ||
+                          IsFrameOf(line, "__lsan");
+            continue;
+        }
+        finish();
+        // A call that strace cannot name (syscall_0x…) it traces whatever the filter says.
+        const std::string name = line.substr(0, line.find('('));
+        if (std::find(FileCalls.begin(), FileCalls.end(), name) != FileCalls.end()) {
+            call = {name, ++counted[name], line.substr(0, 100), nullptr};
+        }
+    }
+    finish();
+    return calls;
+}
+
+std::string CommaSeparated(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names) {
+        joined += (joined.empty() ? "" : ",") + name;
+    }
+    return joined;
+}
+
+struct SweepRow {
+    const char* name;
+    test::ConversionRow conversion;
+    DiskKind disk;
+};
+
+void PrintTo(const SweepRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class EveryCall : public ::testing::TestWithParam<SweepRow> {};
+
+TEST_P(EveryCall, LeavesTheFolderWholeOrAsItWas) {
+    // Each worker on a disk of its own: a FUSE driver serves one call at a time.
+    constexpr int Workers = 4;
+    std::vector<std::unique_ptr<Disk>> disks;
+    for (int worker = 0; worker < Workers; ++worker) {
+        disks.push_back(std::make_unique<Disk>(
+            GetParam().disk, test::DiskOptions{.bytes = 128 << 20, .inMemory = true}));
+        KUZO_SKIP_UNLESS_MOUNTED_DISK(*disks.back());
+    }
+    const std::string strace = test::FindProgram("strace");
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace is missing (Debian package strace)";
+    }
+    const JudgedConversion conversion(GetParam().conversion);
+    // A folder below the top, where ext4 keeps lost+found.
+    std::vector<std::string> folders;
+    for (const auto& disk : disks) {
+        folders.push_back(disk->Path("w/"));
+        ASSERT_EQ(::mkdir(folders.back().c_str(), 0755), 0);
+        conversion.Prepare(folders.back(), {});
+    }
+    const test::FolderState before = conversion.Read(folders[0]);
+    test::FolderState held;
+
+    // The clean run, traced with the stack of each call.
+    const test::TempDir traces;
+    const test::CliResult clean = test::RunCli(
+        {.args = conversion.Args(),
+         .workingDir = folders[0],
+         .under = {strace, "-qq", "-k", "-E", NoLeakCheck, "-o", traces.Path("clean"), "-e",
+                      "trace=" + CommaSeparated(FileCalls)}});
+    ASSERT_EQ(conversion.Judge(folders[0], clean, false, before, "", held), "") << clean.err;
+    const std::vector<Case> calls = CallsOfMain(test::ReadText(traces.Path("clean")));
+    ASSERT_FALSE(calls.empty())
+        << "no call with main on its stack: is kuzo-cli built with symbols?";
+    conversion.Prepare(folders[0], held);
+
+    std::vector<Case> cases;
+    for (const Case& call : calls) {
+        for (const Fault* fault : {&InputOutputError, &NoSpace, &Kill}) {
+            if (fault != &NoSpace || WritingCalls.contains(call.call)) {
+                cases.push_back(call);
+                cases.back().fault = fault;
+            }
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    std::mutex found;
+    std::map<std::size_t, std::string> verdicts;
+    const auto work = [&](const std::string& folder) {
+        test::FolderState now;
+        for (std::size_t i; (i = next++) < cases.size();) {
+            const Case& at = cases[i];
+            std::string verdict;
+            try {
+                const test::CliResult run =
+                    test::RunCli({.args = conversion.Args(),
+                                  .workingDir = folder,
+                                  .under = {strace, "-f", "-qq", "-E", NoLeakCheck, "-o",
+                                               "/dev/null", "-e", "trace=" + at.call, "-e",
+                                               "inject=" + at.call + ":" + at.fault->inject +
+                                                   ":when=" + std::to_string(at.n)}});
+                verdict = conversion.Judge(folder, run, run.status == 128 + SIGKILL, before,
+                                           at.fault->reason, now);
+                conversion.Prepare(folder, now);
+            } catch (const std::exception& error) {
+                verdict = error.what();
+            }
+            if (!verdict.empty()) {
+                const std::lock_guard lock(found);
+                verdicts[i] = at.Name() + ": " + verdict;
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (const std::string& folder : folders) {
+        workers.emplace_back(work, folder);
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+
+    RecordProperty("cases", static_cast<int>(cases.size()));
+    std::vector<std::string> broken;
+    for (const auto& [i, verdict] : verdicts) {
+        broken.push_back(verdict);
+    }
+    EXPECT_TRUE(broken.empty()) << test::Summary(broken, cases.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, EveryCall,
+    ::testing::Values(
+        SweepRow{"ExtractionOnExt4", test::Extraction, DiskKind::Ext4},
+        SweepRow{"ExtractionOverEarlierOnExt4", test::ExtractionOverEarlier, DiskKind::Ext4},
+        SweepRow{"BuildOnExt4", test::Build, DiskKind::Ext4},
+        SweepRow{"BuildOverEarlierOnExt4", test::BuildOverEarlier, DiskKind::Ext4},
+        SweepRow{"ExtractionOnExFat", test::Extraction, DiskKind::ExFat},
+        SweepRow{"ExtractionOverEarlierOnExFat", test::ExtractionOverEarlier, DiskKind::ExFat},
+        SweepRow{"BuildOnExFat", test::Build, DiskKind::ExFat},
+        SweepRow{"BuildOverEarlierOnExFat", test::BuildOverEarlier, DiskKind::ExFat}),
+    test::RowName());
+
+} // namespace
+} // namespace kuzo
