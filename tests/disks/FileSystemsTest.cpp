@@ -218,9 +218,9 @@ TEST_P(FailedName, GivesEveryNameBack) {
     options.push_back(row.folderSyncFails ? "--fail-folder-sync" : "--fail-rename-to=" + Pack);
     Disk disk(DiskKind::Faulty, {.faultOptions = options});
     KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
-    const std::string failure =
-        row.folderSyncFails ? "cannot write the folder '.': Input/output error"
-                            : "cannot write '" + Pack + "': Input/output error";
+    const std::string failure = row.folderSyncFails
+                                    ? "cannot write the folder '.': Input/output error"
+                                    : "cannot write '" + Pack + "': Input/output error";
     test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(3000)));
     Names before = {"game.obb"};
     if (row.oldFiles) {

@@ -143,7 +143,11 @@ TEST_P(EveryCall, LeavesTheFolderWholeOrAsItWas) {
     if (strace.empty()) {
         GTEST_SKIP() << "strace is missing (Debian package strace)";
     }
-    const JudgedConversion conversion(GetParam().conversion);
+    // exfat-fuse can neither swap two names nor make hard links.
+    const JudgedConversion conversion(GetParam().conversion,
+                                      GetParam().disk == DiskKind::ExFat
+                                          ? JudgedConversion::Moves::RenameOnly
+                                          : JudgedConversion::Moves::SwapOrLink);
     // A folder below the top, where ext4 keeps lost+found.
     std::vector<std::string> folders;
     for (const auto& disk : disks) {
@@ -156,11 +160,11 @@ TEST_P(EveryCall, LeavesTheFolderWholeOrAsItWas) {
 
     // The clean run, traced with the stack of each call.
     const test::TempDir traces;
-    const test::CliResult clean = test::RunCli(
-        {.args = conversion.Args(),
-         .workingDir = folders[0],
-         .under = {strace, "-qq", "-k", "-E", NoLeakCheck, "-o", traces.Path("clean"), "-e",
-                      "trace=" + CommaSeparated(FileCalls)}});
+    const test::CliResult clean =
+        test::RunCli({.args = conversion.Args(),
+                      .workingDir = folders[0],
+                      .under = {strace, "-qq", "-k", "-E", NoLeakCheck, "-o", traces.Path("clean"),
+                                "-e", "trace=" + CommaSeparated(FileCalls)}});
     ASSERT_EQ(conversion.Judge(folders[0], clean, false, before, "", held), "") << clean.err;
     const std::vector<Case> calls = CallsOfMain(test::ReadText(traces.Path("clean")));
     ASSERT_FALSE(calls.empty())
@@ -189,9 +193,9 @@ TEST_P(EveryCall, LeavesTheFolderWholeOrAsItWas) {
                     test::RunCli({.args = conversion.Args(),
                                   .workingDir = folder,
                                   .under = {strace, "-f", "-qq", "-E", NoLeakCheck, "-o",
-                                               "/dev/null", "-e", "trace=" + at.call, "-e",
-                                               "inject=" + at.call + ":" + at.fault->inject +
-                                                   ":when=" + std::to_string(at.n)}});
+                                            "/dev/null", "-e", "trace=" + at.call, "-e",
+                                            "inject=" + at.call + ":" + at.fault->inject +
+                                                ":when=" + std::to_string(at.n)}});
                 verdict = conversion.Judge(folder, run, run.status == 128 + SIGKILL, before,
                                            at.fault->reason, now);
                 conversion.Prepare(folder, now);

@@ -74,7 +74,7 @@ std::string Summary(const std::vector<std::string>& broken, std::size_t runs) {
     return said;
 }
 
-JudgedConversion::JudgedConversion(const ConversionRow& row) {
+JudgedConversion::JudgedConversion(const ConversionRow& row, Moves moves) : moves_(moves) {
     const Bytes wad = test::WadBytes(WadBytes);
     const std::string source = row.build ? FullWadName : "game.obb";
     if (row.build) {
@@ -182,6 +182,22 @@ std::string JudgedConversion::OthersAsBefore(const FolderState& held,
     return "";
 }
 
+bool JudgedConversion::KeptHidden(const std::string& folder, const FolderState& held,
+                                  const std::string& name) const {
+    const Bytes* old = Find(old_, name);
+    for (const auto& [hidden, file] : held) {
+        if (IsKuzoHidden(hidden) && old != nullptr &&
+            file.size == static_cast<std::int64_t>(old->size())) {
+            HeldFile kept = file;
+            Compare(folder + hidden, old, nullptr, kept);
+            if (kept.old) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::string JudgedConversion::Judge(const std::string& folder, const CliResult& run,
                                     bool interrupted, const FolderState& before,
                                     const std::string& reason, FolderState& held) const {
@@ -201,7 +217,9 @@ std::string JudgedConversion::Judge(const std::string& folder, const CliResult& 
         }
         return OthersAsBefore(held, before);
     };
-    if (!interrupted) {
+    // kuzo-cli says on standard error, beside the log, that a step after the naming failed.
+    const bool lateFailure = run.status == 0 && run.err.find("kuzo-cli: ") != std::string::npos;
+    if (!interrupted && !(lateFailure && completed(true).empty())) {
         std::string problem;
         if (run.status == 0) {
             problem = completed(false);
@@ -220,16 +238,20 @@ std::string JudgedConversion::Judge(const std::string& folder, const CliResult& 
     if (run.status != 0 && held == before) {
         return "";
     }
-    // Cut short: hidden files may hold anything, every other name its old or its new file.
+    // Cut short: hidden files may hold anything, every other name its old or its new file, or on
+    // a file system that only renames, no file while the old one waits whole under a hidden name.
     std::string problem = run.status == 0 ? completed(true) : OthersAsBefore(held, before);
     for (const auto& [name, bytes] : new_) {
         const auto there = held.find(name);
-        if (there == held.end() ? before.contains(name)
+        const bool emptyWhileKept =
+            there == held.end() && moves_ == Moves::RenameOnly && KeptHidden(folder, held, name);
+        if (there == held.end() ? before.contains(name) && !emptyWhileKept
                                 : !there->second.fresh && !there->second.old) {
             problem = name + " holds neither its old nor its new file";
         }
     }
-    const std::string cutShort = status + ", cut short " + Describe(held);
+    const std::string cutShort =
+        status + (interrupted ? ", cut short " : ", a late failure ") + Describe(held);
     if (!problem.empty()) {
         return cutShort + ": " + problem;
     }

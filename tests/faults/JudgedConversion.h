@@ -8,6 +8,13 @@
 // - a run that is cut short (killed, or the power cut) leaves every name with its old or its new
 //   file whole, and a clean run afterwards settles the folder: it ends with "End" and leaves
 //   nothing hidden.
+//
+// Two cases keep a hidden file past the run and leave it to the next one to settle, which the
+// rerun then must: a run that says "End" but reports on standard error that a step after the
+// naming failed (a kept old file that could not be removed); and, on a file system that can
+// neither swap two names nor give a file a second name (FAT, exFAT), a run cut short between
+// stepping an old file aside and naming its new one, whose name then stands empty while the old
+// file waits whole under its hidden name.
 #pragma once
 
 #include "tests/cli/CliProcess.h"
@@ -54,7 +61,9 @@ public:
     // A WAD of three copy chunks, the last one short.
     static constexpr std::size_t WadBytes = 21'000'000;
 
-    explicit JudgedConversion(const ConversionRow& row);
+    // moves: whether the file system can swap two names or give a file a second name.
+    enum class Moves { SwapOrLink, RenameOnly };
+    explicit JudgedConversion(const ConversionRow& row, Moves moves = Moves::SwapOrLink);
 
     // Each file compared with what it must or may hold, without keeping its bytes.
     FolderState Read(const std::string& folder) const;
@@ -81,6 +90,11 @@ private:
     std::map<std::string, Bytes> old_; // every file before the conversion, as Prepare makes it
     std::map<std::string, unsigned> modes_;
     std::map<std::string, Bytes> new_; // every output's bytes after the conversion
+    // Whether a hidden file holds the bytes that the name held before.
+    bool KeptHidden(const std::string& folder, const FolderState& held,
+                    const std::string& name) const;
+
+    Moves moves_;
     std::vector<std::string> args_;
     std::vector<std::string> rerunArgs_; // replaces what stands under the outputs' names
 };

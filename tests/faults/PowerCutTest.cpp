@@ -45,7 +45,9 @@ TEST_P(PowerCut, AfterEachStepLeavesEveryNameWhole) {
     const CutRow& row = GetParam();
     Disk disk(DiskKind::Faulty, {.faultOptions = row.moves});
     KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
-    const JudgedConversion conversion(row.conversion);
+    const JudgedConversion conversion(row.conversion, row.moves.empty()
+                                                          ? JudgedConversion::Moves::SwapOrLink
+                                                          : JudgedConversion::Moves::RenameOnly);
     conversion.Prepare(disk.Dir(), {});
     const test::FolderState before = conversion.Read(disk.Dir());
     test::FolderState held;
