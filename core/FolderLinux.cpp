@@ -95,14 +95,12 @@ bool StillNamed(int folder, const char* name, int fd) {
 }
 
 // Whether the name was taken from the file that the descriptor has open: it leads to no file, or to
-// another. A look that fails tells nothing of the kind.
+// another, or the file is gone (a FUSE file system that removes an open file at once says so of the
+// descriptor). A look that fails for another reason tells nothing of the kind.
 bool NameTakenFrom(int folder, const char* name, int fd) {
     struct stat opened {};
     struct stat named {};
-    if (::fstat(fd, &opened) != 0) {
-        return false;
-    }
-    if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstat(fd, &opened) != 0 || ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT;
     }
     return !SameFile(opened, named);
