@@ -47,7 +47,9 @@ ExitStatus StatusOf(Outcome outcome) {
 // parent folder could redirect; for the same reason it "returns" to that folder as ".".
 void ChooseSource(ConversionState& state, ConvMode mode, const std::string& file,
                   const CommandRequest& request) {
-    state.StartDir = ".";
+    // Put in as one character: GCC 12 warns, wrongly, of an overlapping copy in an assignment of
+    // "." at -O3, which a release build makes an error.
+    state.StartDir.assign(1, '.');
     state.SelectSource(mode, file);
     state.OutputDir = request.outputDir;
     state.VersionCode = request.versionCode;
