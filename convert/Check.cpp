@@ -113,7 +113,7 @@ CheckResult CheckObb(ConversionState& state, Host& host) {
 
 CheckResult CheckWad(ConversionState& state, Host& host) {
     const std::string& path = state.SourcePath[WadToObbMode];
-    const FileProbe probe = path.empty() ? FileProbe{} : OpenSource(state, WadToObbMode);
+    const FileProbe probe = OpenSource(state, WadToObbMode);
     if (!WadSourceIsUsable(path, probe, host)) {
         state.CloseFiles();
         return Stopped(host, WadLastLines);

@@ -57,7 +57,7 @@ std::string LogCleanedName(const std::string& raw, Host& host) {
 
 std::optional<ObbHeader> CheckObbHeader(ConversionState& state, Host& host) {
     const std::string& path = state.SourcePath[ObbToWadMode];
-    const FileProbe probe = path.empty() ? FileProbe{} : OpenSource(state, ObbToWadMode);
+    const FileProbe probe = OpenSource(state, ObbToWadMode);
     if (!SourceIsUsable(path, probe, host)) {
         state.CloseFiles();
         return std::nullopt;

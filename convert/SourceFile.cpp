@@ -5,6 +5,10 @@
 namespace kuzo {
 
 FileProbe OpenSource(ConversionState& state, ConvMode mode) {
+    // No file chosen: nothing to open, and the check of the choice says so.
+    if (state.SourcePath[mode].empty()) {
+        return {};
+    }
     try {
         state.sourceFolder.Open(state.SourceDir[mode]);
     } catch (const Failure& failure) {

@@ -10,8 +10,8 @@ namespace kuzo {
 
 // Opens the folder and the file of the mode's selection in handle 1, and says what stands there:
 // a regular file (open, at its first byte), or what stands there instead, or the system's reason
-// why it could not be opened (then nothing is open). A link at the name is followed only when the
-// user made it.
+// why it could not be opened (then nothing is open); nothing at all when no file was chosen. A
+// link at the name is followed only when the user made it.
 FileProbe OpenSource(ConversionState& state, ConvMode mode);
 
 } // namespace kuzo

@@ -68,7 +68,7 @@ void CheckSizeUnchanged(const FileSlot& source, std::int64_t size) {
 
 Outcome WadToObb(ConversionState& state, Host& host) {
     const std::string& sourcePath = state.SourcePath[WadToObbMode];
-    const FileProbe probe = sourcePath.empty() ? FileProbe{} : OpenSource(state, WadToObbMode);
+    const FileProbe probe = OpenSource(state, WadToObbMode);
     if (!WadSourceIsUsable(sourcePath, probe, host)) {
         state.CloseFiles();
         return Outcome::Stopped;

@@ -33,10 +33,14 @@ int OpenAtRetrying(int folder, const char* name, int flags, mode_t mode = Privat
     return fd;
 }
 
-// An existing file as a later run looks at it: never through a link, and without blocking, since
-// a FIFO that took the name meanwhile would wait for a writer.
+// An existing file opened for reading without waiting: a FIFO would wait for a writer, a device
+// might act on its opening.
+constexpr int ReadWithoutWaiting = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+
+// An existing file as a later run looks at it: never through a link, and without waiting, since a
+// FIFO may have taken the name meanwhile.
 int OpenExisting(int folder, const char* name) {
-    return OpenAtRetrying(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    return OpenAtRetrying(folder, name, ReadWithoutWaiting | O_NOFOLLOW);
 }
 
 // The errors with which a file system says that it cannot make a file without a name (FAT,
@@ -61,12 +65,12 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The file that a link under the name leads to, opened with the flags, when the user or the system
-// made the link: another user's link, in a folder that both may write, could lead to any file of
-// the user's (which a build would then copy into an obb that that user can read). The link is
-// read through a descriptor of its own, so that the one that was judged is the one followed.
-// Otherwise -1 with ELOOP, as the open that did not follow it failed.
-int OpenOwnLinkTarget(int folder, const std::string& name, int flags) {
+// The file that a link under the name leads to, opened for reading without waiting, when the user
+// or the system made the link: another user's link, in a folder that both may write, could lead to
+// any file of the user's (which a build would then copy into an obb that that user can read). The
+// link is read through a descriptor of its own, so that the one that was judged is the one
+// followed. Otherwise -1 with ELOOP, as the open that did not follow it failed.
+int OpenOwnLinkTarget(int folder, const std::string& name) {
     const int link = OpenAtRetrying(folder, name.c_str(), O_PATH | O_NOFOLLOW);
     if (link < 0) {
         return -1;
@@ -84,7 +88,7 @@ int OpenOwnLinkTarget(int folder, const std::string& name, int flags) {
         return -1;
     }
     target.resize(static_cast<std::size_t>(length));
-    return OpenAtRetrying(folder, target.c_str(), flags);
+    return OpenAtRetrying(folder, target.c_str(), ReadWithoutWaiting);
 }
 
 bool StillNamed(int folder, const char* name, int fd) {
@@ -172,11 +176,9 @@ std::optional<FileIdentity> Folder::Identity() const {
 
 FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std::string& shownPath,
                              LinkAtName links) const {
-    // Without waiting: a FIFO would wait for a writer, a device might act on its opening.
-    constexpr int Flags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
-    int fd = OpenAtRetrying(Fd(native_), name.c_str(), Flags | O_NOFOLLOW);
+    int fd = OpenExisting(Fd(native_), name.c_str());
     if (fd < 0 && errno == ELOOP && links == LinkAtName::FollowedWhenOwn) {
-        fd = OpenOwnLinkTarget(Fd(native_), name, Flags);
+        fd = OpenOwnLinkTarget(Fd(native_), name);
     }
     if (fd < 0) {
         const int error = errno;

@@ -70,6 +70,10 @@ std::optional<std::string> MissingDisplay(const std::vector<ToolkitArgument>& qt
     const std::string why = needsX11 && needsWayland ? "neither DISPLAY nor WAYLAND_DISPLAY is set"
                             : needsX11               ? "DISPLAY is not set"
                                                      : "WAYLAND_DISPLAY is not set";
+    return NoDisplayLine(why);
+}
+
+std::string NoDisplayLine(const std::string& why) {
     return "kuzo: no display to open the window on: " + why +
            " (kuzo-cli converts without a window)\n";
 }

@@ -19,6 +19,9 @@ struct DisplayEnvironment {
     static DisplayEnvironment OfThisProcess();
 };
 
+// The one line that says that no window can open, and why.
+std::string NoDisplayLine(const std::string& why);
+
 // The line that says why no window can open, or nothing when one of the platforms that Qt would
 // try has its display, or needs none (offscreen, vnc, eglfs).
 std::optional<std::string> MissingDisplay(const std::vector<ToolkitArgument>& qtArguments,

@@ -1,6 +1,7 @@
 #include "ui/qt/UnreachableDisplay.h"
 
 #include "ui/ProgramArguments.h"
+#include "ui/qt/MissingDisplay.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -38,10 +39,7 @@ void EndWithOneLine(QtMsgType type, const QMessageLogContext& context, const QSt
     }
     const QString why =
         held.empty() ? message.section(QLatin1Char('\n'), 0, 0) : held.front().message;
-    std::fprintf(stderr,
-                 "kuzo: no display to open the window on: %s (kuzo-cli converts without a "
-                 "window)\n",
-                 why.toLocal8Bit().constData());
+    std::fputs(NoDisplayLine(why.toLocal8Bit().toStdString()).c_str(), stderr);
     std::fflush(stderr);
     std::_Exit(UsageErrorStatus);
 }
