@@ -91,37 +91,40 @@ int OpenOwnLinkTarget(int folder, const std::string& name) {
     return OpenAtRetrying(folder, target.c_str(), ReadWithoutWaiting);
 }
 
-bool StillNamed(int folder, const char* name, int fd) {
-    struct stat opened {};
-    struct stat named {};
-    return ::fstat(fd, &opened) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           SameFile(opened, named);
-}
+// What the name leads to, against the file that the descriptor has open.
+enum class Naming {
+    Same,    // that very file
+    Taken,   // no file, or another
+    Unknown, // a look failed: the descriptor's file, or the name, could not be looked at
+};
 
-// Whether the name was taken from the file that the descriptor has open: it leads to no file, or to
-// another, or the file is gone (a FUSE file system that removes an open file at once says so of the
-// descriptor). A look that fails for another reason tells nothing of the kind.
-bool NameTakenFrom(int folder, const char* name, int fd) {
+Naming NamingOf(int folder, const char* name, int fd) {
     struct stat opened {};
     struct stat named {};
     if (::fstat(fd, &opened) != 0 || ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT;
+        return errno == ENOENT ? Naming::Taken : Naming::Unknown;
     }
-    return !SameFile(opened, named);
+    return SameFile(opened, named) ? Naming::Same : Naming::Taken;
 }
 
 // Creates the file, locked before anything is written into it. A later run that found it in the
 // moment before and took the lock first removes it: then the name leads elsewhere, or nowhere,
-// and the caller tries another name, as for a name that was taken (EEXIST). A file that cannot be
-// looked at again is the one just made: nothing else could have its name yet.
+// and the caller tries another name, as for a name that was taken (EEXIST). Where that cannot be
+// told (a look that fails, or a FUSE file system that no longer answers for a file it removed at
+// once), the name goes too, so that nothing is left behind: it is the file just made, unless
+// another run drew the same eight random digits in that very moment.
 int CreateLocked(int folder, const std::string& name) {
     const int fd = OpenAtRetrying(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL);
     if (fd < 0) {
         return -1;
     }
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-    if (locked && !NameTakenFrom(folder, name.c_str(), fd)) {
+    const Naming naming = locked ? NamingOf(folder, name.c_str(), fd) : Naming::Taken;
+    if (naming == Naming::Same) {
         return fd;
+    }
+    if (naming == Naming::Unknown) {
+        ::unlinkat(folder, name.c_str(), 0);
     }
     ::close(fd);
     errno = EEXIST;
@@ -463,7 +466,8 @@ bool Folder::OpenUnheld(const std::string& name, FileSlot& file) {
     }
     // Its run holds the lock while it lives; a free lock means that it is gone. The name must
     // still lead to the file that was locked, which a new run may have made meanwhile.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !StillNamed(Fd(native_), name.c_str(), fd)) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        NamingOf(Fd(native_), name.c_str(), fd) != Naming::Same) {
         ::close(fd);
         return false;
     }
