@@ -2,7 +2,7 @@
 // .\bin\Torvik.Quorl.Unpack.exe and .\bin\Torvik.Quorl.Pack.exe; Kuzo never runs them.
 #pragma once
 
-#include "core/ConversionState.h"
+#include "convert/ConversionState.h"
 #include "core/Host.h"
 
 #include <string>

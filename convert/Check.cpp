@@ -1,16 +1,16 @@
 #include "convert/Check.h"
 
 #include "convert/BatchFiles.h"
+#include "convert/ConversionEnd.h"
 #include "convert/EditionStep.h"
+#include "convert/FailureReport.h"
 #include "convert/ObbHeaderCheck.h"
 #include "convert/ObbToWad.h"
 #include "convert/OutputFile.h"
 #include "convert/SignatureLines.h"
 #include "convert/SourceFile.h"
 #include "convert/WadToObb.h"
-#include "core/ConversionEnd.h"
 #include "core/Failure.h"
-#include "core/FailureReport.h"
 #include "formats/ObbLayout.h"
 #include "formats/WadSignature.h"
 

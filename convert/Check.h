@@ -3,7 +3,7 @@
 // data, ends with a line of its own, and never opens anything for writing.
 #pragma once
 
-#include "core/ConversionState.h"
+#include "convert/ConversionState.h"
 #include "core/Host.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "convert/Dispatch.h"
 
+#include "convert/FailureReport.h"
 #include "convert/ObbToWad.h"
 #include "convert/Stopping.h"
 #include "convert/WadToObb.h"
-#include "core/FailureReport.h"
 #include "core/Text.h"
 
 namespace kuzo {

@@ -2,8 +2,8 @@
 // conversion of the mode, and report any failure once.
 #pragma once
 
+#include "convert/ConversionState.h"
 #include "convert/Outcome.h"
-#include "core/ConversionState.h"
 #include "core/Host.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // name is unknown, and the lines that close a build.
 #pragma once
 
-#include "core/ConversionState.h"
+#include "convert/ConversionState.h"
 #include "core/Host.h"
 #include "formats/Edition.h"
 

@@ -1,8 +1,8 @@
 #include "convert/ObbHeaderCheck.h"
 
+#include "convert/ConversionEnd.h"
 #include "convert/SourceFile.h"
 #include "convert/UnusableSource.h"
-#include "core/ConversionEnd.h"
 #include "core/FieldCodec.h"
 #include "formats/StoredName.h"
 

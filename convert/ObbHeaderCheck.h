@@ -3,7 +3,7 @@
 // name.
 #pragma once
 
-#include "core/ConversionState.h"
+#include "convert/ConversionState.h"
 #include "core/Host.h"
 #include "formats/ObbLayout.h"
 

@@ -1,10 +1,10 @@
 #include "convert/ObbToWad.h"
 
 #include "convert/BatchFiles.h"
+#include "convert/ConversionEnd.h"
 #include "convert/ObbHeaderCheck.h"
 #include "convert/OutputFile.h"
 #include "convert/SignatureLines.h"
-#include "core/ConversionEnd.h"
 #include "formats/WadSignature.h"
 
 #include <algorithm>

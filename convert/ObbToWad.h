@@ -3,8 +3,8 @@
 #pragma once
 
 #include "convert/BatchFiles.h"
+#include "convert/ConversionState.h"
 #include "convert/Outcome.h"
-#include "core/ConversionState.h"
 #include "core/Host.h"
 #include "formats/ObbLayout.h"
 

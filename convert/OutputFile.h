@@ -3,7 +3,7 @@
 // after each chunk but the last, and give the finished outputs their names together.
 #pragma once
 
-#include "core/ConversionState.h"
+#include "convert/ConversionState.h"
 #include "core/Host.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // whatever another user renames meanwhile, and so that nothing but a regular file is ever read.
 #pragma once
 
-#include "core/ConversionState.h"
-#include "core/FileSystem.h"
+#include "convert/ConversionState.h"
+#include "files/FileSystem.h"
 
 namespace kuzo {
 

@@ -2,8 +2,8 @@
 // that says the file was not found.
 #pragma once
 
-#include "core/FileSystem.h"
 #include "core/Host.h"
+#include "files/FileSystem.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "convert/WadToObb.h"
 
+#include "convert/ConversionEnd.h"
 #include "convert/EditionStep.h"
 #include "convert/OutputFile.h"
 #include "convert/SignatureLines.h"
 #include "convert/SourceFile.h"
 #include "convert/UnusableSource.h"
-#include "core/ConversionEnd.h"
 #include "core/Failure.h"
 #include "core/Text.h"
 #include "formats/ObbLayout.h"

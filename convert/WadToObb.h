@@ -1,10 +1,10 @@
 // The build: wraps the mode-1 source in an obb container named after its edition, next to it.
 #pragma once
 
+#include "convert/ConversionState.h"
 #include "convert/Outcome.h"
-#include "core/ConversionState.h"
-#include "core/FileSystem.h"
 #include "core/Host.h"
+#include "files/FileSystem.h"
 
 #include <cstdint>
 #include <string>

@@ -19,9 +19,4 @@ std::wstring Utf16Of(std::u32string_view codes);
 // surrogate, which a valid UTF-16 text never holds, becomes U+FFFD.
 std::string WideToBytes(std::wstring_view wide);
 
-// The form in which the Win32 file calls take a path: made absolute and given the \\?\ prefix
-// (\\?\UNC\ for a share), so that no path is cut at MAX_PATH. A device that the path names (NUL,
-// CON) stays a device, as Windows reads such a name without the prefix.
-std::wstring Win32Path(std::string_view path);
-
 } // namespace kuzo

@@ -12,7 +12,7 @@
 //   24 + n   DataLen              the WAD
 #pragma once
 
-#include "core/FileSlot.h"
+#include "core/ByteReader.h"
 
 #include <array>
 #include <cstddef>
@@ -53,13 +53,13 @@ struct ObbField {
 // the fields then stop a file that ends inside its header.
 class ObbFieldReader {
 public:
-    explicit ObbFieldReader(FileSlot& obb) : obb_(obb) {}
+    explicit ObbFieldReader(ByteReader& obb) : obb_(obb) {}
 
     ObbField NextField();
     std::string NextName(std::uint32_t length);
 
 private:
-    FileSlot& obb_;
+    ByteReader& obb_;
 };
 
 // The whole header of an obb that holds dataLen bytes under the stored name.

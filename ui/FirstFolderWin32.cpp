@@ -1,4 +1,5 @@
 #include "core/WideNames.h"
+#include "files/Win32Path.h"
 #include "ui/FirstFolder.h"
 
 #include <windows.h>

@@ -3,7 +3,7 @@
 // shows it in its own way (the presenter); what it asks and what comes back are decided here.
 #pragma once
 
-#include "core/ConversionState.h"
+#include "convert/ConversionState.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "ui/WindowBehaviour.h"
 
 #include "convert/Dispatch.h"
+#include "convert/FailureReport.h"
 #include "core/Failure.h"
-#include "core/FailureReport.h"
-#include "core/FileSystem.h"
 #include "core/Paths.h"
+#include "files/FileSystem.h"
 #include "ui/AboutText.h"
 #include "ui/FirstFolder.h"
 #include "ui/LogLineRule.h"

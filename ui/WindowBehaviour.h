@@ -4,7 +4,7 @@
 // command line or dropped onto the window. A view (WindowView) shows it.
 #pragma once
 
-#include "core/ConversionState.h"
+#include "convert/ConversionState.h"
 #include "core/Host.h"
 #include "ui/SourceDialog.h"
 #include "ui/WindowView.h"

@@ -1,8 +1,8 @@
 #include "cli/TerminalHost.h"
 
 #include "convert/EditionStep.h"
+#include "convert/FailureReport.h"
 #include "convert/OutputFile.h"
-#include "core/FailureReport.h"
 #include "tests/support/Expectations.h"
 
 #include <gtest/gtest.h>

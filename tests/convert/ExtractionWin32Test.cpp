@@ -2,6 +2,7 @@
 // separators, and paths longer than the old limit of 260 characters.
 #include "convert/BatchFiles.h"
 #include "core/WideNames.h"
+#include "files/Win32Path.h"
 #include "tests/support/ConversionTest.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"

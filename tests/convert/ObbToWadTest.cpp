@@ -1,6 +1,6 @@
 #include "convert/BatchFiles.h"
-#include "core/FileSystem.h"
-#include "core/Folder.h"
+#include "files/FileSystem.h"
+#include "files/Folder.h"
 #include "tests/support/ConversionTest.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"

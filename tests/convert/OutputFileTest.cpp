@@ -2,8 +2,8 @@
 
 #include "convert/Stopping.h"
 #include "core/Failure.h"
-#include "core/FileSystem.h"
-#include "core/KeptOldFile.h"
+#include "files/FileSystem.h"
+#include "files/KeptOldFile.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"

@@ -39,18 +39,5 @@ TEST(WideToBytes, WritesUtf8AndAnUnpairedSurrogateAsTheReplacementCharacter) {
     EXPECT_EQ(WideToBytes(std::wstring(1, wchar_t(0xDC00))), "\xEF\xBF\xBD");
 }
 
-TEST(Win32Path, IsAbsoluteAndPrefixedSoThatNoLengthLimitApplies) {
-    EXPECT_EQ(Win32Path(R"(C:\x\a.obb)"), LR"(\\?\C:\x\a.obb)");
-    EXPECT_EQ(Win32Path("C:/x/./y/../a.obb"), LR"(\\?\C:\x\a.obb)");
-    EXPECT_EQ(Win32Path(R"(\\server\share\a.obb)"), LR"(\\?\UNC\server\share\a.obb)");
-    EXPECT_EQ(Win32Path(R"(\\?\C:\x\a.obb)"), LR"(\\?\C:\x\a.obb)");
-    EXPECT_EQ(Win32Path(""), L"");
-}
-
-TEST(Win32Path, LeavesADeviceADevice) {
-    EXPECT_EQ(Win32Path("NUL"), LR"(\\.\NUL)");
-    EXPECT_EQ(Win32Path(R"(\\.\NUL)"), LR"(\\.\NUL)");
-}
-
 } // namespace
 } // namespace kuzo

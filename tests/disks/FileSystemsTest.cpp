@@ -2,7 +2,7 @@
 // kernel's: FAT and exFAT, which ignore letter case and have neither hard links nor a move that
 // refuses a taken name, and NTFS; and on kuzo-faultfs, which lacks the kinds of moves that a test
 // takes away and fails a rename once. Every case leaves old files whole and nothing half-written.
-#include "core/Folder.h"
+#include "files/Folder.h"
 #include "formats/Edition.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/disks/Disk.h"

@@ -3,7 +3,7 @@
 // naming that fails, which the log names while the conversion still ends with "End"; a look at
 // the source that fails, which is reported with its own reason. The disks that lack the moves
 // which keep an old file reachable in one step (FAT, exFAT, kuzo-faultfs) need root.
-#include "core/Folder.h"
+#include "files/Folder.h"
 #include "formats/Edition.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/disks/Disk.h"

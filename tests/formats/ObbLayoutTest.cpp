@@ -1,5 +1,6 @@
 #include "formats/ObbLayout.h"
 
+#include "files/FileSlot.h"
 #include "tests/support/ObbFiles.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // answers every question with Yes. Besides the sanitizers it checks what must hold after any
 // extraction: no internal error reached the failure report, both files are closed and the obb
 // itself is unchanged.
+#include "convert/ConversionState.h"
 #include "convert/Dispatch.h"
-#include "core/ConversionState.h"
-#include "core/FileSystem.h"
 #include "core/Host.h"
+#include "files/FileSystem.h"
 #include "tests/fuzz/FuzzFiles.h"
 
 #include <cstdint>

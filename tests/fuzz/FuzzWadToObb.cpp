@@ -2,10 +2,10 @@
 // WAD's name and the edition answer, the rest is the file. Besides the sanitizers it checks what
 // must hold after any build: no internal error reached the failure report, both files are closed,
 // the WAD is unchanged, and an obb that the build completed extracts to the WAD's bytes again.
+#include "convert/ConversionState.h"
 #include "convert/Dispatch.h"
-#include "core/ConversionState.h"
-#include "core/FileSystem.h"
 #include "core/Host.h"
+#include "files/FileSystem.h"
 #include "tests/fuzz/FuzzFiles.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // returned to the start directory.
 #pragma once
 
+#include "convert/ConversionState.h"
 #include "convert/Outcome.h"
-#include "core/ConversionState.h"
 #include "tests/support/ObbFiles.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/support/TempDir.h"

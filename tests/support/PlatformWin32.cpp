@@ -1,5 +1,6 @@
 #include "core/FailureWin32.h"
 #include "core/WideNames.h"
+#include "files/Win32Path.h"
 #include "tests/support/Platform.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // The window while it converts: the copy runs on its own thread, so the window repaints, shows how
 // far the copy has come, and takes no click, key or drop until the end. Files given to the program
 // or dropped onto it are converted as if chosen in their mode's dialog.
-#include "core/ConversionState.h"
+#include "convert/ConversionState.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/ui/WindowTest.h"

@@ -1,0 +1,56 @@
+// The state that the conversions share: the last source chosen for each mode, the start directory
+// and the files of a running conversion, its source and its outputs. A front end owns one for its
+// lifetime.
+#pragma once
+
+#include "files/ConversionOutputs.h"
+#include "files/FileSlot.h"
+#include "files/Folder.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kuzo {
+
+// The index of the clicked conversion button.
+enum ConvMode : int { ObbToWadMode = 0, WadToObbMode = 1 };
+
+// The bytes that the copy moves per chunk, with a progress line after each chunk but the last.
+inline constexpr std::uint32_t CopyChunkSize = 10'000'000;
+
+struct ConversionState {
+    std::string StartDir;
+    // Indexed by ConvMode. SourceDir ends with the path separator.
+    std::array<std::string, 2> SourceDir;
+    std::array<std::string, 2> SourceTitle;
+    std::array<std::string, 2> SourcePath;
+    // The folder that the outputs go to, as the user named it; empty for the source's own folder.
+    std::string OutputDir;
+    // What names a build's obb, when the user gave it: Android's version code of the game, for the
+    // "___" of the name, and the package id of the game that reads the obb, for its edition's own.
+    std::optional<std::uint32_t> VersionCode;
+    std::string PackageId;
+
+    // The source's folder, opened once for the conversion: the source is opened in it, and the
+    // outputs that go next to the source go to it, whatever its path names meanwhile.
+    Folder sourceFolder;
+    FileSlot source;          // handle 1: the file that the running conversion reads
+    ConversionOutputs output; // handle 2: what it writes, the WAD and its scripts or the obb
+
+    // Tests lower it to cross chunk boundaries with small files.
+    std::uint32_t chunkSize = CopyChunkSize;
+
+    // Stores a chosen file as the selection of a mode, as the open-file dialog hands it over.
+    void SelectSource(ConvMode mode, const std::string& path);
+    // Every end of a conversion, whatever its way: the source closed, the unfinished outputs
+    // discarded. Closing closed files does nothing.
+    void CloseFiles() noexcept {
+        source.Close();
+        sourceFolder.Close();
+        output.Discard();
+    }
+};
+
+} // namespace kuzo

@@ -1,0 +1,85 @@
+// Every output of one conversion: the WAD and its two batch scripts, or the obb. They are written
+// aside in one folder, checked together before anything is written, put on the disk before any of
+// them takes its name, and named together: a failure at any point leaves the folder as it was,
+// old files whole and nothing new, and "End" means on the disk.
+#pragma once
+
+#include "files/Folder.h"
+#include "files/KeptOldFile.h"
+#include "files/StagedOutput.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kuzo {
+
+struct PlannedOutput {
+    std::string name;
+    std::uint64_t bytes = 0;
+
+    bool operator==(const PlannedOutput&) const = default;
+};
+
+class ConversionOutputs {
+public:
+    ConversionOutputs() = default;
+    ConversionOutputs(const ConversionOutputs&) = delete;
+    ConversionOutputs& operator=(const ConversionOutputs&) = delete;
+    ~ConversionOutputs() { Discard(); }
+
+    // Opens the folder that the outputs go to; a Failure names it when it cannot be opened.
+    void Open(const std::string& folderPath);
+    // Opens the folder that `folder` has open, whatever its path names by now.
+    void OpenSameAs(const Folder& folder);
+    bool IsOpen() const { return folder_.IsOpen(); }
+    const Folder& Destination() const { return folder_; }
+    // What earlier runs that were killed, or cut by a power loss, left in the folder: their kept
+    // old files settled, then their unfinished files removed, each reported.
+    SettledFiles SettleKeptOldFiles() { return kuzo::SettleKeptOldFiles(folder_); }
+    std::vector<Folder::Removed> RemoveUnfinished() { return folder_.RemoveUnfinished(); }
+
+    // Fails, before anything is written, unless the folder takes every planned output: a name
+    // within the file system's limit and no folder under it; space for all of them, each rounded
+    // up to the file system's block or cluster; a file for each, where the file system counts
+    // files.
+    void CheckRoom(const std::vector<PlannedOutput>& planned) const;
+
+    // Starts an output of the folder; with replace it may replace what stands under its name.
+    FileSlot& Begin(const std::string& name, bool replace);
+    // Whether any output is being written.
+    bool IsWriting() const { return !outputs_.empty(); }
+
+    // Puts every output on the disk and gives each its name, then puts the names on the disk. When
+    // an output that may not replace finds its name taken, every name is given back and that name
+    // is returned: nothing changed, and the outputs wait for another Commit or a Discard.
+    std::optional<std::string> Commit();
+    // What failed in the last Commit after the outputs took their names, or in giving them their
+    // rights: a line each, naming the file and the reason. The conversion is done all the same.
+    const std::vector<std::string>& LateFailures() const { return lateFailures_; }
+    void AllowReplace(const std::string& name);
+
+    // Removes every unfinished output and closes the folder. Discarding nothing does nothing.
+    void Discard() noexcept;
+
+    // The path of the first output begun, kept after a Discard: what a stop left alone, and
+    // whether something stood under its name when it began.
+    const std::string& MainTarget() const { return mainTarget_; }
+    bool MainTargetExisted() const { return mainTargetExisted_; }
+
+private:
+    // Nothing of an earlier conversion's outputs is left.
+    void StartAfresh() noexcept;
+    void RestoreFirst(std::size_t count) noexcept;
+    void SettleAll() noexcept;
+
+    Folder folder_;
+    std::vector<std::unique_ptr<StagedOutput>> outputs_;
+    std::vector<std::string> lateFailures_;
+    std::string mainTarget_;
+    bool mainTargetExisted_ = false;
+};
+
+} // namespace kuzo

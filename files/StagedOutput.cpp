@@ -1,0 +1,195 @@
+#include "files/StagedOutput.h"
+
+namespace kuzo {
+
+void StagedOutput::Begin(Folder& folder, const std::string& name, bool replace) {
+    Discard();
+    folder_ = &folder;
+    name_ = name;
+    replace_ = replace;
+    // The file that this one will replace: its cached memory is of no more use.
+    if (replace && folder.Look(name).kind == FileKind::Regular) {
+        folder.ForgetCached(name);
+    }
+    staged_ = folder.CreateStaged(file_, folder.PathOf(name));
+    file_.WriteOutWhileCopying();
+}
+
+void StagedOutput::Seal() {
+    folder_->Seal(file_, staged_);
+}
+
+Move StagedOutput::Take() {
+    uncarried_ = folder_->CarryAttributes(name_, file_);
+    const Move moved = replace_ ? TakeReplacing() : TakeFree();
+    if (moved == Move::Taken) {
+        folder_->Conceal(file_);
+    }
+    return moved;
+}
+
+Move StagedOutput::TakeFree() {
+    if (folder_->MoveToFreeName(staged_.hidden, name_) != Move::Done) {
+        return Move::Taken;
+    }
+    staged_.hidden.clear();
+    took_ = Took::Created;
+    return Move::Done;
+}
+
+// The replaced file stays reachable until the output is settled: swapped under the staged name in
+// one step where the file system can, else kept under a second name, with a record of it.
+Move StagedOutput::TakeReplacing() {
+    if (folder_->Look(name_).kind == FileKind::Missing && TakeFree() == Move::Done) {
+        return Move::Done;
+    }
+    folder_->Hold(name_, replaced_);
+    const Move exchanged = folder_->Exchange(staged_.hidden, name_);
+    if (exchanged == Move::Done) {
+        took_ = Took::Exchanged;
+        return Move::Done;
+    }
+    // Held only while a swap may put the old file under the staged name. A file system through
+    // FUSE that removes or replaces a name of an open file hides the file under a name of its own
+    // instead, and with hard links that may be any of the file's names.
+    replaced_.Close();
+    if (exchanged == Move::Missing && TakeFree() == Move::Done) {
+        return Move::Done;
+    }
+    StepAside();
+    try {
+        folder_->RenameOver(staged_.hidden, name_, name_);
+    } catch (...) {
+        UndoStepAside();
+        throw;
+    }
+    staged_.hidden.clear();
+    took_ = Took::BackedUp;
+    return Move::Done;
+}
+
+// A second name keeps the old file under its own name too until the new one takes it, but only a
+// file of the user's own: in a folder with the sticky bit, a second name of another user's file
+// could not be removed again. Otherwise, and without hard links, the old file steps aside.
+void StagedOutput::StepAside() {
+    kept_.Record(*folder_, name_, staged_.hidden);
+    try {
+        linked_ = folder_->Look(name_).ownedByUser &&
+                  folder_->Link(name_, kept_.Name(), name_) == Move::Done;
+        if (!linked_) {
+            folder_->RenameOver(name_, kept_.Name(), name_);
+        }
+    } catch (...) {
+        kept_.Drop();
+        throw;
+    }
+}
+
+// The new file did not take the name: the old file has it alone again, and its record goes. What
+// cannot be given back stays recorded, for a later run to settle.
+void StagedOutput::UndoStepAside() noexcept {
+    try {
+        if (linked_) {
+            if (!folder_->Remove(kept_.Name()).empty()) {
+                return;
+            }
+        } else {
+            folder_->RenameOver(kept_.Name(), name_, name_);
+        }
+    } catch (...) {
+        return;
+    }
+    kept_.Drop();
+}
+
+void StagedOutput::Restore() noexcept {
+    try {
+        switch (took_) {
+        case Took::Created:
+            StepBackToAHiddenName();
+            break;
+        case Took::Exchanged:
+            // The staged name holds the replaced file: swapped back, it holds the new one again.
+            folder_->Exchange(staged_.hidden, name_);
+            break;
+        case Took::BackedUp:
+            StepBackToAHiddenName();
+            folder_->RenameOver(kept_.Name(), name_, name_);
+            kept_.Drop();
+            break;
+        case Took::Nothing:
+            break;
+        }
+    } catch (...) {
+        // What could not be given back stays where it is, under its hidden name; an old file
+        // stays recorded.
+    }
+    if (took_ != Took::Nothing) {
+        folder_->Conceal(file_);
+    }
+    took_ = Took::Nothing;
+}
+
+// The new file leaves the name under a hidden one again, ready for another Take or a Discard; where
+// it cannot, it goes, so that the name is free for what it led to before.
+void StagedOutput::StepBackToAHiddenName() {
+    const std::string hidden = NewHiddenName();
+    try {
+        folder_->RenameOver(name_, hidden, name_);
+    } catch (...) {
+        folder_->Remove(name_);
+        return;
+    }
+    staged_.hidden = hidden;
+}
+
+std::string StagedOutput::RemoveOldFile() noexcept {
+    // After a swap the staged name holds the old file; else its second name does, if any.
+    std::string old;
+    if (took_ == Took::Exchanged) {
+        old = staged_.hidden;
+    } else if (took_ == Took::BackedUp) {
+        old = kept_.Name();
+    }
+    if (old.empty()) {
+        return {};
+    }
+    if (const std::string why = folder_->Remove(old); !why.empty()) {
+        return OldCopyNotRemoved(*folder_, old, name_, why);
+    }
+    oldFileRemoved_ = true;
+    return {};
+}
+
+std::string StagedOutput::Settle(bool keepRecord) noexcept {
+    std::string why;
+    if (oldFileRemoved_ && !keepRecord) {
+        why = kept_.Drop();
+    }
+    kept_.Leave();
+    oldFileRemoved_ = false;
+    took_ = Took::Nothing;
+    // Under the staged name an old file that could not be removed may wait for a later run.
+    staged_.hidden.clear();
+    file_.Close();
+    replaced_.Close();
+    folder_ = nullptr;
+    return why;
+}
+
+void StagedOutput::Discard() noexcept {
+    if (folder_ == nullptr) {
+        return;
+    }
+    Restore();
+    kept_.Leave();
+    file_.Close();
+    replaced_.Close();
+    if (!staged_.hidden.empty()) {
+        folder_->Remove(staged_.hidden);
+        staged_.hidden.clear();
+    }
+    folder_ = nullptr;
+}
+
+} // namespace kuzo

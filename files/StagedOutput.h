@@ -1,0 +1,80 @@
+// One output written aside: a staged file of the destination folder that takes the output's name
+// only once it is complete and on the disk. Until then whatever stands under that name stays
+// untouched, byte for byte, and a discarded output leaves nothing behind. A name once taken can be
+// given back to what it named before, until the output is settled: so the outputs of one
+// conversion take their names together or not at all (ConversionOutputs).
+#pragma once
+
+#include "files/FileSlot.h"
+#include "files/Folder.h"
+#include "files/KeptOldFile.h"
+
+#include <string>
+#include <vector>
+
+namespace kuzo {
+
+class StagedOutput {
+public:
+    StagedOutput() = default;
+    StagedOutput(const StagedOutput&) = delete;
+    StagedOutput& operator=(const StagedOutput&) = delete;
+    ~StagedOutput() { Discard(); }
+
+    // Starts the output `name` of the folder. With replace, whatever stands under the name when
+    // the output takes it is replaced (a regular file's attributes pass to the new file; a link or
+    // any other node is replaced itself, never written through); without, only a free name is
+    // taken.
+    void Begin(Folder& folder, const std::string& name, bool replace);
+    // Where the bytes are written until the output is sealed.
+    FileSlot& File() { return file_; }
+    const std::string& Name() const { return name_; }
+    void AllowReplace() { replace_ = true; }
+
+    // The output's bytes on the disk: a write that the disk refused fails here.
+    void Seal();
+    // Gives the sealed output its name: Done, or Taken when it may not replace and something took
+    // the name meanwhile, which then changed nothing.
+    Move Take();
+    // What the last Take could not carry onto the new file (see Folder::CarryAttributes).
+    const std::vector<std::string>& UncarriedAttributes() const { return uncarried_; }
+    // Gives the name back to what it named before the Take; the output is then ready for another
+    // Take, as before it.
+    void Restore() noexcept;
+    // Once every output of the conversion took its name and the names are on the disk: removes
+    // the replaced file's second name, which a Restore would have needed. Empty, or the line that
+    // says what could not be removed; a later run in the folder removes it then.
+    std::string RemoveOldFile() noexcept;
+    // Whether a record tells a later run about the old file (see KeptOldFile).
+    bool HasRecord() const { return kept_.IsRecorded(); }
+    // Lets go of the output: its record goes once the old file is gone, unless `keepRecord`.
+    // Empty, or the line that says why the record could not be removed.
+    std::string Settle(bool keepRecord) noexcept;
+    // Removes the unfinished file, giving the name back first if it was taken. Discarding nothing
+    // does nothing.
+    void Discard() noexcept;
+
+private:
+    enum class Took { Nothing, Created, Exchanged, BackedUp };
+
+    // The ways of taking the name, tried in this order as the file system allows.
+    Move TakeFree();
+    Move TakeReplacing();
+    void StepAside();
+    void UndoStepAside() noexcept;
+    void StepBackToAHiddenName();
+
+    Folder* folder_ = nullptr;
+    FileSlot file_;
+    FileSlot replaced_; // the replaced file, locked while a Restore may still need it
+    std::string name_;
+    StagedName staged_;
+    KeptOldFile kept_;    // the replaced file under a second name, where the Take made one
+    bool linked_ = false; // the second name is a link, and the old file kept its own until the Take
+    bool oldFileRemoved_ = false;
+    std::vector<std::string> uncarried_;
+    bool replace_ = false;
+    Took took_ = Took::Nothing;
+};
+
+} // namespace kuzo
