@@ -71,7 +71,7 @@ ExitStatus Convert(const CommandRequest& request, const std::string& file,
     });
     // A failure ends with its report and an interruption with its note, both on standard error.
     if (outcome == Outcome::Interrupted) {
-        terminal.err << InterruptedNote(state.output) << std::flush;
+        terminal.err << InterruptedNote(state.Output) << std::flush;
     } else if (outcome != Outcome::Failed) {
         host.ShowLastLine();
     }

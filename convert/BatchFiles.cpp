@@ -1,6 +1,6 @@
 #include "convert/BatchFiles.h"
 
-#include "convert/OutputFile.h"
+#include "convert/OutputFolder.h"
 #include "core/Failure.h"
 #include "core/Text.h"
 

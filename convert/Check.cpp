@@ -6,7 +6,8 @@
 #include "convert/FailureReport.h"
 #include "convert/ObbHeaderCheck.h"
 #include "convert/ObbToWad.h"
-#include "convert/OutputFile.h"
+#include "convert/OutputChecks.h"
+#include "convert/OutputFolder.h"
 #include "convert/SignatureLines.h"
 #include "convert/SourceFile.h"
 #include "convert/WadToObb.h"
@@ -72,15 +73,15 @@ bool OutputsWouldFit(ConversionState& state, Host& host,
                      const std::function<std::vector<PlannedOutput>()>& plan) {
     try {
         OpenDestination(state);
-        const Folder& folder = state.output.Destination();
+        const Folder& folder = state.Output.Destination();
         if (folder.Room().readOnly) {
             ThrowSystemFailure(EROFS, "cannot write in '" +
                                           (folder.Path().empty() ? "." : folder.Path()) + "'");
         }
         const std::vector<PlannedOutput> planned = plan();
         CheckOutputs(state, planned);
-        state.output.Begin(planned.front().name, false);
-        state.output.Discard();
+        state.Output.Begin(planned.front().name, false);
+        state.Output.Discard();
         return true;
     } catch (const Failure& failure) {
         host.LogWarning("Check: " + failure.Description());
@@ -97,12 +98,12 @@ CheckResult CheckObb(ConversionState& state, Host& host) {
     }
     // The header check logs these two warnings and goes on; the values it read tell them again.
     const bool dataAfterBlock =
-        state.source.CurrentSize() - std::int64_t{header->HeaderLen} > header->DataLen;
+        state.Source.CurrentSize() - std::int64_t{header->HeaderLen} > header->DataLen;
     const bool oddEndMarker = header->EndMarker != ObbEndMarker;
-    const bool isWad = ReadDataSignature(state.source, header->DataLen, host);
+    const bool isWad = ReadDataSignature(state.Source, header->DataLen, host);
     if (!OutputsWouldFit(state, host, [&] {
-            return PlannedExtraction(
-                *header, isWad ? ScriptsToWrite(state.output.Destination(), header->FName)
+            return PlannedObbToWadOutputs(
+                *header, isWad ? ScriptsToWrite(state.Output.Destination(), header->FName)
                                : std::vector<ScriptFile>{});
         })) {
         CommonEnd(state, host, ObbLastLines.stopped);
@@ -120,7 +121,7 @@ CheckResult CheckWad(ConversionState& state, Host& host) {
     }
     const std::int64_t size = probe.size;
     host.SetBusy(true);
-    const bool isWad = ReadWadSignature(state.source, size, host);
+    const bool isWad = ReadWadSignature(state.Source, size, host);
     const std::optional<EditionChoice> choice = EditionWithoutAsking(isWad, state, host);
     bool warned = true;
     if (!choice) {

@@ -14,8 +14,10 @@
 
 namespace kuzo {
 
-// The index of the clicked conversion button.
+// The index of the clicked conversion button, and of the per-mode entries of the selection: only
+// ever through these names.
 enum ConvMode : int { ObbToWadMode = 0, WadToObbMode = 1 };
+inline constexpr std::size_t ConvModeCount = 2;
 
 // The bytes that the copy moves per chunk, with a progress line after each chunk but the last.
 inline constexpr std::uint32_t CopyChunkSize = 10'000'000;
@@ -23,9 +25,9 @@ inline constexpr std::uint32_t CopyChunkSize = 10'000'000;
 struct ConversionState {
     std::string StartDir;
     // Indexed by ConvMode. SourceDir ends with the path separator.
-    std::array<std::string, 2> SourceDir;
-    std::array<std::string, 2> SourceTitle;
-    std::array<std::string, 2> SourcePath;
+    std::array<std::string, ConvModeCount> SourceDir;
+    std::array<std::string, ConvModeCount> SourceTitle;
+    std::array<std::string, ConvModeCount> SourcePath;
     // The folder that the outputs go to, as the user named it; empty for the source's own folder.
     std::string OutputDir;
     // What names a build's obb, when the user gave it: Android's version code of the game, for the
@@ -35,21 +37,21 @@ struct ConversionState {
 
     // The source's folder, opened once for the conversion: the source is opened in it, and the
     // outputs that go next to the source go to it, whatever its path names meanwhile.
-    Folder sourceFolder;
-    FileSlot source;          // handle 1: the file that the running conversion reads
-    ConversionOutputs output; // handle 2: what it writes, the WAD and its scripts or the obb
+    Folder SourceFolder;
+    FileSlot Source;          // handle 1: the file that the running conversion reads
+    ConversionOutputs Output; // handle 2: what it writes, the WAD and its scripts or the obb
 
     // Tests lower it to cross chunk boundaries with small files.
-    std::uint32_t chunkSize = CopyChunkSize;
+    std::uint32_t ChunkSize = CopyChunkSize;
 
     // Stores a chosen file as the selection of a mode, as the open-file dialog hands it over.
     void SelectSource(ConvMode mode, const std::string& path);
     // Every end of a conversion, whatever its way: the source closed, the unfinished outputs
     // discarded. Closing closed files does nothing.
     void CloseFiles() noexcept {
-        source.Close();
-        sourceFolder.Close();
-        output.Discard();
+        Source.Close();
+        SourceFolder.Close();
+        Output.Discard();
     }
 };
 

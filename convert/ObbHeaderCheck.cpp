@@ -65,7 +65,7 @@ std::optional<ObbHeader> CheckObbHeader(ConversionState& state, Host& host) {
     const std::int64_t size = probe.size;
 
     host.SetBusy(true);
-    ObbFieldReader fields(state.source);
+    ObbFieldReader fields(state.Source);
     ObbHeader h;
     const auto stop = [&](const std::string& finalLine) {
         CommonEnd(state, host, finalLine);

@@ -1,9 +1,13 @@
 #include "convert/ObbToWad.h"
 
 #include "convert/BatchFiles.h"
+#include "convert/ChunkedCopy.h"
 #include "convert/ConversionEnd.h"
 #include "convert/ObbHeaderCheck.h"
-#include "convert/OutputFile.h"
+#include "convert/OutputChecks.h"
+#include "convert/OutputCommit.h"
+#include "convert/OutputFolder.h"
+#include "convert/OverwriteQuestion.h"
 #include "convert/SignatureLines.h"
 #include "formats/WadSignature.h"
 
@@ -27,16 +31,16 @@ bool DataLooksLikeWad(FileSlot& obb, const ObbHeader& header) {
 
 } // namespace
 
-std::vector<PlannedOutput> PlannedExtraction(const ObbHeader& header,
-                                             const std::vector<ScriptFile>& scripts) {
+std::vector<PlannedOutput> PlannedObbToWadOutputs(const ObbHeader& header,
+                                                  const std::vector<ScriptFile>& scripts) {
     std::vector<PlannedOutput> planned = {{header.FName, header.DataLen}};
     const std::vector<PlannedOutput> plannedScripts = PlannedScripts(scripts);
     planned.insert(planned.end(), plannedScripts.begin(), plannedScripts.end());
     return planned;
 }
 
-std::vector<ScriptFile> ScriptsOfExtraction(const Folder& folder, FileSlot& obb,
-                                            const ObbHeader& header) {
+std::vector<ScriptFile> ObbToWadScripts(const Folder& folder, FileSlot& obb,
+                                        const ObbHeader& header) {
     return DataLooksLikeWad(obb, header) ? ScriptsToWrite(folder, header.FName)
                                          : std::vector<ScriptFile>{};
 }
@@ -51,9 +55,9 @@ Outcome ObbToWad(ConversionState& state, Host& host) {
 
     // Every output that would replace a file is asked about, the scripts too.
     const std::vector<ScriptFile> scripts =
-        ScriptsOfExtraction(state.output.Destination(), state.source, *header);
-    const std::vector<PlannedOutput> planned = PlannedExtraction(*header, scripts);
-    const std::vector<std::string> existing = ExistingOutputs(state.output.Destination(), planned);
+        ObbToWadScripts(state.Output.Destination(), state.Source, *header);
+    const std::vector<PlannedOutput> planned = PlannedObbToWadOutputs(*header, scripts);
+    const std::vector<std::string> existing = ExistingOutputs(state.Output.Destination(), planned);
     if (ConfirmOverwrite(existing, DefaultButton::Second, host) == Overwrite::Declined) {
         state.CloseFiles();
         return Outcome::Declined;
@@ -74,7 +78,7 @@ Outcome ObbToWad(ConversionState& state, Host& host) {
                              LogSignature(found, host);
                          }};
     }
-    CopyChunks(state.source, wad, host, header->DataLen, state.chunkSize, testSignature);
+    CopyChunks(state.Source, wad, host, header->DataLen, state.ChunkSize, testSignature);
     if (WadFlag == WadTest::Wad) {
         WriteBatchFiles(state, scripts, existing);
     }

@@ -17,11 +17,11 @@ Outcome ObbToWad(ConversionState& state, Host& host);
 // The scripts that the extraction writes beside the WAD, for data that carries the WAD signature:
 // those that the folder does not hold already as they are (ScriptsToWrite). The data's first
 // bytes are read where they stand, without moving the obb's position.
-std::vector<ScriptFile> ScriptsOfExtraction(const Folder& folder, FileSlot& obb,
-                                            const ObbHeader& header);
+std::vector<ScriptFile> ObbToWadScripts(const Folder& folder, FileSlot& obb,
+                                        const ObbHeader& header);
 
 // The outputs of an extraction: the WAD, then the scripts.
-std::vector<PlannedOutput> PlannedExtraction(const ObbHeader& header,
-                                             const std::vector<ScriptFile>& scripts);
+std::vector<PlannedOutput> PlannedObbToWadOutputs(const ObbHeader& header,
+                                                  const std::vector<ScriptFile>& scripts);
 
 } // namespace kuzo

@@ -10,14 +10,14 @@ FileProbe OpenSource(ConversionState& state, ConvMode mode) {
         return {};
     }
     try {
-        state.sourceFolder.Open(state.SourceDir[mode]);
+        state.SourceFolder.Open(state.SourceDir[mode]);
     } catch (const Failure& failure) {
         return {FileKind::Missing, -1, failure.Reason(), false};
     }
-    FileProbe probe = state.sourceFolder.OpenToRead(
-        state.SourceTitle[mode], state.source, state.SourcePath[mode], LinkAtName::FollowedWhenOwn);
+    FileProbe probe = state.SourceFolder.OpenToRead(
+        state.SourceTitle[mode], state.Source, state.SourcePath[mode], LinkAtName::FollowedWhenOwn);
     if (probe.kind != FileKind::Regular) {
-        state.sourceFolder.Close();
+        state.SourceFolder.Close();
     }
     return probe;
 }

@@ -1,8 +1,12 @@
 #include "convert/WadToObb.h"
 
+#include "convert/ChunkedCopy.h"
 #include "convert/ConversionEnd.h"
 #include "convert/EditionStep.h"
-#include "convert/OutputFile.h"
+#include "convert/OutputChecks.h"
+#include "convert/OutputCommit.h"
+#include "convert/OutputFolder.h"
+#include "convert/OverwriteQuestion.h"
 #include "convert/SignatureLines.h"
 #include "convert/SourceFile.h"
 #include "convert/UnusableSource.h"
@@ -77,7 +81,7 @@ Outcome WadToObb(ConversionState& state, Host& host) {
     host.SetBusy(true);
     // The source stays open from here to the copy: what is copied is the file that was measured
     // and tested, whatever takes its name meanwhile.
-    const bool isWad = ReadWadSignature(state.source, size, host);
+    const bool isWad = ReadWadSignature(state.Source, size, host);
     const EditionChoice choice = SelectEdition(isWad, state, host);
 
     PrepareOutputs(state, host);
@@ -91,7 +95,7 @@ Outcome WadToObb(ConversionState& state, Host& host) {
     const std::string storedName = ToUpperAscii(choice.wadName);
     const std::vector<PlannedOutput> planned = {
         {choice.obbName, ObbFixedHeaderBytes + storedName.size() + dataLen}};
-    const std::vector<std::string> existing = ExistingOutputs(state.output.Destination(), planned);
+    const std::vector<std::string> existing = ExistingOutputs(state.Output.Destination(), planned);
     if (ConfirmOverwrite(existing, DefaultButton::First, host) == Overwrite::Declined) {
         state.CloseFiles();
         return Outcome::Declined;
@@ -102,9 +106,9 @@ Outcome WadToObb(ConversionState& state, Host& host) {
 
     host.LogLine(std::to_string(size) + " Bytes to copy");
     if (size != 0) {
-        CopyChunks(state.source, obb, host, dataLen, state.chunkSize);
-        CheckSizeUnchanged(state.source, size);
-        state.source.Close();
+        CopyChunks(state.Source, obb, host, dataLen, state.ChunkSize);
+        CheckSizeUnchanged(state.Source, size);
+        state.Source.Close();
         host.LogLine("Copy done");
     }
     if (!CommitOutputs(state, host, DefaultButton::First)) {

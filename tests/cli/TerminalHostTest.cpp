@@ -2,7 +2,7 @@
 
 #include "convert/EditionStep.h"
 #include "convert/FailureReport.h"
-#include "convert/OutputFile.h"
+#include "convert/OverwriteQuestion.h"
 #include "tests/support/Expectations.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "convert/BatchFiles.h"
 
-#include "convert/OutputFile.h"
+#include "convert/OutputCommit.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/Platform.h"
 #include "tests/support/RecordingHost.h"
@@ -227,9 +227,9 @@ TEST(BatchFiles, AreWrittenAsideAndReplaceOnlyWhatTheUserAgreedTo) {
     test::WriteFile(dir.Path("DATA_ANDROID.WAD.unpack.bat"), std::string(500, 'o'));
     test::RecordingHost host;
     ConversionState state;
-    state.output.Open(dir.Dir());
+    state.Output.Open(dir.Dir());
     const std::vector<ScriptFile> scripts =
-        ScriptsToWrite(state.output.Destination(), "DATA_ANDROID.WAD");
+        ScriptsToWrite(state.Output.Destination(), "DATA_ANDROID.WAD");
     WriteBatchFiles(state, scripts, {"DATA_ANDROID.WAD.unpack.bat"});
     EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.unpack.bat")), std::string(500, 'o'));
     // The pack script that appears meanwhile was not agreed to: the commit asks about it.
@@ -240,7 +240,7 @@ TEST(BatchFiles, AreWrittenAsideAndReplaceOnlyWhatTheUserAgreedTo) {
     EXPECT_EQ(host.Boxes().size(), 1u);
     EXPECT_EQ(host.Boxes().front().text,
               "DATA_ANDROID.WAD.pack.bat\r\n\r\nFile already exist, overwrite?");
-    EXPECT_FALSE(state.output.IsWriting());
+    EXPECT_FALSE(state.Output.IsWriting());
     EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.unpack.bat")),
               UnpackScript("DATA_ANDROID.WAD"));
     EXPECT_EQ(test::ReadText(dir.Path("DATA_ANDROID.WAD.pack.bat")),

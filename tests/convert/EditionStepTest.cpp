@@ -55,9 +55,9 @@ TEST_P(SelectEditionTest, ChoosesTheObbNameAndTheStoredNameAndKeepsTheSelection)
     EXPECT_EQ(host.Log(), row.lines);
     EXPECT_EQ(host.Boxes().size(), row.answer ? 1u : 0u);
     EXPECT_EQ(choice.wadName, row.wadName);
-    EXPECT_EQ(state.SourceTitle[1], row.title);
-    EXPECT_EQ(state.SourcePath[1], "/games/" + row.title);
-    EXPECT_EQ(state.SourceDir[1], "/games/");
+    EXPECT_EQ(state.SourceTitle[WadToObbMode], row.title);
+    EXPECT_EQ(state.SourcePath[WadToObbMode], "/games/" + row.title);
+    EXPECT_EQ(state.SourceDir[WadToObbMode], "/games/");
 }
 
 INSTANTIATE_TEST_SUITE_P(

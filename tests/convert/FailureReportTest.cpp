@@ -23,9 +23,9 @@ using test::RecordingHost;
 class FailureReport : public ::testing::Test {
 protected:
     FailureReport() {
-        state.source.OpenForReading(test::NullDevice);
-        state.output.Open(dir.Dir());
-        state.output.Begin("out.wad", false);
+        state.Source.OpenForReading(test::NullDevice);
+        state.Output.Open(dir.Dir());
+        state.Output.Begin("out.wad", false);
     }
 
     test::TempDir dir;
@@ -48,8 +48,8 @@ TEST_F(FailureReport, ShowsOneBoxAndClosesBothFiles) {
     EXPECT_FALSE(ranToItsEnd);
     EXPECT_EQ(host.Calls(),
               (std::vector<HostCall>{LogCall("before"), BusyCall(false), BoxCall(report)}));
-    EXPECT_FALSE(state.source.IsOpen());
-    EXPECT_FALSE(state.output.IsOpen());
+    EXPECT_FALSE(state.Source.IsOpen());
+    EXPECT_FALSE(state.Output.IsOpen());
     EXPECT_TRUE(test::Listing(dir.Dir()).empty());
 }
 
@@ -63,7 +63,7 @@ TEST_F(FailureReport, TheSourceOfAForeignFailureIsShown) {
 TEST_F(FailureReport, ANormalRunReportsNothing) {
     EXPECT_TRUE(RunReportingFailures(state, host, [&] { host.LogLine("End"); }));
     EXPECT_EQ(host.Calls(), std::vector<HostCall>{LogCall("End")});
-    EXPECT_TRUE(state.source.IsOpen());
+    EXPECT_TRUE(state.Source.IsOpen());
 }
 
 TEST_F(FailureReport, MemoryExhaustionAndInternalErrorsAreReportedLikeAnyFailure) {
@@ -85,14 +85,14 @@ TEST(CommonEnd, LogsClosesReturnsAndClearsThePointerInOrder) {
     RecordingHost host;
     ConversionState state;
     state.StartDir = start.Dir();
-    state.source.OpenForReading(test::NullDevice);
+    state.Source.OpenForReading(test::NullDevice);
     ASSERT_TRUE(test::ChangeDir(elsewhere.Dir()));
 
     CommonEnd(state, host, "End");
 
     EXPECT_EQ(host.Calls(), (std::vector<HostCall>{LogCall("End"), BusyCall(false)}));
     EXPECT_EQ(test::CurrentDir() + PathSeparator, start.Dir());
-    EXPECT_FALSE(state.source.IsOpen());
+    EXPECT_FALSE(state.Source.IsOpen());
     ASSERT_TRUE(test::ChangeDir(original));
 }
 
@@ -112,13 +112,13 @@ TEST(RestoreStartDir, LeavesTheProcessWhereItIsWhenTheStartDirIsGone) {
 TEST(SelectSource, SplitsThePathIntoFolderAndName) {
     ConversionState state;
     state.SelectSource(WadToObbMode, "/data/games/Data_Android.wad");
-    EXPECT_EQ(state.SourcePath[1], "/data/games/Data_Android.wad");
-    EXPECT_EQ(state.SourceTitle[1], "Data_Android.wad");
-    EXPECT_EQ(state.SourceDir[1], "/data/games/");
+    EXPECT_EQ(state.SourcePath[WadToObbMode], "/data/games/Data_Android.wad");
+    EXPECT_EQ(state.SourceTitle[WadToObbMode], "Data_Android.wad");
+    EXPECT_EQ(state.SourceDir[WadToObbMode], "/data/games/");
     state.SelectSource(ObbToWadMode, "/top.obb");
-    EXPECT_EQ(state.SourceDir[0], "/");
-    EXPECT_EQ(state.SourceTitle[0], "top.obb");
-    EXPECT_EQ(state.SourcePath[1], "/data/games/Data_Android.wad");
+    EXPECT_EQ(state.SourceDir[ObbToWadMode], "/");
+    EXPECT_EQ(state.SourceTitle[ObbToWadMode], "top.obb");
+    EXPECT_EQ(state.SourcePath[WadToObbMode], "/data/games/Data_Android.wad");
 }
 
 } // namespace

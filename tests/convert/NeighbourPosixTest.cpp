@@ -109,7 +109,7 @@ TEST_F(Neighbour, ABuildCopiesTheWadItOpenedWhenAPipeTakesItsName) {
     const std::string wad = box + "/mydata.wad";
     const Bytes bytes = test::WadBytes(3000);
     test::WriteFile(wad, bytes);
-    state.chunkSize = 1000;
+    state.ChunkSize = 1000;
     host.QueueAnswer(Answer::Yes, [&] {
         test::RemoveFile(wad);
         test::MakeFifo(wad);
@@ -170,7 +170,7 @@ TEST_F(Neighbour, AStartFolderRenamedWhileItCopiesFailsNothing) {
     test::ObbFields fields;
     fields.payload = test::WadBytes(3000);
     test::WriteFile(box + "/x.obb", test::MakeObb(fields));
-    state.chunkSize = 1000;
+    state.ChunkSize = 1000;
     const std::string startMoved = dir.Path("start.moved");
     const std::string startDir = state.StartDir;
     host.OnLine("2000 Bytes left to copy",

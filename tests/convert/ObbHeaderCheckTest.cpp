@@ -153,7 +153,7 @@ TEST_P(HeaderRows, LogsEveryFieldAndStopsAtTheFirstFault) {
         EXPECT_FALSE(StartDirRestored());
         // The source stands at the first payload byte.
         std::array<std::uint8_t, 1> next{};
-        state.source.ReadOrZero(next);
+        state.Source.ReadOrZero(next);
         EXPECT_EQ(next[0], obb->DataLen == 0 ? 0 : 0xAA);
         break;
     }

@@ -65,7 +65,7 @@ void PrintTo(const ExtractionRow& row, std::ostream* os) {
 // Chunks of 1000 bytes: the chunk boundaries, not the chunk size, are what the rows show.
 class ExtractionLog : public Extraction, public ::testing::WithParamInterface<ExtractionRow> {
 protected:
-    ExtractionLog() { state.chunkSize = 1000; }
+    ExtractionLog() { state.ChunkSize = 1000; }
 };
 
 TEST_P(ExtractionLog, WritesTheDataAndTheScriptsOfAWad) {
@@ -299,7 +299,7 @@ TEST_F(Extraction, TooLittleSpaceIsReportedOnceAndTheNextConversionRuns) {
 TEST_F(Extraction, ADiskThatFillsDuringTheCopyKeepsTheOldFileAndGetsItsSpaceBack) {
     test::MountedFolder disk(2 << 20);
     KUZO_SKIP_UNLESS_MOUNTED(disk);
-    state.chunkSize = 100'000;
+    state.ChunkSize = 100'000;
     test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(500'000)));
     test::WriteFile(disk.Path(wadName), std::string("old"));
     const std::int64_t freeBefore = disk.FreeBytes();
@@ -333,7 +333,7 @@ TEST_F(Extraction, AFolderInTheWayIsAFailure) {
 }
 
 TEST_F(Extraction, ASourceThatShrinksDuringTheCopyIsAFailureAndTheOldFileStays) {
-    state.chunkSize = 1000;
+    state.ChunkSize = 1000;
     const Bytes payload = test::WadBytes(2000);
     test::WriteFile(dir.Path("game.obb"), test::ObbHolding(payload));
     test::WriteFile(dir.Path(wadName), std::string("old"));
@@ -444,7 +444,7 @@ class StopDuringTheCopy : public Extraction, public ::testing::WithParamInterfac
 // A stop asked for while a chunk is copied, the last or the only one too, is seen before the WAD
 // takes its name: the old WAD stays, and the outcome says that the user stopped it.
 TEST_P(StopDuringTheCopy, KeepsTheOldWad) {
-    state.chunkSize = 1000;
+    state.ChunkSize = 1000;
     test::WriteFile(dir.Path(wadName), std::string("old"));
     host.QueueAnswer(Answer::Yes);
     host.onProgress = [&](std::uint64_t copied, std::uint64_t) {

@@ -130,8 +130,8 @@ TEST_F(BuildTest, AnAnsweredEditionChangesOnlyTheStoredNameAndCopiesTheChosenFil
     const Bytes obb = test::ReadFile(dir.Path(freeObb));
     EXPECT_EQ(obb, test::ObbHolding(data, "DATA_ANDROID_FREE.WAD"));
     EXPECT_EQ(obb[12 + 21], 45); // HeaderLen
-    EXPECT_EQ(state.SourcePath[1], dir.Path("mydata.wad"));
-    EXPECT_EQ(state.SourceTitle[1], "mydata.wad");
+    EXPECT_EQ(state.SourcePath[WadToObbMode], dir.Path("mydata.wad"));
+    EXPECT_EQ(state.SourceTitle[WadToObbMode], "mydata.wad");
     EXPECT_FALSE(test::Exists(dir.Path("DATA_ANDROID_FREE.WAD")));
 }
 
@@ -282,7 +282,7 @@ void PrintTo(const RoundTripRow& row, std::ostream* os) {
 
 class RoundTrip : public BuildTest, public ::testing::WithParamInterface<RoundTripRow> {
 protected:
-    RoundTrip() { state.chunkSize = 1000; }
+    RoundTrip() { state.ChunkSize = 1000; }
 };
 
 // Every obb that the build writes passes the extraction without a warning and gives the WAD back;

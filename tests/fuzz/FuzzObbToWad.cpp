@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     });
 
-    if (state.source.IsOpen() || state.output.IsOpen() || kuzo::fuzz::Contents(obb) != input) {
+    if (state.Source.IsOpen() || state.Output.IsOpen() || kuzo::fuzz::Contents(obb) != input) {
         std::abort();
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

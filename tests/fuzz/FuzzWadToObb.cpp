@@ -71,17 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kuzo::ConversionState state;
     static const std::string startDir = kuzo::CurrentDirectory();
     state.StartDir = startDir;
-    state.chunkSize = 7; // many chunks from small inputs
+    state.ChunkSize = 7; // many chunks from small inputs
     const kuzo::Outcome built = Click(state, host, kuzo::WadToObbMode, wad);
 
-    if (state.source.IsOpen() || state.output.IsOpen() || kuzo::fuzz::Contents(wad) != input) {
+    if (state.Source.IsOpen() || state.Output.IsOpen() || kuzo::fuzz::Contents(wad) != input) {
         std::abort();
     }
     if (built == kuzo::Outcome::Completed) {
         // The obb goes into a folder of its own, so that its WAD cannot meet the source.
         const std::filesystem::path back = folder / "back";
         std::filesystem::create_directory(back);
-        const std::filesystem::path obb = state.output.MainTarget();
+        const std::filesystem::path obb = state.Output.MainTarget();
         std::filesystem::rename(obb, back / "x.obb");
         kuzo::ConversionState again;
         again.StartDir = startDir;

@@ -26,7 +26,7 @@ protected:
 
     bool StartDirRestored() const;
     bool FilesClosed() const {
-        return !state.source.IsOpen() && !state.sourceFolder.IsOpen() && !state.output.IsOpen();
+        return !state.Source.IsOpen() && !state.SourceFolder.IsOpen() && !state.Output.IsOpen();
     }
 
     TempDir dir;

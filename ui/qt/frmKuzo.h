@@ -65,12 +65,12 @@ private:
     // The places of WindowLayout, in the font that the buttons show their captions in.
     void LayOut();
     std::array<QPushButton*, 3> Buttons() const {
-        return {cmdSelectFile[0], cmdSelectFile[1], cmdHelp};
+        return {cmdSelectFile[ObbToWadMode], cmdSelectFile[WadToObbMode], cmdHelp};
     }
     // The line that Enter acts on: the selected one, or an empty text when none is.
     std::string SelectedLine() const;
 
-    std::array<QPushButton*, 2> cmdSelectFile{};
+    std::array<QPushButton*, ConvModeCount> cmdSelectFile{};
     QPushButton* cmdHelp = nullptr;
     LogList* lstLog = nullptr;
 

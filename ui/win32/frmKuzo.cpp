@@ -198,7 +198,7 @@ frmKuzo::~frmKuzo() {
 
 void frmKuzo::LayOut(UINT dpi) {
     const HFONT font = MessageFont(dpi);
-    for (HWND control : {cmdSelectFile[0], cmdSelectFile[1], cmdHelp, lstLog}) {
+    for (HWND control : {cmdSelectFile[ObbToWadMode], cmdSelectFile[WadToObbMode], cmdHelp, lstLog}) {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
     if (font_ != nullptr) {

@@ -93,7 +93,7 @@ private:
     void ScrollToLastLine();
     // The controls at their places (LayOutWindow) in the message font of the dpi.
     void LayOut(UINT dpi);
-    std::array<HWND, 3> Buttons() const { return {cmdSelectFile[0], cmdSelectFile[1], cmdHelp}; }
+    std::array<HWND, 3> Buttons() const { return {cmdSelectFile[ObbToWadMode], cmdSelectFile[WadToObbMode], cmdHelp}; }
     // The engine's bytes of the selected log line, or an empty text when none is selected.
     std::string SelectedLine() const;
     // The width of a shown line in the log's font, and the scroll range across that the widest
@@ -102,7 +102,7 @@ private:
     void SetLogExtent(int widestLine);
 
     HWND hwnd_ = nullptr;
-    std::array<HWND, 2> cmdSelectFile{};
+    std::array<HWND, ConvModeCount> cmdSelectFile{};
     HWND cmdHelp = nullptr;
     HWND lstLog = nullptr;
     // The engine's bytes of each line of lstLog, which shows them as DisplayLine does.
