@@ -79,7 +79,7 @@ bool OutputsWouldFit(ConversionState& state, Host& host,
                                           (folder.Path().empty() ? "." : folder.Path()) + "'");
         }
         const std::vector<PlannedOutput> planned = plan();
-        CheckOutputs(state, planned);
+        CheckOutputs(state, planned, host);
         state.Output.Begin(planned.front().name, false);
         state.Output.Discard();
         return true;

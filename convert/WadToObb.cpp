@@ -100,7 +100,7 @@ Outcome WadToObb(ConversionState& state, Host& host) {
         state.CloseFiles();
         return Outcome::Declined;
     }
-    CheckOutputs(state, planned);
+    CheckOutputs(state, planned, host);
     FileSlot& obb = OpenFreshOutput(state, choice.obbName, !existing.empty());
     WriteHeader(obb, host, storedName, dataLen);
 

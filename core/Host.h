@@ -30,6 +30,13 @@ constexpr Answer EscapeAnswer(Buttons buttons) {
 // What a box is for, so that a front end can answer or show it without reading its words.
 enum class MessageKind { Notice, OverwriteQuestion, EditionQuestion, FailureReport };
 
+// A step that a line of the log advises, which each front end names in its own words: the window
+// by its buttons, kuzo-cli by its commands and options.
+enum class Advice {
+    BuildAnObb,     // the build, for a WAD given to the extraction
+    WriteElsewhere, // outputs written to another folder, for a folder without room
+};
+
 // A modal question or notice. An empty title stands for the program's title. Lines of the text are
 // separated by CR LF.
 struct Message {
@@ -68,6 +75,17 @@ public:
     virtual bool StopRequested() { return false; }
     // How far the copy of the data has come, after each chunk: copied of total bytes.
     virtual void ReportProgress(std::uint64_t /*copied*/, std::uint64_t /*total*/) {}
+    // The words of an advised step, in the front end's own terms ("use kuzo-cli build to build an
+    // obb from it"); empty where the front end offers no such step.
+    virtual std::string Advise(Advice advice) const {
+        switch (advice) {
+        case Advice::BuildAnObb:
+            return "build an obb from it";
+        case Advice::WriteElsewhere:
+            return "write the outputs to another folder";
+        }
+        return {};
+    }
     // The conversion's source could not be used as a file, after the log has said so: the reason
     // is the system's ("No such file or directory") or what stands there ("a folder, not a file").
     // For a front end whose user looks for errors apart from the log (standard error).
