@@ -126,10 +126,25 @@ void TerminalHost::LogWarning(const std::string& text) {
     Show(text);
 }
 
+void TerminalHost::LogStop(const std::string& text) {
+    ShowLastLine();
+    Show(text);
+}
+
 void TerminalHost::LogProgress(const std::string& text) {
     if (!quiet_) {
         Show(text);
     }
+}
+
+std::string TerminalHost::Advise(Advice advice) const {
+    switch (advice) {
+    case Advice::BuildAnObb:
+        return "use kuzo-cli build to build an obb from it";
+    case Advice::WriteElsewhere:
+        return "write elsewhere with -C DIR";
+    }
+    return Host::Advise(advice);
 }
 
 void TerminalHost::LogLateFailure(const std::string& text) {

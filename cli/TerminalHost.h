@@ -33,6 +33,8 @@ public:
 
     void LogLine(const std::string& text) override;
     void LogWarning(const std::string& text) override;
+    // Quiet: also the line that came right before it, the value that stopped the conversion.
+    void LogStop(const std::string& text) override;
     void LogProgress(const std::string& text) override;
     // Also on standard error, for a script that reads only that: "kuzo-cli: <line>".
     void LogLateFailure(const std::string& text) override;
@@ -41,6 +43,8 @@ public:
     void SetBusy(bool) override {}
     Answer ShowMessage(const Message& message) override;
     bool StopRequested() override;
+    // kuzo-cli's command and option.
+    std::string Advise(Advice advice) const override;
     // One line on standard error besides the log's, for a script that logs only errors:
     // "kuzo-cli: 'missing.obb': No such file or directory". The path is the FILE as it was given.
     void SourceUnusable(const std::string& path, const std::string& reason) override;

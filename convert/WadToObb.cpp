@@ -24,12 +24,11 @@ namespace kuzo {
 bool WadSourceIsUsable(const std::string& path, const FileProbe& probe, Host& host) {
     const std::int64_t size = probe.size;
     if (path.empty()) {
-        host.LogLine("Select input file first!");
+        host.LogStop("Select input file first!");
     } else if (size == -1) {
-        host.LogLine("File not found!");
-        ReportUnusableSource(path, probe, host);
+        ReportUnusableSource(path, probe, "File not found!", host);
     } else if (size > MaxWadSize) {
-        host.LogLine("File too big! Expected max " + std::to_string(MaxWadSize) + " Bytes, got " +
+        host.LogStop("File too big! Expected max " + std::to_string(MaxWadSize) + " Bytes, got " +
                      std::to_string(size));
     } else {
         return true;
@@ -86,7 +85,7 @@ Outcome WadToObb(ConversionState& state, Host& host) {
 
     PrepareOutputs(state, host);
     if (IsTheSource(state, choice.obbName)) {
-        host.LogLine("Output file is the source file. Exiting...");
+        host.LogStop("Output file is the source file. Exiting...");
         state.CloseFiles();
         host.SetBusy(false);
         return Outcome::Stopped;

@@ -60,6 +60,10 @@ public:
     // A line that warns about the data or the outputs ("WAD HEADER NOT DETECTED!"): a front end
     // that shows only what needs the user (a quiet terminal) still shows it.
     virtual void LogWarning(const std::string& text) { LogLine(text); }
+    // A line that says why the conversion stops, or would stop ("Unexpected header. Exiting...",
+    // "Exiting..." after a declined question), or what the source is instead: a quiet front end
+    // shows it, with the line of the value that came right before it.
+    virtual void LogStop(const std::string& text) { LogLine(text); }
     // A line of the copy's progress ("… Bytes left to copy"), which a quiet front end leaves out.
     virtual void LogProgress(const std::string& text) { LogLine(text); }
     // A step that failed after every output had its name (a kept old file that could not be

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"extract", "-q", "game.obb"},
                   ExitStatus::Stopped,
-                  "Exiting...\n",
+                  "File already exist...\nExiting...\n",
                   OverwriteBox},
         QuietCase{"MissingFile",
                   [](const TempDir&) {},
@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "== game.obb\n"
                   "Check: extracts without a warning\n"
                   "== cut.obb\n"
+                  "Data len: 5000\n"
+                  "Data size exceeded file size. Exiting...\n"
                   "Check: would not extract\n",
                   ""}),
     test::RowName());

@@ -144,8 +144,7 @@ TEST_F(BuildTest, SourceChecks) {
     EXPECT_EQ(host.Log(), std::vector<std::string>{"File not found!"});
     test::MakeFolder(dir.Path("folder.wad"));
     Build(dir.Path("folder.wad"));
-    EXPECT_EQ(host.Log(), (std::vector<std::string>{"File not found!",
-                                                    "'folder.wad' is a folder, not a file"}));
+    EXPECT_EQ(host.Log(), std::vector<std::string>{"'folder.wad' is a folder, not a file"});
     EXPECT_EQ(host.sourceNotes, (std::vector<std::pair<std::string, std::string>>{
                                     {dir.Path("missing.wad"), test::MissingFile.text},
                                     {dir.Path("folder.wad"), "a folder, not a file"}}));
