@@ -161,6 +161,27 @@ INSTANTIATE_TEST_SUITE_P(
                   ExitStatus::Completed,
                   "Check: extracts without a warning\n",
                   ""},
+        QuietCase{"CheckOfACleanedName",
+                  [](const TempDir& dir) {
+                      WriteObb(dir, "game.obb",
+                               {.name = "a:b.WAD", .payload = test::WadBytes(4096)});
+                  },
+                  {"check", "-q", "game.obb"},
+                  ExitStatus::Stopped,
+                  "Non allowed character (58) in file name\n"
+                  "Replaced with underscore...\n"
+                  "Check: extracts as 'a_b.WAD' with warnings\n",
+                  ""},
+        QuietCase{"CheckOfAnObbWhoseWadIsThere",
+                  [](const TempDir& dir) {
+                      WriteObb(dir, "game.obb", {.payload = test::WadBytes(4096)});
+                      test::WriteFile(dir.Path("DATA_ANDROID.WAD"), "old");
+                  },
+                  {"check", "-q", "game.obb"},
+                  ExitStatus::Completed,
+                  "Check: would ask to replace 'DATA_ANDROID.WAD', then extract without a "
+                  "warning\n",
+                  ""},
         QuietCase{"CheckShowsWhyItWarns",
                   [](const TempDir& dir) {
                       test::WriteFile(dir.Path("small.wad"), test::WadBytes(4096));
