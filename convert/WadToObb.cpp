@@ -2,6 +2,7 @@
 
 #include "convert/ChunkedCopy.h"
 #include "convert/ConversionEnd.h"
+#include "convert/DevicePlace.h"
 #include "convert/EditionStep.h"
 #include "convert/OutputChecks.h"
 #include "convert/OutputCommit.h"
@@ -115,6 +116,7 @@ Outcome WadToObb(ConversionState& state, Host& host) {
         return Outcome::Declined;
     }
     ReportEditionEnd(choice, size, host);
+    ReportDevicePlace(choice, state, host);
     CommonEnd(state, host, EndLine);
     return Outcome::Completed;
 }

@@ -107,7 +107,8 @@ TEST_F(CliProcess, ARoundTripEndsUnderTheGamesNameWithoutARename) {
     EXPECT_EQ(extraction.status, 0) << extraction.err;
     EXPECT_EQ(extraction.out, "End\n");
     EXPECT_EQ(build.status, 0) << build.err;
-    EXPECT_EQ(build.out, "WARNING: WAD file size smaller than expected\nEnd\n");
+    EXPECT_EQ(build.out, "WARNING: WAD file size smaller than expected\n"
+                         "On the device it goes into Android/obb/com.example.tarnwhistle/\nEnd\n");
     EXPECT_EQ(build.err, "");
     EXPECT_EQ(test::ReadFile(twin.Path(gameObb)), obb);
 }

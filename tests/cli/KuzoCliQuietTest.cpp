@@ -1,5 +1,6 @@
 // kuzo-cli --quiet: what needs the user (warnings, questions, failures) and each file's last line,
 // none of the progress or the values that a conversion logs along its way.
+#include "formats/Edition.h"
 #include "tests/cli/InProcess.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/ObbFiles.h"
@@ -102,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
             ExitStatus::Completed,
             "Rename the file to match your version!\n"
             "WARNING: WAD file size smaller than expected\n"
-            "End\n",
+            "On the device it goes into Android/obb/" +
+                EditionPackageId(Edition::FullPromo) +
+                "/\n"
+                "End\n",
             ""},
         QuietCase{"BuildOfNoWad",
                   [](const TempDir& dir) {

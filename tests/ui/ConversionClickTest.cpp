@@ -90,7 +90,10 @@ TEST_F(GuiConversion, BuildWritesTheObbOfTheEditionAndLogsEveryLine) {
     EXPECT_EQ(LogLines(), (QStringList{"WAD header detected", "FULL / PROMO version WAD file name",
                                        Q(obbName), "->DATA_ANDROID.WAD<-", "64 Bytes to copy",
                                        "Copy done", "Rename the file to match your version!",
-                                       "WARNING: WAD file size smaller than expected", "End"}));
+                                       "WARNING: WAD file size smaller than expected",
+                                       Q("On the device it goes into Android/obb/" +
+                                         EditionPackageId(Edition::FullPromo) + "/"),
+                                       "End"}));
     EXPECT_EQ(ReadFile(dir.Path(obbName)), ObbHolding(wad));
 }
 
