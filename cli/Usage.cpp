@@ -39,6 +39,8 @@ std::string HelpText() {
            "                            as com.example.game, in place of the edition's\n"
            "  -h, --help                show this help\n"
            "  --version                 show the version\n"
+           "  --                        take every argument after it as a FILE, also one\n"
+           "                            that begins with -\n"
            "\n"
            "Exit status (with several FILEs, the worst of theirs):\n"
            "  0        the conversion ended with \"End\", every FILE checked would convert\n"
