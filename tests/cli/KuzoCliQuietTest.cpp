@@ -139,6 +139,27 @@ INSTANTIATE_TEST_SUITE_P(
                   ExitStatus::Stopped,
                   "File already exist...\nExiting...\n",
                   OverwriteBox},
+        // The reason of each stop stays: what stood in the way, what was wrong.
+        QuietCase{"DeclinedByTheOption",
+                  [](const TempDir& dir) {
+                      WriteObb(dir, "game.obb", {.payload = test::WadBytes(64)});
+                      test::WriteFile(dir.Path("DATA_ANDROID.WAD"), "old");
+                  },
+                  {"extract", "-q", "--no-overwrite", "game.obb"},
+                  ExitStatus::Stopped,
+                  "File already exist...\nExiting...\n",
+                  ""},
+        QuietCase{"StoppedAtTheEntryCount",
+                  [](const TempDir& dir) {
+                      WriteObb(dir, "game.obb", {.entryCount = 2, .payload = test::WadBytes(64)});
+                  },
+                  {"extract", "-q", "game.obb"},
+                  ExitStatus::Stopped,
+                  "(probably) Entry count: 2 (only one is supported)\n"
+                  "Archive is not supported\n"
+                  "If you are sure it's Tarnwhistle Android obb archive,\n"
+                  "please report on BXQ Board. Exiting...\n",
+                  ""},
         QuietCase{"MissingFile",
                   [](const TempDir&) {},
                   {"extract", "-q", "missing.obb"},
