@@ -6,6 +6,7 @@
 #include "formats/Edition.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/disks/Disk.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
@@ -120,7 +121,7 @@ TEST_P(ConcurrentRuns, NeverHaveTwoWinners) {
         int winner = -1;
         for (int run = 0; run < Runs; ++run) {
             const CliResult result = running[static_cast<std::size_t>(run)]->Finish();
-            if (result.out.ends_with("End\n")) {
+            if (test::Ended(result.out)) {
                 ++winners;
                 winner = run;
                 EXPECT_EQ(result.status, 0);

@@ -7,6 +7,7 @@
 #include "formats/Edition.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/disks/Disk.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
@@ -211,7 +212,7 @@ TEST_P(FailedAfterNaming, IsALineOfTheLogAndTheConversionEnds) {
                                            .under = Under(row.call, row.fault)});
 
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_TRUE(result.out.ends_with("\nEnd\n")) << result.out;
+    EXPECT_TRUE(test::Ended(result.out));
     EXPECT_NE(result.out.find("\n" + row.line), std::string::npos) << result.out;
     EXPECT_EQ(test::ReadFile(dir + WadName), wad);
 

@@ -2,6 +2,7 @@
 // far the copy has come, and takes no click, key or drop until the end. Files given to the program
 // or dropped onto it are converted as if chosen in their mode's dialog.
 #include "convert/ConversionState.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/ui/WindowTest.h"
@@ -76,7 +77,7 @@ TEST_F(GuiLiveWindow, StaysAliveAndTakesNoInputWhileTheCopyRuns) {
     const QStringList logWhileHeld = LogLines();
     EXPECT_TRUE(logWhileHeld.contains("WAD header detected"))
         << logWhileHeld.join('\n').toStdString();
-    EXPECT_FALSE(logWhileHeld.contains("End"));
+    EXPECT_TRUE(kuzo::test::NotEnded(logWhileHeld));
     PaintCounter paints;
     Log()->viewport()->installEventFilter(&paints);
     Log()->viewport()->update();
@@ -94,7 +95,7 @@ TEST_F(GuiLiveWindow, StaysAliveAndTakesNoInputWhileTheCopyRuns) {
     copy->Release();
     WaitForTheConversion();
     EXPECT_EQ(window.windowTitle(), Caption());
-    EXPECT_EQ(LogLines().constLast(), "End");
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
     EXPECT_EQ(kuzo::test::ReadFile(dir.Path("DATA_ANDROID.WAD")), wad);
     for (const char* name : {"cmdSelectFile0", "cmdSelectFile1", "cmdHelp"}) {
         EXPECT_TRUE(Button(name)->isEnabled()) << name;
@@ -120,7 +121,7 @@ TEST_F(GuiLiveWindow, ACloseDuringTheCopyStopsItKeepsTheOldFileAndThenCloses) {
     WaitForTheConversion();
 
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(LogLines().contains("End"));
+    EXPECT_TRUE(kuzo::test::NotEnded(LogLines()));
     EXPECT_EQ(kuzo::test::ReadText(dir.Path("DATA_ANDROID.WAD")), "old");
     EXPECT_EQ(kuzo::test::Listing(dir.Dir()),
               (std::vector<std::string>{"DATA_ANDROID.WAD", "game.obb"}));
@@ -155,7 +156,7 @@ TEST_P(GuiFileFromTheDesktop, IsConvertedInTheModeOfItsName) {
     }
     WaitForTheConversion();
 
-    EXPECT_EQ(LogLines().constLast(), "End");
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
     EXPECT_TRUE(kuzo::test::Exists(dir.Path(row.output)));
     const ConversionState& state = window.Behaviour().State();
     EXPECT_EQ(state.SourcePath[row.mode], path);

@@ -3,6 +3,7 @@
 // that it opens at, no read-only box, a cancel that converts nothing, and a choice that is
 // converted.
 #include "core/WideNames.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
@@ -148,7 +149,7 @@ TEST_F(CommonDialogTest, GuiWin32TheFileChosenThereIsConvertedAndOfferedAgain) {
     Click(IdObbToWad);
     ASSERT_TRUE(first.shown);
     EXPECT_EQ(ReadFile(dir.Path("DATA_ANDROID.WAD")), WadBytes(100));
-    EXPECT_EQ(LogLines().back(), L"End");
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
 
     SeenDialog second;
     boxes.Then(Cancel(second));
@@ -159,7 +160,7 @@ TEST_F(CommonDialogTest, GuiWin32TheFileChosenThereIsConvertedAndOfferedAgain) {
     EXPECT_EQ(::_wcsicmp(second.folder.c_str(), folder.c_str()), 0)
         << ::testing::PrintToString(second.folder);
     EXPECT_EQ(second.fileName, L"game.obb");
-    EXPECT_EQ(LogLines().back(), L"End") << "the cancel kept the conversion's log";
+    EXPECT_TRUE(kuzo::test::Ended(LogLines())) << "the cancel kept the conversion's log";
 }
 
 TEST_F(CommonDialogTest, GuiWin32ClosingTheWindowCancelsTheOpenDialogAndThenCloses) {

@@ -1,6 +1,7 @@
 // A click of a conversion button: its open-file dialog with the settings of its mode, then the
 // conversion of the chosen file on real files, and the access keys that press the buttons.
 #include "core/WideNames.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
@@ -59,8 +60,7 @@ TEST_P(GuiWin32Conversion, ConvertsTheFileChosenInTheDialogOfItsMode) {
     EXPECT_TRUE(dialogs[0].CancelError);
 
     EXPECT_EQ(ReadFile(dir.Path(row.outputName)), row.output);
-    ASSERT_FALSE(LogLines().empty());
-    EXPECT_EQ(LogLines().back(), L"End");
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
     EXPECT_EQ(Caption(), L"Kuzo v.0.0.2");
     for (const ControlId id : {IdObbToWad, IdWadToObb, IdHelp}) {
         EXPECT_TRUE(::IsWindowEnabled(Control(id))) << id;

@@ -1,6 +1,7 @@
 // Files dropped onto the window, as Explorer drops them (WM_DROPFILES): one is converted as if
 // chosen in its mode's dialog; several are refused with a box.
 #include "core/WideNames.h"
+#include "tests/support/Ended.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
 
@@ -52,7 +53,7 @@ TEST_F(WindowTest, GuiWin32ADroppedObbIsExtracted) {
     WaitForTheConversion();
     EXPECT_TRUE(dialogs.empty()) << "a drop needs no dialog";
     EXPECT_EQ(ReadFile(dir.Path("DATA_ANDROID.WAD")), WadBytes(100));
-    EXPECT_EQ(LogLines().back(), L"End");
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
     EXPECT_EQ(window.Behaviour().State().SourcePath[ObbToWadMode], dir.Path("game.obb"));
 }
 

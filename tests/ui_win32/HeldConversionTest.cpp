@@ -2,6 +2,7 @@
 // caption shows how far the copy has come, the pointer is the hourglass and nothing can be
 // dropped; the log shows every line that came right, however fast they came; Esc or the close
 // button stop the conversion, keep every file as it was and close the window at its end.
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/HoldingHost.h"
 #include "tests/support/TempDir.h"
@@ -86,7 +87,7 @@ TEST_F(GuiWin32HeldConversion, ShowsThePercentageWithTheButtonsDisabled) {
     EXPECT_NE(PointerOverTheLog(), ::LoadCursorW(nullptr, IDC_WAIT));
     EXPECT_TRUE(::GetWindowLongW(window.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     EXPECT_EQ(ReadFile(dir.Path("DATA_ANDROID.WAD")), WadBytes(WadSize));
-    EXPECT_EQ(LogLines().back(), L"End");
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
 }
 
 TEST_F(GuiWin32HeldConversion, EscStopsItKeepsNothingHalfWrittenAndThenCloses) {
@@ -216,7 +217,7 @@ TEST_P(GuiWin32LogWhileCopying, ShowsEveryLineOfABurstRight) {
 
     held_->Release();
     WaitForTheConversion();
-    EXPECT_EQ(LogLines().back(), L"End");
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
     EXPECT_EQ(WrongRows(log), 0) << "at the end";
 }
 

@@ -1,5 +1,6 @@
 // The window as it opens: its size, its controls at their pixel places with their captions, the
 // tab order, the focus and the About text.
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
@@ -262,7 +263,7 @@ TEST_F(WindowTest, GuiWin32AfterALongConversionTheLastLineIsInView) {
 
     const HWND log = Control(IdLog);
     const auto count = ::SendMessageW(log, LB_GETCOUNT, 0, 0);
-    ASSERT_EQ(LogLines().back(), L"End");
+    ASSERT_TRUE(kuzo::test::Ended(LogLines()));
     RECT client{};
     ::GetClientRect(log, &client);
     const auto lineHeight = ::SendMessageW(log, LB_GETITEMHEIGHT, 0, 0);

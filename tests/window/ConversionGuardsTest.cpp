@@ -2,6 +2,7 @@
 // second click, About and a double-click do nothing, a stop leaves every file as it was and no box
 // comes after it, and a box that is open when the window closes is answered as its Esc would.
 #include "core/Host.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/window/BehaviourTest.h"
 
@@ -29,7 +30,7 @@ TEST_F(WindowDuringAConversion, ASecondClickAboutAndADoubleClickAreIgnored) {
     EXPECT_TRUE(view.links.empty());
 
     ReleaseTheCopy();
-    EXPECT_EQ(view.lines.back(), "End");
+    EXPECT_TRUE(kuzo::test::Ended(view.lines));
     EXPECT_EQ(view.dialogs.size(), 1U);
 }
 

@@ -1,5 +1,6 @@
 // Files given to the program or dropped onto the window: one is converted as if it had been chosen
 // in its mode's dialog, several are refused with a box, and none is taken during a conversion.
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/window/BehaviourTest.h"
@@ -41,7 +42,7 @@ TEST_P(WindowFilesGiven, FollowOneRule) {
     EXPECT_TRUE(view.dialogs.empty()) << "a file given needs no dialog";
     if (row.convertedAs) {
         const std::string path = dir.Path(row.files.front());
-        EXPECT_EQ(view.lines.back(), "End");
+        EXPECT_TRUE(kuzo::test::Ended(view.lines));
         EXPECT_TRUE(kuzo::test::Exists(dir.Path(row.output))) << row.output;
         // As if chosen in the dialog: the next click of that button offers it.
         const ConversionState& state = behaviour.State();

@@ -1,5 +1,6 @@
 // The log while a conversion adds lines: the newest line stays in view; a user who has scrolled up
 // to read keeps the view until the conversion ends, and then the last line comes into view.
+#include "tests/support/Ended.h"
 #include "tests/window/BehaviourTest.h"
 
 #include <numeric>
@@ -22,7 +23,7 @@ TEST_F(WindowLog, FollowsTheNewestLineOfAConversion) {
     behaviour.ClickConvert(ObbToWadMode);
     WaitForTheConversion();
 
-    ASSERT_EQ(view.lines.back(), "End");
+    ASSERT_TRUE(kuzo::test::Ended(view.lines));
     ASSERT_GT(view.lines.size(), FakeView::VisibleLines) << "the lines fill the list";
     std::vector<std::size_t> expected = EveryLine(view.lines.size());
     expected.push_back(view.lines.size()); // once more at the end
@@ -42,7 +43,7 @@ TEST_F(WindowLog, LeavesAViewScrolledUpUntilTheEndThenShowsTheLastLine) {
     view.ScrollUp(); // to read an earlier line
     ReleaseTheCopy();
 
-    ASSERT_EQ(view.lines.back(), "End");
+    ASSERT_TRUE(kuzo::test::Ended(view.lines));
     ASSERT_GT(view.lines.size(), linesBeforeTheScroll + 1);
     std::vector<std::size_t> expected = EveryLine(linesBeforeTheScroll);
     expected.push_back(view.lines.size()); // only at the end
