@@ -13,12 +13,6 @@ namespace kuzo::ui::test {
 
 namespace {
 
-using kuzo::test::Bytes;
-using kuzo::test::ReadFile;
-using kuzo::test::TempDir;
-using kuzo::test::WadBytes;
-using kuzo::test::WriteFile;
-
 QStringList Shown(const std::vector<std::string>& lines) {
     QStringList shown;
     for (const std::string& line : lines) {
@@ -31,10 +25,7 @@ QString Q(const std::string& path) {
     return QString::fromStdString(path);
 }
 
-class GuiConversion : public WindowTest {
-protected:
-    TempDir dir;
-};
+using GuiConversion = WindowTest;
 
 struct ExtractionRow {
     const char* name;

@@ -19,11 +19,6 @@ namespace kuzo::ui::test {
 
 namespace {
 
-using kuzo::test::Bytes;
-
-// Three chunks: the hold after the first leaves the copy at 40 %.
-constexpr std::size_t WadSize = 25'000'000;
-
 QString Caption() {
     return QString::fromStdString(TitleWithVersion());
 }
@@ -56,21 +51,16 @@ protected:
     }
 };
 
-class GuiLiveWindow : public WindowTest {
-protected:
-    kuzo::test::TempDir dir;
-};
+using GuiLiveWindow = WindowTest;
 
 TEST_F(GuiLiveWindow, StaysAliveAndTakesNoInputWhileTheCopyRuns) {
-    const Bytes wad = kuzo::test::WadBytes(WadSize);
-    kuzo::test::WriteFile(dir.Path("game.obb"), ObbHolding(wad));
-    ChooseNext(QString::fromStdString(dir.Path("game.obb")));
+    ChooseNext(QString::fromStdString(BigObb("game.obb")));
 
     kuzo::test::HoldingHost* copy =
         HoldTheNextCopy([&] { QTest::mouseClick(Button("cmdSelectFile0"), Qt::LeftButton); });
     ASSERT_NE(copy, nullptr);
 
-    const QString percent = QString::number(std::uint64_t{CopyChunkSize} * 100 / WadSize);
+    const QString percent = QString::number(std::uint64_t{CopyChunkSize} * 100 / HeldWadSize);
     EXPECT_EQ(window.windowTitle(), Caption() + " - " + percent + "%");
     EXPECT_EQ(window.cursor().shape(), Qt::WaitCursor);
     // The lines logged so far are shown while the copy runs, not all at once at its end.
@@ -96,7 +86,8 @@ TEST_F(GuiLiveWindow, StaysAliveAndTakesNoInputWhileTheCopyRuns) {
     WaitForTheConversion();
     EXPECT_EQ(window.windowTitle(), Caption());
     EXPECT_TRUE(kuzo::test::Ended(LogLines()));
-    EXPECT_EQ(kuzo::test::ReadFile(dir.Path("DATA_ANDROID.WAD")), wad);
+    EXPECT_EQ(kuzo::test::ReadFile(dir.Path("DATA_ANDROID.WAD")),
+              kuzo::test::WadBytes(HeldWadSize));
     for (const char* name : {"cmdSelectFile0", "cmdSelectFile1", "cmdHelp"}) {
         EXPECT_TRUE(Button(name)->isEnabled()) << name;
     }
@@ -107,9 +98,8 @@ TEST_F(GuiLiveWindow, StaysAliveAndTakesNoInputWhileTheCopyRuns) {
 // The close button during the copy stops it as Ctrl-C stops kuzo-cli: the older WAD stays as it
 // was, nothing of the new one stays, and the window closes at the conversion's end.
 TEST_F(GuiLiveWindow, ACloseDuringTheCopyStopsItKeepsTheOldFileAndThenCloses) {
-    kuzo::test::WriteFile(dir.Path("game.obb"), ObbHolding(kuzo::test::WadBytes(WadSize)));
     kuzo::test::WriteFile(dir.Path("DATA_ANDROID.WAD"), std::string("old"));
-    ChooseNext(QString::fromStdString(dir.Path("game.obb")));
+    ChooseNext(QString::fromStdString(BigObb("game.obb")));
     modals.Then([](QDialog& overwriteQuestion) {
         qobject_cast<QMessageBox*>(&overwriteQuestion)->button(QMessageBox::Yes)->click();
     });

@@ -5,7 +5,6 @@
 #include "core/WideNames.h"
 #include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
-#include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
 #include "ui/win32/FileDialog.h"
 
@@ -15,17 +14,6 @@
 namespace kuzo::ui::win32::test {
 
 namespace {
-
-using kuzo::test::ReadFile;
-using kuzo::test::TempDir;
-using kuzo::test::WadBytes;
-using kuzo::test::WriteFile;
-
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::wstring(path, std::wstring_view(path).find_last_of(L'\\'));
-}
 
 // The dialog as the user sees it.
 struct SeenDialog {
@@ -37,12 +25,6 @@ struct SeenDialog {
     std::wstring fileName;
     bool readOnlyBox = false;
 };
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[1024] = {};
-    ::GetWindowTextW(window, text, 1024);
-    return text;
-}
 
 // The file name box: a combo box with an edit field in the Explorer-style dialog, an edit field
 // in some versions.
@@ -142,7 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
     kuzo::test::RowName());
 
 TEST_F(CommonDialogTest, GuiWin32TheFileChosenThereIsConvertedAndOfferedAgain) {
-    const TempDir dir;
     WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(100)));
     SeenDialog first;
     boxes.Then(Choose(first, dir.Path("game.obb")));

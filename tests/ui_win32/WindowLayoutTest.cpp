@@ -2,24 +2,11 @@
 // tab order, the focus and the About text.
 #include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
-#include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
 
 namespace kuzo::ui::win32::test {
 
 namespace {
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    ::GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[256] = {};
-    ::GetWindowTextW(window, text, 256);
-    return text;
-}
 
 // The control's place in the window's client area.
 RECT PlaceOf(HWND control) {
@@ -254,7 +241,6 @@ TEST_F(WindowTest, GuiWin32AWideLineBringsAScrollBarAcross) {
 
 // A conversion that logs more lines than the list shows ends with its last line in view.
 TEST_F(WindowTest, GuiWin32AfterALongConversionTheLastLineIsInView) {
-    const kuzo::test::TempDir dir;
     // Each control byte of the stored name is logged and replaced: two lines each.
     kuzo::test::WriteFile(dir.Path("game.obb"),
                           ObbHolding(kuzo::test::WadBytes(64), std::string(20, '\x01') + ".WAD"));

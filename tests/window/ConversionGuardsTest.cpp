@@ -13,7 +13,7 @@ namespace {
 using WindowDuringAConversion = BehaviourTest;
 
 TEST_F(WindowDuringAConversion, ASecondClickAboutAndADoubleClickAreIgnored) {
-    view.ChooseNext(BigObb("game.obb"));
+    ChooseNext(BigObb("game.obb"));
     ASSERT_NE(HoldTheNextCopy([&] { behaviour.ClickConvert(ObbToWadMode); }), nullptr);
     const std::vector<std::string> logWhileHeld = view.lines;
 
@@ -23,7 +23,7 @@ TEST_F(WindowDuringAConversion, ASecondClickAboutAndADoubleClickAreIgnored) {
     behaviour.ClickAbout();
     behaviour.DoubleClickLine("Leading: 1");
     behaviour.DoubleClickLine("http://kuzo.example.org/");
-    EXPECT_EQ(view.dialogs.size(), 1U) << "no second dialog, so no second conversion";
+    EXPECT_EQ(dialogs.size(), 1U) << "no second dialog, so no second conversion";
     EXPECT_EQ(view.lines, logWhileHeld);
     EXPECT_TRUE(view.boxes.empty());
     EXPECT_TRUE(view.lineBoxes.empty());
@@ -31,7 +31,7 @@ TEST_F(WindowDuringAConversion, ASecondClickAboutAndADoubleClickAreIgnored) {
 
     ReleaseTheCopy();
     EXPECT_TRUE(kuzo::test::Ended(view.lines));
-    EXPECT_EQ(view.dialogs.size(), 1U);
+    EXPECT_EQ(dialogs.size(), 1U);
 }
 
 // The window closed while the dialog is open: the conversion that follows the choice stops, and
@@ -39,7 +39,7 @@ TEST_F(WindowDuringAConversion, ASecondClickAboutAndADoubleClickAreIgnored) {
 TEST_F(WindowDuringAConversion, NoBoxIsShownAfterAStop) {
     kuzo::test::WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(64)));
     kuzo::test::WriteFile(dir.Path("DATA_ANDROID.WAD"), std::string("old"));
-    view.ChooseNext(dir.Path("game.obb"), [this] { EXPECT_FALSE(behaviour.RequestClose()); });
+    ChooseNext(dir.Path("game.obb"), [this] { EXPECT_FALSE(behaviour.RequestClose()); });
     behaviour.ClickConvert(ObbToWadMode);
     WaitForTheConversion();
 
@@ -51,7 +51,7 @@ TEST_F(WindowDuringAConversion, NoBoxIsShownAfterAStop) {
 TEST_F(WindowDuringAConversion, ACloseAnswersTheOpenBoxAsItsEscWouldAndStops) {
     kuzo::test::WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(64)));
     kuzo::test::WriteFile(dir.Path("DATA_ANDROID.WAD"), std::string("old"));
-    view.ChooseNext(dir.Path("game.obb"));
+    ChooseNext(dir.Path("game.obb"));
     view.AnswerNextBox([this](const Message& overwriteQuestion) {
         EXPECT_FALSE(behaviour.RequestClose()) << "the window waits for the conversion's end";
         EXPECT_EQ(view.closeOpenBoxCalls, 1);

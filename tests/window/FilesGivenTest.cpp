@@ -39,7 +39,7 @@ TEST_P(WindowFilesGiven, FollowOneRule) {
     behaviour.OpenFiles(row.given);
     WaitForTheConversion();
 
-    EXPECT_TRUE(view.dialogs.empty()) << "a file given needs no dialog";
+    EXPECT_TRUE(dialogs.empty()) << "a file given needs no dialog";
     if (row.convertedAs) {
         const std::string path = dir.Path(row.files.front());
         EXPECT_TRUE(kuzo::test::Ended(view.lines));
@@ -49,11 +49,11 @@ TEST_P(WindowFilesGiven, FollowOneRule) {
         EXPECT_EQ(state.SourcePath[*row.convertedAs], path);
         EXPECT_EQ(state.SourceTitle[*row.convertedAs], row.files.front());
         EXPECT_EQ(state.SourceDir[*row.convertedAs], dir.Dir());
-        view.ChooseNext(std::nullopt);
+        ChooseNext(std::nullopt);
         behaviour.ClickConvert(*row.convertedAs);
         WaitForTheConversion();
-        ASSERT_EQ(view.dialogs.size(), 1U);
-        EXPECT_EQ(view.dialogs[0].FileName, path);
+        ASSERT_EQ(dialogs.size(), 1U);
+        EXPECT_EQ(dialogs[0].FileName, path);
     } else {
         EXPECT_EQ(view.lines, about);
         std::vector<std::string> listing = row.files;

@@ -19,7 +19,7 @@ std::vector<std::size_t> EveryLine(std::size_t count) {
 using WindowLog = BehaviourTest;
 
 TEST_F(WindowLog, FollowsTheNewestLineOfAConversion) {
-    view.ChooseNext(BigObb("game.obb"));
+    ChooseNext(BigObb("game.obb"));
     behaviour.ClickConvert(ObbToWadMode);
     WaitForTheConversion();
 
@@ -32,7 +32,7 @@ TEST_F(WindowLog, FollowsTheNewestLineOfAConversion) {
 }
 
 TEST_F(WindowLog, LeavesAViewScrolledUpUntilTheEndThenShowsTheLastLine) {
-    view.ChooseNext(BigObb("game.obb"));
+    ChooseNext(BigObb("game.obb"));
     ASSERT_NE(HoldTheNextCopy([&] { behaviour.ClickConvert(ObbToWadMode); }), nullptr);
     // What the conversion posted before it was held, it posted before the hold began.
     ASSERT_TRUE(view.RunUntil([] { return true; }));
@@ -52,7 +52,7 @@ TEST_F(WindowLog, LeavesAViewScrolledUpUntilTheEndThenShowsTheLastLine) {
 }
 
 TEST_F(WindowLog, ACancelledDialogLeavesTheViewAsItWas) {
-    view.ChooseNext(std::nullopt);
+    ChooseNext(std::nullopt);
     behaviour.ClickConvert(ObbToWadMode);
     WaitForTheConversion();
     EXPECT_TRUE(view.shownLastLines.empty());
