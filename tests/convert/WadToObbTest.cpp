@@ -1,5 +1,6 @@
 #include "formats/Edition.h"
 #include "tests/support/ConversionTest.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/Platform.h"
 
@@ -178,7 +179,7 @@ TEST_F(BuildTest, OverwriteYesLeavesNoTail) {
     Build(dir.Path("a.bin"));
     EXPECT_EQ(test::ReadFile(dir.Path("non_wad_custom_file.obb")),
               test::ObbHolding(Bytes{1, 2, 3}, "A.BIN"));
-    EXPECT_EQ(host.Log().back(), "End");
+    EXPECT_TRUE(test::Ended(host.Log()));
 }
 
 struct SameFileRow {
