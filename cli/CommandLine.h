@@ -2,6 +2,7 @@
 // usage error.
 #pragma once
 
+#include "cli/OptionTable.h"
 #include "cli/PresetAnswers.h"
 
 #include <cstdint>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace kuzo::cli {
-
-enum class Command { Extract, Build, Check };
 
 // What a command does to each of its files in turn, with what the options set for all of them.
 struct CommandRequest {
