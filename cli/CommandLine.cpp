@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/OptionTable.h"
 #include "formats/ExpansionName.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 // the bash completion are all read from it: an option added here reaches each of them.
 #pragma once
 
+#include "cli/CommandLine.h"
 #include "core/Host.h"
 
 #include <optional>
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace kuzo::cli {
-
-enum class Command { Extract, Build, Check };
 
 // The commands that take an option, as a set.
 enum CommandSet : unsigned { ExtractCommand = 1, BuildCommand = 2, CheckCommand = 4 };
@@ -27,18 +26,6 @@ struct CommandInfo {
     const char* help;
     // The files that it reads, by their extensions in lower case, for the completion.
     std::vector<std::string> reads;
-};
-
-enum class OptionKind {
-    Quiet,
-    OutputDir,
-    Overwrite,
-    NoOverwrite,
-    Edition,
-    VersionCode,
-    Package,
-    Help,
-    Version
 };
 
 // What bash offers for an option's value.

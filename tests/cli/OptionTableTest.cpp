@@ -1,6 +1,5 @@
 #include "cli/OptionTable.h"
 
-#include "cli/CommandLine.h"
 #include "cli/Usage.h"
 
 #include <gtest/gtest.h>
