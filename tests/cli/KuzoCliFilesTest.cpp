@@ -255,8 +255,8 @@ TEST_P(CliObbNames, AreTheGamesNameForTheObb) {
     }
 }
 
-const std::string Full = EditionPackageId(Edition::FullPromo);
-const std::string Free = EditionPackageId(Edition::Free);
+const std::string Full = FindEdition(Edition::FullPromo)->packageId;
+const std::string Free = FindEdition(Edition::Free)->packageId;
 
 INSTANTIATE_TEST_SUITE_P(
     Builds, CliObbNames,
