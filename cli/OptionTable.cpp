@@ -1,5 +1,6 @@
 #include "cli/OptionTable.h"
 
+#include "core/Text.h"
 #include "formats/Edition.h"
 #include "formats/ExpansionName.h"
 
@@ -32,15 +33,6 @@ constexpr bool EditionValuesAreDistinct() {
 }
 static_assert(EditionValuesAreDistinct(), "each --edition value names one answer");
 
-std::string InLowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 // "neither A nor B": the names that a WAD's name is not.
 std::string NoneOf(const std::vector<std::string>& names) {
     if (names.size() == 1) {
@@ -68,7 +60,7 @@ std::vector<std::string> WadNames() {
 std::string EditionWords() {
     std::vector<std::string> words;
     for (const GameEdition& edition : Editions) {
-        words.push_back(InLowerCase(edition.logWord));
+        words.push_back(ToLowerAscii(edition.logWord));
     }
     return OneOf(words);
 }

@@ -1,5 +1,6 @@
 #include "convert/EditionStep.h"
 
+#include "core/Text.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/RecordingHost.h"
 
@@ -158,15 +159,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  "com.example.tarnwhistle"}),
     test::RowName());
 
-std::string InLowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 // Each edition of the table: its name in any letter case tells it without a question, and the
 // question's button for it, where it has one, stores its name.
 class EveryEdition : public ::testing::TestWithParam<GameEdition> {};
@@ -178,7 +170,7 @@ TEST_P(EveryEdition, IsToldByItsNameOrPickedByItsButton) {
     {
         RecordingHost host;
         ConversionState state;
-        state.SelectSource(WadToObbMode, "/games/" + InLowerCase(edition.wadName));
+        state.SelectSource(WadToObbMode, "/games/" + ToLowerAscii(edition.wadName));
         const EditionChoice choice = SelectEdition(true, state, host);
         EXPECT_EQ(choice.edition, edition.edition);
         EXPECT_EQ(host.Log(), (std::vector<std::string>{known, obbName}));

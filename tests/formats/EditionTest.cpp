@@ -1,5 +1,6 @@
 #include "formats/Edition.h"
 
+#include "core/Text.h"
 #include "formats/ExpansionName.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +14,6 @@ std::optional<Edition> EditionNamed(const std::string& wadTitle) {
     return known ? std::optional(known->edition) : std::nullopt;
 }
 
-std::string InLowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 // Each row of the table, as the code reads it; a new edition's row is tested here as it is added.
 class GameEditionTest : public ::testing::TestWithParam<GameEdition> {};
 
@@ -29,7 +21,7 @@ TEST_P(GameEditionTest, ItsNameInAnyLetterCaseTellsItAndNothingElse) {
     const GameEdition& row = GetParam();
     const std::string name = row.wadName;
     EXPECT_EQ(EditionNamed(name), row.edition);
-    EXPECT_EQ(EditionNamed(InLowerCase(name)), row.edition);
+    EXPECT_EQ(EditionNamed(ToLowerAscii(name)), row.edition);
     EXPECT_EQ(EditionNamed(name + ".bak"), std::nullopt);
     EXPECT_EQ(EditionNamed(" " + name), std::nullopt);
     EXPECT_EQ(EditionNamed(name.substr(1)), std::nullopt);
