@@ -14,6 +14,20 @@ namespace kuzo::cli {
 
 enum class Command { Extract, Build, Check };
 
+// Each option of the table (cli/OptionTable.cpp) by what it sets in the request below, which the
+// argument reading does for it.
+enum class OptionKind {
+    Quiet,
+    OutputDir,
+    Overwrite,
+    NoOverwrite,
+    Edition,
+    VersionCode,
+    Package,
+    Help,
+    Version
+};
+
 // What a command does to each of its files in turn, with what the options set for all of them.
 struct CommandRequest {
     Command command = Command::Extract;

@@ -10,7 +10,7 @@ namespace kuzo::cli {
 
 struct PresetAnswers {
     std::optional<Answer> overwrite; // --overwrite: Yes, --no-overwrite: No
-    std::optional<Answer> edition;   // --edition=full: Yes, free: No, keep: Cancel
+    std::optional<Answer> edition;   // --edition: an edition's button, or Cancel for keep
 
     bool operator==(const PresetAnswers&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "cli/TerminalHost.h"
 
 #include "KuzoSettings.h"
+#include "cli/OptionTable.h"
 #include "cli/ProgressLine.h"
 #include "cli/TerminalText.h"
 #include "core/Text.h"
@@ -16,22 +17,32 @@ namespace kuzo::cli {
 
 namespace {
 
-// The questions that options answer.
+// The questions that options answer, by the answer that they set.
 struct QuestionOption {
     MessageKind kind;
     std::optional<Answer> PresetAnswers::*answer;
-    const char* options;
 };
 
 constexpr QuestionOption QuestionOptions[] = {
-    {MessageKind::OverwriteQuestion, &PresetAnswers::overwrite, "--overwrite or --no-overwrite"},
-    {MessageKind::EditionQuestion, &PresetAnswers::edition, "--edition=full|free|keep"},
+    {MessageKind::OverwriteQuestion, &PresetAnswers::overwrite},
+    {MessageKind::EditionQuestion, &PresetAnswers::edition},
 };
 
 const QuestionOption* OptionFor(MessageKind kind) {
     const auto* found = std::find_if(std::begin(QuestionOptions), std::end(QuestionOptions),
                                      [&](const QuestionOption& q) { return kind == q.kind; });
     return found == std::end(QuestionOptions) ? nullptr : found;
+}
+
+// "--overwrite or --no-overwrite": the options that answer the question.
+std::string OptionsAnswering(MessageKind kind) {
+    std::vector<std::string> spelled;
+    for (const Option& option : Options()) {
+        if (option.answers == kind) {
+            spelled.push_back(LongSpelling(option));
+        }
+    }
+    return OneOf(spelled);
 }
 
 std::vector<Answer> Offered(Buttons buttons) {
@@ -231,7 +242,7 @@ Answer TerminalHost::ShowMessage(const Message& message) {
     streams_.err << "kuzo-cli: standard input is not a terminal, so the answer is "
                  << NameOf(answer);
     if (option != nullptr) {
-        streams_.err << " (" << option->options << " answers this question)";
+        streams_.err << " (" << OptionsAnswering(option->kind) << " answers this question)";
     }
     streams_.err << '\n' << std::flush;
     return answer;

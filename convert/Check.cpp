@@ -180,11 +180,11 @@ CheckResult CheckWad(ConversionState& state, Host& host) {
         const bool sizeWarning = ReportSizeWarning(choice->edition, size, host);
         warned = choice->edition == Edition::NonStandard || sizeWarning;
     }
-    // A name that would bring the question is judged by the obb that its default answer, Yes,
-    // would give.
-    const std::string obbName =
-        choice ? choice->obbName : EditionObbName(Edition::FullPromo, state);
-    const std::string storedName = choice ? choice->wadName : FullWadName;
+    // A name that would bring the question is judged by the obb that its default answer would
+    // give.
+    const GameEdition& byDefault = EditionOfTheDefaultAnswer();
+    const std::string obbName = choice ? choice->obbName : EditionObbName(byDefault, state);
+    const std::string storedName = choice ? choice->wadName : byDefault.wadName;
     Passing passing;
     if (!OutputsWouldFit(state, host, [&] {
             const std::vector<PlannedOutput> planned = {

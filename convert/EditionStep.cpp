@@ -9,11 +9,22 @@ namespace kuzo {
 
 namespace {
 
+// The edition question's buttons each pick one edition; Cancel keeps the name non-standard.
+constexpr int EditionsOffering(Answer answer) {
+    int count = 0;
+    for (const GameEdition& edition : Editions) {
+        count += edition.offer && edition.offer->answer == answer ? 1 : 0;
+    }
+    return count;
+}
+static_assert(EditionsOffering(Answer::Yes) == 1 && EditionsOffering(Answer::No) == 1,
+              "the edition question's Yes and No each pick one edition");
+
 // The package id becomes part of the obb's name. A front end lets only package ids through; any
 // other text could name another path, so it stops the build here too.
-std::string PackageIdFor(Edition edition, const ConversionState& state) {
+std::string PackageIdFor(const GameEdition& edition, const ConversionState& state) {
     if (state.PackageId.empty()) {
-        return EditionPackageId(edition);
+        return edition.packageId;
     }
     if (!IsPackageId(state.PackageId)) {
         throw Failure(EINVAL, "cannot name the obb for '" + state.PackageId +
@@ -29,33 +40,38 @@ EditionChoice NonStandard(Host& host, const char* line, const char* obbName,
 }
 
 // The edition of a known name, logged, with the obb's name.
-EditionChoice Known(Edition edition, const ConversionState& state, Host& host,
+EditionChoice Known(const GameEdition& edition, const ConversionState& state, Host& host,
                     const std::string& wadName) {
-    host.LogLine(edition == Edition::FullPromo ? "FULL / PROMO version WAD file name"
-                                               : "FREE version WAD file name");
-    return {edition, EditionObbName(edition, state), wadName, !state.VersionCode};
+    host.LogLine(std::string(edition.logWord) + " version WAD file name");
+    return {edition.edition, EditionObbName(edition, state), wadName, !state.VersionCode};
+}
+
+// The edition that an answer to the question picks; none for Cancel or a box closed.
+const GameEdition* EditionAnsweredBy(Answer answer) {
+    for (const GameEdition& edition : Editions) {
+        if (edition.offer && edition.offer->answer == answer) {
+            return &edition;
+        }
+    }
+    return nullptr;
 }
 
 // Nothing, with nothing logged, when the name is unknown and the question may not be asked.
 std::optional<EditionChoice> ChooseForWad(const ConversionState& state, Host& host, bool mayAsk) {
     std::string wadName = state.SourceTitle[WadToObbMode];
     for (;;) {
-        if (const std::optional<Edition> known = KnownEdition(wadName)) {
+        if (const GameEdition* known = KnownEdition(wadName)) {
             return Known(*known, state, host, wadName);
         }
         if (!mayAsk) {
             return std::nullopt;
         }
-        const Answer answer = host.ShowMessage(EditionQuestion());
-        if (answer == Answer::Yes) {
-            host.LogLine("Set to FULL / PROMO...");
-            wadName = FullWadName;
-        } else if (answer == Answer::No) {
-            host.LogLine("Set to FREE...");
-            wadName = FreeWadName;
-        } else {
+        const GameEdition* answered = EditionAnsweredBy(host.ShowMessage(EditionQuestion()));
+        if (answered == nullptr) {
             return NonStandard(host, "Unrecognized WAD file name", UnrecognizedWadObbName, wadName);
         }
+        host.LogLine("Set to " + std::string(answered->logWord) + "...");
+        wadName = answered->wadName;
     }
 }
 
@@ -77,22 +93,30 @@ std::optional<EditionChoice> ChooseEdition(bool isWad, const ConversionState& st
 
 } // namespace
 
-std::string EditionObbName(Edition edition, const ConversionState& state) {
+std::string EditionObbName(const GameEdition& edition, const ConversionState& state) {
     return ExpansionFileName(state.VersionCode, PackageIdFor(edition, state));
 }
 
 Message EditionQuestion() {
-    return {"WAD file name doesn't match known versions of Tarnwhistle for Android.\r\n"
-            "To use with game, plese select option which match version which you want to use.\r\n"
-            "\r\n"
-            "Set for FULL / PROMO version? [yes]\r\n"
-            "Set for FREE version [no]\r\n"
-            "Keep non standard (DO NOT USE IN GAME!) [cancel]",
+    std::string text =
+        "WAD file name doesn't match known versions of Tarnwhistle for Android.\r\n"
+        "To use with game, plese select option which match version which you want to use.\r\n"
+        "\r\n";
+    for (const Answer button : {Answer::Yes, Answer::No}) {
+        text += std::string(EditionAnsweredBy(button)->offer->questionLine) + "\r\n";
+    }
+    text += "Keep non standard (DO NOT USE IN GAME!) [cancel]";
+    return {text,
             Buttons::YesNoCancel,
             Icon::Warning,
             DefaultButton::First,
             EditionQuestionTitle,
             MessageKind::EditionQuestion};
+}
+
+const GameEdition& EditionOfTheDefaultAnswer() {
+    // Yes, the first button.
+    return *EditionAnsweredBy(Answer::Yes);
 }
 
 EditionChoice SelectEdition(bool isWad, const ConversionState& state, Host& host) {
@@ -117,10 +141,11 @@ void ReportEditionEnd(const EditionChoice& choice, std::int64_t size, Host& host
 }
 
 bool ReportSizeWarning(Edition edition, std::int64_t size, Host& host) {
-    if (edition == Edition::NonStandard) {
+    const GameEdition* game = FindEdition(edition);
+    if (game == nullptr) {
         return false;
     }
-    switch (JudgeWadSize(size)) {
+    switch (JudgeWadSize(*game, size)) {
     case WadSize::Smaller:
         host.LogWarning("WARNING: WAD file size smaller than expected");
         return true;

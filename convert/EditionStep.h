@@ -24,8 +24,12 @@ struct EditionChoice {
 
 inline constexpr char EditionQuestionTitle[] = "Set WAD file name";
 
-// The question asked for a WAD whose name is neither of the two known ones.
+// The question asked for a WAD whose name is no edition's: a line for each edition that it offers,
+// in the order of its buttons.
 Message EditionQuestion();
+
+// The edition that the question's default answer picks.
+const GameEdition& EditionOfTheDefaultAnswer();
 
 // Chooses the edition of the mode-1 source from its name, asking when the name is unknown. Yes and
 // No give the edition's WAD name as the name to store; the selection stays the file that the user
@@ -34,9 +38,9 @@ Message EditionQuestion();
 // the package id names the game that reads the obb.
 EditionChoice SelectEdition(bool isWad, const ConversionState& state, Host& host);
 
-// The obb's name for a game's edition (full / promo or free), with the version code and the
-// package id that the state holds for this build.
-std::string EditionObbName(Edition edition, const ConversionState& state);
+// The obb's name for a game's edition, with the version code and the package id that the state
+// holds for this build.
+std::string EditionObbName(const GameEdition& edition, const ConversionState& state);
 
 // The same choice and lines without the question: nothing, and nothing logged, for a WAD whose name
 // would lead to it.

@@ -14,6 +14,16 @@ std::string ToUpperAscii(std::string_view text) {
     return upper;
 }
 
+std::string ToLowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
 std::vector<std::string> MessageLines(std::string_view text) {
     std::vector<std::string> lines;
     for (;;) {

@@ -10,6 +10,8 @@ namespace kuzo {
 
 // Upper-cases the ASCII letters a to z and leaves every other byte as it is.
 std::string ToUpperAscii(std::string_view text);
+// Lower-cases the ASCII letters A to Z alone, in the same way.
+std::string ToLowerAscii(std::string_view text);
 
 // The lines of a message box's text, which the engine separates by CR LF.
 std::vector<std::string> MessageLines(std::string_view text);

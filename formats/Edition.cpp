@@ -1,45 +1,69 @@
 #include "formats/Edition.h"
 
-#include "KuzoSettings.h"
 #include "core/Text.h"
 #include "formats/ExpansionName.h"
+
+#include <string_view>
 
 namespace kuzo {
 
 namespace {
 
-constexpr std::int64_t SmallestExpectedWad = 65'000'000;
-constexpr std::int64_t BiggestExpectedWad = 1'000'000'000;
+constexpr bool InCapitals(std::string_view name) {
+    for (const char c : name) {
+        if (c >= 'a' && c <= 'z') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every name tells one edition, which KnownEdition finds by comparing it with the upper-cased
+// title.
+constexpr bool NamesTellOneEditionEach() {
+    for (const GameEdition& row : Editions) {
+        if (!InCapitals(row.wadName)) {
+            return false;
+        }
+        for (const GameEdition& other : Editions) {
+            if (&other != &row && std::string_view(other.wadName) == row.wadName) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(NamesTellOneEditionEach(), "each edition's WAD name is in capitals and its own");
 
 } // namespace
 
-std::string EditionPackageId(Edition edition) {
-    return edition == Edition::FullPromo ? settings::FullPackageId : settings::FreePackageId;
+const GameEdition* KnownEdition(const std::string& wadTitle) {
+    const std::string name = ToUpperAscii(wadTitle);
+    for (const GameEdition& row : Editions) {
+        if (name == row.wadName) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+std::string DefaultObbName(const GameEdition& edition) {
+    return ExpansionFileName(std::nullopt, edition.packageId);
+}
+
+WadSize JudgeWadSize(const GameEdition& edition, std::int64_t size) {
+    if (size < edition.smallestWad) {
+        return WadSize::Smaller;
+    }
+    return size > edition.biggestWad ? WadSize::Bigger : WadSize::Expected;
 }
 
 std::string FullEditionObbName() {
-    return ExpansionFileName(std::nullopt, EditionPackageId(Edition::FullPromo));
+    return DefaultObbName(*FindEdition(Edition::FullPromo));
 }
+
 std::string FreeEditionObbName() {
-    return ExpansionFileName(std::nullopt, EditionPackageId(Edition::Free));
-}
-
-std::optional<Edition> KnownEdition(const std::string& wadTitle) {
-    const std::string name = ToUpperAscii(wadTitle);
-    if (name == FullWadName) {
-        return Edition::FullPromo;
-    }
-    if (name == FreeWadName) {
-        return Edition::Free;
-    }
-    return std::nullopt;
-}
-
-WadSize JudgeWadSize(std::int64_t size) {
-    if (size < SmallestExpectedWad) {
-        return WadSize::Smaller;
-    }
-    return size > BiggestExpectedWad ? WadSize::Bigger : WadSize::Expected;
+    return DefaultObbName(*FindEdition(Edition::Free));
 }
 
 } // namespace kuzo

@@ -1,33 +1,44 @@
 // The game editions: each expects its expansion file under its own name, and the WAD's file name
-// tells which edition a build is for.
+// tells which edition a build is for. Each edition is a row of the table `Editions`
+// (formats/Editions.cmake); what differs between them is read from there.
 #pragma once
 
+#include "formats/EditionTable.h"
+
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace kuzo {
 
-enum class Edition { FullPromo, Free, NonStandard };
-
-inline constexpr char FullWadName[] = "DATA_ANDROID.WAD";
-inline constexpr char FreeWadName[] = "DATA_ANDROID_FREE.WAD";
 inline constexpr char NonWadObbName[] = "non_wad_custom_file.obb";
 inline constexpr char UnrecognizedWadObbName[] = "wad_with_unrecognized_name.obb";
 
-// The package id of a known edition's game, as Kuzo was built.
-std::string EditionPackageId(Edition edition);
+// The row of a game edition; none for NonStandard.
+constexpr const GameEdition* FindEdition(Edition edition) {
+    for (const GameEdition& row : Editions) {
+        if (row.edition == edition) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
-// "main.___.<package id>.obb" of each known edition: the name that a build gives its obb when no
-// version code and no package id were given for it.
+// The game edition whose WAD name the title is, in any letter case; none for any other title.
+const GameEdition* KnownEdition(const std::string& wadTitle);
+
+// "main.___.<package id>.obb": the name that a build gives an edition's obb when no version code
+// and no package id were given for it.
+std::string DefaultObbName(const GameEdition& edition);
+
+// Where a WAD's size stands against the sizes of the edition's WAD.
+enum class WadSize { Expected, Smaller, Bigger };
+WadSize JudgeWadSize(const GameEdition& edition, std::int64_t size);
+
+// The two editions that every build of Kuzo knows, by name, for whoever needs one of them in
+// particular: the tests.
+inline constexpr const char* FullWadName = FindEdition(Edition::FullPromo)->wadName;
+inline constexpr const char* FreeWadName = FindEdition(Edition::Free)->wadName;
 std::string FullEditionObbName();
 std::string FreeEditionObbName();
-
-// The edition that a WAD's file name names, in any letter case; nothing for any other name.
-std::optional<Edition> KnownEdition(const std::string& wadTitle);
-
-// The sizes of a game's WAD; an edition's build warns outside them.
-enum class WadSize { Expected, Smaller, Bigger };
-WadSize JudgeWadSize(std::int64_t size);
 
 } // namespace kuzo

@@ -2,6 +2,7 @@
 // that a build gives with --version-code and --package.
 #include "formats/Edition.h"
 #include "tests/cli/InProcess.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
@@ -88,7 +89,7 @@ TEST_P(CliSeveralFiles, ConvertsEachAndGivesTheWorstStatus) {
         ASSERT_NE(at, std::string::npos) << "no line names " << source << " in turn:\n" << run.out;
         const std::size_t next = run.out.find("== ", at + 1);
         const std::string own = run.out.substr(at, next == std::string::npos ? next : next - at);
-        EXPECT_EQ(own.ends_with("\nEnd\n"), c.files[i] == FileKind::Sound) << own;
+        EXPECT_EQ(static_cast<bool>(test::Ended(own)), c.files[i] == FileKind::Sound) << own;
         if (c.files[i] == FileKind::Sound) {
             const std::string folder = source.substr(0, source.size() - SourceName(c, i).size());
             EXPECT_TRUE(test::Exists(folder + (extract ? OutputName(i) : UnrecognizedWadObbName)))
@@ -254,8 +255,8 @@ TEST_P(CliObbNames, AreTheGamesNameForTheObb) {
     }
 }
 
-const std::string Full = EditionPackageId(Edition::FullPromo);
-const std::string Free = EditionPackageId(Edition::Free);
+const std::string Full = FindEdition(Edition::FullPromo)->packageId;
+const std::string Free = FindEdition(Edition::Free)->packageId;
 
 INSTANTIATE_TEST_SUITE_P(
     Builds, CliObbNames,

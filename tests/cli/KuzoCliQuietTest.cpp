@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Rename the file to match your version!\n"
             "WARNING: WAD file size smaller than expected\n"
             "On the device it goes into Android/obb/" +
-                EditionPackageId(Edition::FullPromo) +
+                std::string(FindEdition(Edition::FullPromo)->packageId) +
                 "/\n"
                 "End\n",
             ""},

@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedRow{"AnImmutableWadOfTheUsersOwn", 02775, false, true}),
     test::RowName());
 
-enum class Before { Nothing, OwnFile, OthersFile };
+enum class Before { Nothing, OwnFile, OwnFileWithoutList, OthersFile };
 
 struct ListRow {
     const char* name;
@@ -300,7 +300,8 @@ class AccessListsAndAttributes : public TwoUsers, public ::testing::WithParamInt
 
 // The user's own WAD shuts the other user out with an access list and carries a note: the new
 // WAD does the same. Another user's list, which lets that user write, and note stay behind. A new
-// WAD in a folder with a default access list gets what any new file of the folder gets.
+// WAD in a folder with a default access list gets what any new file of the folder gets; one that
+// replaces the user's own WAD without a list gets none of it either.
 TEST_P(AccessListsAndAttributes, GoWithTheUsersOwnFileAlone) {
     const ListRow& row = GetParam();
     ShareFolder(02775);
@@ -310,8 +311,12 @@ TEST_P(AccessListsAndAttributes, GoWithTheUsersOwnFileAlone) {
                          {{Owner, 6}, {User, 4, other.Uid()}, {Group, 4}, {Mask, 6}, {Others, 0}}));
     }
     const std::string path = dir + WadName;
-    if (row.before != Before::Nothing) {
-        const bool own = row.before == Before::OwnFile;
+    const bool own = row.before == Before::OwnFile || row.before == Before::OwnFileWithoutList;
+    if (row.before == Before::OwnFileWithoutList) {
+        Plant(WadName, user, 0640);
+        // Made in the folder, it took the folder's default list.
+        ASSERT_EQ(::lremovexattr(path.c_str(), AccessList), 0);
+    } else if (row.before != Before::Nothing) {
         Plant(WadName, own ? user : other, 0644);
         SetAttribute(path, AccessList,
                      AccessListBytes({{Owner, 6},
@@ -319,6 +324,8 @@ TEST_P(AccessListsAndAttributes, GoWithTheUsersOwnFileAlone) {
                                       {Group, 4},
                                       {Mask, 6},
                                       {Others, 4}}));
+    }
+    if (row.before != Before::Nothing) {
         SetAttribute(path, Note, own ? "the user's" : "the other's");
     }
     // What the kernel gives a new file of the folder, and what the WAD had.
@@ -330,16 +337,17 @@ TEST_P(AccessListsAndAttributes, GoWithTheUsersOwnFileAlone) {
     const std::optional<std::string> oldList = Attribute(path, AccessList);
     const std::optional<std::string> oldNote = Attribute(path, Note);
     const mode_t oldMode = row.before == Before::Nothing ? 0 : Stat(path).st_mode & 07777;
+    const bool otherCouldRead = row.before != Before::Nothing && other.CanRead(path);
 
     const test::UserRun run = ExtractOverwriting();
 
     ASSERT_EQ(run.status, 0) << run.said;
     EXPECT_EQ(test::ReadFile(path), wad);
-    if (row.before == Before::OwnFile) {
+    if (own) {
         EXPECT_EQ(Attribute(path, AccessList), oldList);
         EXPECT_EQ(Attribute(path, Note), oldNote);
         EXPECT_EQ(Stat(path).st_mode & 07777, oldMode);
-        EXPECT_FALSE(other.CanRead(path));
+        EXPECT_EQ(other.CanRead(path), otherCouldRead);
     } else {
         EXPECT_EQ(Attribute(path, AccessList), newFileList);
         EXPECT_EQ(Attribute(path, Note), std::nullopt);
@@ -353,7 +361,9 @@ TEST_P(AccessListsAndAttributes, GoWithTheUsersOwnFileAlone) {
 INSTANTIATE_TEST_SUITE_P(GroupFolder, AccessListsAndAttributes,
                          ::testing::Values(ListRow{"OfTheUsersOwnWad", Before::OwnFile, false},
                                            ListRow{"OfAnotherUsersWad", Before::OthersFile, false},
-                                           ListRow{"OfTheFolderForANewWad", Before::Nothing, true}),
+                                           ListRow{"OfTheFolderForANewWad", Before::Nothing, true},
+                                           ListRow{"OfTheFolderNotForTheUsersOwnWad",
+                                                   Before::OwnFileWithoutList, true}),
                          test::RowName());
 
 struct UnreadableRow {

@@ -3,6 +3,7 @@
 #include "formats/Edition.h"
 #include "formats/ObbLayout.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
@@ -65,7 +66,7 @@ TEST_P(StopSignal, MidwayKeepsTheOldFileAndLeavesNothingHalfWritten) {
 
     EXPECT_EQ(result.status, 128 + row.signal);
     EXPECT_EQ(result.err, row.note);
-    EXPECT_EQ(result.out.find("End\n"), std::string::npos);
+    EXPECT_TRUE(test::NotEnded(result.out));
     EXPECT_EQ(test::ReadText(dir.Path(output)), "old");
     EXPECT_EQ(test::Listing(dir.Dir()), before);
 }

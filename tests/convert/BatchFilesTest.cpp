@@ -31,6 +31,11 @@ TEST_P(FolderNameTest, StripsDotWadOrAppendsDotExt) {
 
 const std::string stem247(247, 'n');
 
+// 255 bytes that are not UTF-8 as a whole, with a UTF-8 letter (the euro sign) among them.
+std::string NotUtf8Around() {
+    return "\xFF" + std::string(249, 'A') + "\xE2\x82\xAC" + "AB";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Names, FolderNameTest,
     ::testing::Values(
@@ -46,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The last four bytes begin inside the first "é": all of it goes.
         FolderRow{"From252KeepsLettersWhole", stem247 + "\xC3\xA9\xC3\xA9x", stem247},
         // Not UTF-8, so read in the ANSI code page: a letter is a byte.
-        FolderRow{"From252InTheAnsiCodePage", stem247 + "\xE9\xE9\xE9\xE9x", stem247 + "\xE9"}),
+        FolderRow{"From252InTheAnsiCodePage", stem247 + "\xE9\xE9\xE9\xE9x", stem247 + "\xE9"},
+        // Not UTF-8 as a whole, so even the bytes of a UTF-8 letter in it are letters each.
+        FolderRow{"From252NotUtf8AroundAUtf8Letter", NotUtf8Around(),
+                  "\xFF" + std::string(249, 'A') + "\xE2"}),
     test::RowName());
 
 TEST(BatchFiles, ScriptsByteForByte) {
@@ -140,19 +148,24 @@ TEST_P(SelfNamedScripts, DeriveTheFolderAsFolderNameDoesAndHoldOnlyAscii) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SelfNamedScripts,
-    ::testing::Values(SelfNamedRow{"DotWad", "caf\xC3\xA9.wad",
-                                   "set \"FolderName=%WadName:~0,-4%\""},
-                      SelfNamedRow{"OtherExtension", "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.bin",
-                                   "set \"FolderName=%WadName%.EXT\""},
-                      // Four bytes that are two letters of Cyrillic are two units.
-                      SelfNamedRow{"From252Cyrillic", std::string(248, 'n') + "\xD0\x96\xD0\x96",
-                                   "set \"FolderName=%WadName:~0,-2%\""},
-                      SelfNamedRow{"From252BeyondTheBasicPlane", stem247 + "x\xF0\x9F\x98\x80",
-                                   "set \"FolderName=%WadName:~0,-2%\""},
-                      SelfNamedRow{"From252CutInsideALetter", stem247 + "\xC3\xA9\xC3\xA9x",
-                                   "set \"FolderName=%WadName:~0,-3%\""},
-                      SelfNamedRow{"From252InTheAnsiCodePage", stem247 + "\xE9\xE9\xE9\xE9x",
-                                   "set \"FolderName=%WadName:~0,-4%\""}),
+    ::testing::Values(
+        SelfNamedRow{"DotWad", "caf\xC3\xA9.wad", "set \"FolderName=%WadName:~0,-4%\""},
+        SelfNamedRow{"OtherExtension", "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.bin",
+                     "set \"FolderName=%WadName%.EXT\""},
+        // Four bytes that are two letters of Cyrillic are two units.
+        SelfNamedRow{"From252Cyrillic", std::string(248, 'n') + "\xD0\x96\xD0\x96",
+                     "set \"FolderName=%WadName:~0,-2%\""},
+        SelfNamedRow{"From252BeyondTheBasicPlane", stem247 + "x\xF0\x9F\x98\x80",
+                     "set \"FolderName=%WadName:~0,-2%\""},
+        SelfNamedRow{"From252CutInsideALetter", stem247 + "\xC3\xA9\xC3\xA9x",
+                     "set \"FolderName=%WadName:~0,-3%\""},
+        SelfNamedRow{"From252InTheAnsiCodePage", stem247 + "\xE9\xE9\xE9\xE9x",
+                     "set \"FolderName=%WadName:~0,-4%\""},
+        // Four bytes are four letters in the ANSI code page, a euro sign's too.
+        SelfNamedRow{"From252NotUtf8AroundAUtf8Letter", NotUtf8Around(),
+                     "set \"FolderName=%WadName:~0,-4%\""},
+        // The first byte outside ASCII, which no OEM code page shows as itself.
+        SelfNamedRow{"ByteEighty", "A\x80.WAD", "set \"FolderName=%WadName:~0,-4%\""}),
     test::RowName());
 
 struct ExistingScriptRow {

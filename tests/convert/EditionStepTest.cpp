@@ -1,5 +1,6 @@
 #include "convert/EditionStep.h"
 
+#include "core/Text.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/RecordingHost.h"
 
@@ -14,6 +15,7 @@ using test::RecordingHost;
 
 const std::string fullObb = FullEditionObbName();
 const std::string freeObb = FreeEditionObbName();
+const std::string fullEditionPackageId = FindEdition(Edition::FullPromo)->packageId;
 
 struct EditionRow {
     const char* name;
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {},
                                  Edition::FullPromo,
                                  {"FULL / PROMO version WAD file name",
-                                  "main.123." + EditionPackageId(Edition::FullPromo) + ".obb"},
+                                  "main.123." + fullEditionPackageId + ".obb"},
                                  "DATA_ANDROID.WAD",
                                  123u},
                       // The package id names the game that reads the obb, the free edition's too.
@@ -156,6 +158,45 @@ INSTANTIATE_TEST_SUITE_P(
                                  123u,
                                  "com.example.tarnwhistle"}),
     test::RowName());
+
+// Each edition of the table: its name in any letter case tells it without a question, and the
+// question's button for it, where it has one, stores its name.
+class EveryEdition : public ::testing::TestWithParam<GameEdition> {};
+
+TEST_P(EveryEdition, IsToldByItsNameOrPickedByItsButton) {
+    const GameEdition& edition = GetParam();
+    const std::string known = std::string(edition.logWord) + " version WAD file name";
+    const std::string obbName = DefaultObbName(edition);
+    {
+        RecordingHost host;
+        ConversionState state;
+        state.SelectSource(WadToObbMode, "/games/" + ToLowerAscii(edition.wadName));
+        const EditionChoice choice = SelectEdition(true, state, host);
+        EXPECT_EQ(choice.edition, edition.edition);
+        EXPECT_EQ(host.Log(), (std::vector<std::string>{known, obbName}));
+        EXPECT_TRUE(host.Boxes().empty());
+    }
+    if (!edition.offer) {
+        return;
+    }
+    RecordingHost host;
+    ConversionState state;
+    state.SelectSource(WadToObbMode, "/games/mydata.wad");
+    host.QueueAnswer(edition.offer->answer);
+    const EditionChoice choice = SelectEdition(true, state, host);
+    EXPECT_EQ(choice.edition, edition.edition);
+    EXPECT_EQ(choice.wadName, edition.wadName);
+    EXPECT_EQ(host.Log(), (std::vector<std::string>{
+                              "Set to " + std::string(edition.logWord) + "...", known, obbName}));
+    ASSERT_EQ(host.Boxes().size(), 1u);
+    EXPECT_NE(host.Boxes()[0].text.find(std::string("\r\n") + edition.offer->questionLine + "\r\n"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryEdition, ::testing::ValuesIn(Editions),
+                         [](const ::testing::TestParamInfo<GameEdition>& info) {
+                             return std::string(info.param.packageIdSetting);
+                         });
 
 // A package id that slipped past a front end could make the obb's name a path elsewhere.
 TEST(SelectEditionPackage, OtherThanAnAndroidPackageIdFails) {

@@ -7,6 +7,7 @@
 #include "formats/Edition.h"
 #include "formats/ObbLayout.h"
 #include "tests/support/ConversionTest.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/Platform.h"
@@ -90,7 +91,7 @@ TEST_P(FolderSwappedForALink, LeavesTheOutputsInTheFolderThatHeldTheSource) {
     std::sort(expected.begin(), expected.end());
 
     EXPECT_EQ(Click(row.mode, file, row.bareName), Outcome::Completed);
-    EXPECT_EQ(host.Log().back(), "End");
+    EXPECT_TRUE(test::Ended(host.Log()));
     EXPECT_EQ(Listing(moved), expected);
     EXPECT_TRUE(Listing(elsewhere).empty());
 }
@@ -175,7 +176,7 @@ TEST_F(Neighbour, AStartFolderRenamedWhileItCopiesFailsNothing) {
                 [&] { ASSERT_EQ(std::rename(startDir.c_str(), startMoved.c_str()), 0); });
 
     EXPECT_EQ(Click(ObbToWadMode, "x.obb", false), Outcome::Completed);
-    EXPECT_EQ(host.Log().back(), "End");
+    EXPECT_TRUE(test::Ended(host.Log()));
     EXPECT_TRUE(host.Boxes().empty());
     ASSERT_EQ(std::rename(startMoved.c_str(), startDir.c_str()), 0);
 }

@@ -4,6 +4,7 @@
 #include "core/Paths.h"
 #include "formats/Edition.h"
 #include "tests/support/ConversionTest.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/MountedFolder.h"
@@ -52,7 +53,7 @@ TEST_P(OutputDirOfEachConversion, TakesTheOutputsAndLeavesTheSourceFolderAlone) 
     EXPECT_EQ(Convert(GetParam(), dir.Dir(), named), Outcome::Completed);
     EXPECT_EQ(Listing(out.Dir()), OutputsOf(GetParam()));
     EXPECT_EQ(Listing(dir.Dir()).size(), 1u);
-    EXPECT_EQ(host.Log().back(), "End");
+    EXPECT_TRUE(test::Ended(host.Log()));
 }
 
 // A card whose lock is set can still be read: its obb extracts into a folder elsewhere.

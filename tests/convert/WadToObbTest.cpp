@@ -1,5 +1,6 @@
 #include "formats/Edition.h"
 #include "tests/support/ConversionTest.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/Platform.h"
 
@@ -15,10 +16,10 @@ using test::Concat;
 const std::string fullObb = FullEditionObbName();
 const std::string freeObb = FreeEditionObbName();
 // The line that ends the build of a game's obb, with nothing of the game beside the WAD.
-const std::string fullPlace =
-    "On the device it goes into Android/obb/" + EditionPackageId(Edition::FullPromo) + "/";
-const std::string freePlace =
-    "On the device it goes into Android/obb/" + EditionPackageId(Edition::Free) + "/";
+const std::string fullPlace = "On the device it goes into Android/obb/" +
+                              std::string(FindEdition(Edition::FullPromo)->packageId) + "/";
+const std::string freePlace = "On the device it goes into Android/obb/" +
+                              std::string(FindEdition(Edition::Free)->packageId) + "/";
 
 using BuildTest = test::ConversionTest;
 
@@ -175,7 +176,7 @@ TEST_P(DevicePlace, IsSaidAfterTheBuildWithTheNameOfTheObbBeside) {
     }
 }
 
-const std::string fullPackage = EditionPackageId(Edition::FullPromo);
+const std::string fullPackage = std::string(FindEdition(Edition::FullPromo)->packageId);
 const std::string fullObb123 = "main.123." + fullPackage + ".obb";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,7 +263,7 @@ TEST_F(BuildTest, OverwriteYesLeavesNoTail) {
     Build(dir.Path("a.bin"));
     EXPECT_EQ(test::ReadFile(dir.Path("non_wad_custom_file.obb")),
               test::ObbHolding(Bytes{1, 2, 3}, "A.BIN"));
-    EXPECT_EQ(host.Log().back(), "End");
+    EXPECT_TRUE(test::Ended(host.Log()));
 }
 
 struct SameFileRow {

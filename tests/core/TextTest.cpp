@@ -7,6 +7,13 @@
 namespace kuzo {
 namespace {
 
+// Only the ASCII letters change: a stored name's other bytes (UTF-8, a code page's letters) stay as
+// the file system holds them.
+TEST(AsciiCase, ChangesTheAsciiLettersAlone) {
+    EXPECT_EQ(ToUpperAscii("Data_Android.wad \xC3\xA9\xFF"), "DATA_ANDROID.WAD \xC3\xA9\xFF");
+    EXPECT_EQ(ToLowerAscii("Data_Android.WAD \xC3\x89\xDF"), "data_android.wad \xC3\x89\xDF");
+}
+
 TEST(MessageLines, AreSeparatedByCrLf) {
     EXPECT_EQ(MessageLines("DATA_ANDROID.WAD\r\n\r\nFile already exist, overwrite?"),
               (std::vector<std::string>{"DATA_ANDROID.WAD", "", "File already exist, overwrite?"}));

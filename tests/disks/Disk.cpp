@@ -221,6 +221,9 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
         if (kind == DiskKind::FailingWrites) {
             make.insert(make.end(), {"-O", "^has_journal"});
         }
+        if (options.reservedPercent >= 0) {
+            make.insert(make.end(), {"-m", std::to_string(options.reservedPercent)});
+        }
         make.push_back(loop_);
         if (!Run(make, &said)) {
             return failed("mkfs.ext4 failed");

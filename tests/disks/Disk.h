@@ -29,6 +29,8 @@ struct DiskOptions {
     std::int64_t bytes = 64 << 20;
     std::string cluster{};                   // exFAT's cluster size, as mkfs.exfat takes it ("32K")
     std::vector<std::string> faultOptions{}; // kuzo-faultfs's options, for Faulty
+    // The share of ext4's blocks kept for root, as mkfs.ext4 -m takes it; -1: mkfs.ext4's own.
+    int reservedPercent = -1;
     // The disk's image lies in memory (a tmpfs of its own), so that its syncs cost no writes to
     // the machine's disk: for tests that convert thousands of times.
     bool inMemory = false;

@@ -6,16 +6,21 @@
 #include "formats/Edition.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/disks/Disk.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/Platform.h"
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace kuzo {
 namespace {
@@ -120,7 +125,7 @@ TEST_P(ConcurrentRuns, NeverHaveTwoWinners) {
         int winner = -1;
         for (int run = 0; run < Runs; ++run) {
             const CliResult result = running[static_cast<std::size_t>(run)]->Finish();
-            if (result.out.ends_with("End\n")) {
+            if (test::Ended(result.out)) {
                 ++winners;
                 winner = run;
                 EXPECT_EQ(result.status, 0);
@@ -196,6 +201,45 @@ TEST(BigClusters, LeaveNoRoomForTheScriptsAndNothingIsWritten) {
     // kuzo-cli's own way out comes last.
     EXPECT_TRUE(result.err.ends_with(" or write elsewhere with -C DIR\n")) << result.err;
     EXPECT_EQ(Listing(disk.Dir()), Names{"game.obb"});
+}
+
+// ext4 keeps a fifth of its blocks for root (mkfs.ext4 -m 20). With fewer free for a user than the
+// WAD takes, though enough with root's, check and extract run as that user say that the room is
+// lacking, before anything is written.
+TEST(ReservedBlocks, AreNoRoomForAUser) {
+    const test::OtherUser user;
+    KUZO_SKIP_UNLESS_MADE(user);
+    Disk disk(DiskKind::Ext4, {.reservedPercent = 20});
+    KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
+    // The user reaches the disk's folder and writes in it.
+    const std::string holder = disk.Dir().substr(0, disk.Dir().rfind('/', disk.Dir().size() - 2));
+    ASSERT_EQ(::chmod(holder.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(disk.Dir().c_str(), user.Uid(), user.Gid()), 0);
+    constexpr std::size_t Wad = 4 << 20;
+    test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(Wad)));
+    struct statvfs space {};
+    ASSERT_EQ(::statvfs(disk.Dir().c_str(), &space), 0);
+    // Half the WAD free for the user.
+    const int filler = ::open(disk.Path("filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(filler, 0);
+    ASSERT_EQ(
+        ::fallocate(filler, 0, 0, static_cast<off_t>(space.f_bavail * space.f_frsize - Wad / 2)),
+        0);
+    ::close(filler);
+    ASSERT_EQ(::statvfs(disk.Dir().c_str(), &space), 0);
+    ASSERT_LT(space.f_bavail * space.f_frsize, Wad);
+    ASSERT_GT(space.f_bfree * space.f_frsize, 2 * Wad) << "root's blocks would take the WAD";
+    const Names before = Listing(disk.Dir());
+
+    const test::UserRun check = user.Run({test::CliProgramPath(), "check", "game.obb"}, disk.Dir());
+    const test::UserRun extract =
+        user.Run({test::CliProgramPath(), "extract", "game.obb"}, disk.Dir());
+
+    EXPECT_EQ(check.status, 1) << check.said;
+    EXPECT_NE(check.said.find("Check: not enough space in '.'"), std::string::npos) << check.said;
+    EXPECT_EQ(extract.status, 3) << extract.said;
+    EXPECT_NE(extract.said.find("not enough space in '.'"), std::string::npos) << extract.said;
+    EXPECT_EQ(Listing(disk.Dir()), before);
 }
 
 struct RollbackRow {

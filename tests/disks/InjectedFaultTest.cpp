@@ -7,6 +7,7 @@
 #include "formats/Edition.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/disks/Disk.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
@@ -174,6 +175,10 @@ struct LateRow {
     bool oldFiles;    // the outputs replace an earlier extraction's
     std::string line; // how the line that names the failed step begins, after the folder
     std::string next; // how the next run's line about what was left begins; empty: none
+    // How many records of old files stay for the next run, which settles them: that of an old file
+    // that could not be removed, or every one when the removals could not be put on the disk,
+    // since a power cut could then bring the old files back.
+    int recordsKept = 0;
 };
 
 void PrintTo(const LateRow& row, std::ostream* os) {
@@ -211,9 +216,14 @@ TEST_P(FailedAfterNaming, IsALineOfTheLogAndTheConversionEnds) {
                                            .under = Under(row.call, row.fault)});
 
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_TRUE(result.out.ends_with("\nEnd\n")) << result.out;
+    EXPECT_TRUE(test::Ended(result.out));
     EXPECT_NE(result.out.find("\n" + row.line), std::string::npos) << result.out;
     EXPECT_EQ(test::ReadFile(dir + WadName), wad);
+    const Names left = test::Listing(dir);
+    EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                            [](const std::string& name) { return name.ends_with(".move"); }),
+              row.recordsKept)
+        << ::testing::PrintToString(left);
 
     const CliResult next =
         test::RunCli({.args = {"extract", "--no-overwrite", "game.obb"}, .workingDir = dir});
@@ -237,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "Removed an unfinished file of an earlier run: .kuzo-"},
                       LateRow{"RemovingTheOldFileUnderASecondName", DiskKind::Faulty, NoExchange,
                               "unlinkat", "error=EACCES:when=1", true, "cannot remove '",
-                              "Settled what earlier runs left: 1 old file removed, 7 bytes"},
+                              "Settled what earlier runs left: 1 old file removed, 7 bytes", 1},
                       LateRow{"ApplyingTheMode",
                               std::nullopt,
                               {},
@@ -245,7 +255,12 @@ INSTANTIATE_TEST_SUITE_P(
                               "error=EPERM:when=1",
                               false,
                               "cannot set the permissions of '",
-                              ""}),
+                              ""},
+                      // Each record is synced with the folder, then the folder once the outputs
+                      // have their names, and once more when the old files are gone: the fifth.
+                      LateRow{"SyncingTheFolderOnceTheOldFilesWent", DiskKind::Faulty, NoExchange,
+                              "fsync", "error=EIO:when=5", true,
+                              "cannot write the folder '.': Input/output error", "", 3}),
     test::RowName());
 
 // Each line names the user's file and the reason; for a removal, the hidden file as well, which

@@ -5,6 +5,7 @@
 #include "formats/Edition.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/disks/Disk.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
@@ -51,7 +52,7 @@ TEST_P(WriteFailure, IsReportedAndTheDiskKeepsWhatItHeld) {
     EXPECT_NE(result.err.find("\ncannot write '" + WadName + "': Input/output error"),
               std::string::npos)
         << result.err;
-    EXPECT_EQ(result.out.find("End\n"), std::string::npos);
+    EXPECT_TRUE(test::NotEnded(result.out));
     disk.FailWrites(false);
     disk.Remount();
     ASSERT_TRUE(disk.Mounted()) << disk.Why();

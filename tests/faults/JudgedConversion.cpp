@@ -2,6 +2,7 @@
 
 #include "convert/BatchFiles.h"
 #include "formats/Edition.h"
+#include "tests/support/Ended.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
 
@@ -257,7 +258,7 @@ std::string JudgedConversion::Judge(const std::string& folder, const CliResult& 
     }
     const CliResult rerun = RunCli({.args = rerunArgs_, .workingDir = folder});
     held = Read(folder);
-    if (rerun.status != 0 || !rerun.out.ends_with("End\n")) {
+    if (rerun.status != 0 || !Ended(rerun.out)) {
         return cutShort + "; the rerun: exit " + std::to_string(rerun.status) + ", " +
                LastLine(rerun.err) + " " + Describe(held);
     }

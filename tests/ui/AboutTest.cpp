@@ -1,5 +1,4 @@
 // The About text: on start, on About, and in place of a conversion's log.
-#include "tests/support/TempDir.h"
 #include "tests/ui/WindowTest.h"
 
 namespace kuzo::ui::test {
@@ -19,7 +18,6 @@ TEST_F(GuiAbout, PressedTwiceStillShowsItOnce) {
 }
 
 TEST_F(GuiAbout, ReplacesTheLogOfAConversion) {
-    kuzo::test::TempDir dir;
     ChooseNext(QString::fromStdString(dir.Path("missing.obb")));
     Click("cmdSelectFile0");
     ASSERT_EQ(LogLines(), QStringList{"File not found. Exiting..."});

@@ -2,6 +2,7 @@
 // log line for line, the files written, Cancel, the failure box and the busy pointer.
 #include "formats/Edition.h"
 #include "tests/support/ConversionTest.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/ui/WindowTest.h"
 
@@ -11,12 +12,6 @@
 namespace kuzo::ui::test {
 
 namespace {
-
-using kuzo::test::Bytes;
-using kuzo::test::ReadFile;
-using kuzo::test::TempDir;
-using kuzo::test::WadBytes;
-using kuzo::test::WriteFile;
 
 QStringList Shown(const std::vector<std::string>& lines) {
     QStringList shown;
@@ -30,10 +25,7 @@ QString Q(const std::string& path) {
     return QString::fromStdString(path);
 }
 
-class GuiConversion : public WindowTest {
-protected:
-    TempDir dir;
-};
+using GuiConversion = WindowTest;
 
 struct ExtractionRow {
     const char* name;
@@ -87,13 +79,14 @@ TEST_F(GuiConversion, BuildWritesTheObbOfTheEditionAndLogsEveryLine) {
     Click("cmdSelectFile1");
 
     const std::string obbName = FullEditionObbName();
-    EXPECT_EQ(LogLines(), (QStringList{"WAD header detected", "FULL / PROMO version WAD file name",
-                                       Q(obbName), "->DATA_ANDROID.WAD<-", "64 Bytes to copy",
-                                       "Copy done", "Rename the file to match your version!",
-                                       "WARNING: WAD file size smaller than expected",
-                                       Q("On the device it goes into Android/obb/" +
-                                         EditionPackageId(Edition::FullPromo) + "/"),
-                                       "End"}));
+    EXPECT_EQ(LogLines(),
+              (QStringList{"WAD header detected", "FULL / PROMO version WAD file name", Q(obbName),
+                           "->DATA_ANDROID.WAD<-", "64 Bytes to copy", "Copy done",
+                           "Rename the file to match your version!",
+                           "WARNING: WAD file size smaller than expected",
+                           Q("On the device it goes into Android/obb/" +
+                             std::string(FindEdition(Edition::FullPromo)->packageId) + "/"),
+                           "End"}));
     EXPECT_EQ(ReadFile(dir.Path(obbName)), ObbHolding(wad));
 }
 
@@ -153,7 +146,7 @@ TEST_F(GuiConversion, AfterALongConversionTheLastLineIsInView) {
     ChooseNext(Q(dir.Path("game.obb")));
     Click("cmdSelectFile0");
 
-    ASSERT_EQ(LogLines().constLast(), "End");
+    ASSERT_TRUE(kuzo::test::Ended(LogLines()));
     QCoreApplication::processEvents();
     const QRect first = Log()->visualItemRect(Log()->item(0));
     const QRect last = Log()->visualItemRect(Log()->item(Log()->count() - 1));
@@ -172,7 +165,7 @@ TEST_F(GuiConversion, CancelLeavesTheLogTheSelectionAndThePointer) {
     ChooseNext(Q(dir.Path("game.obb")));
     Click("cmdSelectFile0");
     const QStringList log = LogLines();
-    ASSERT_EQ(log.constLast(), "End");
+    ASSERT_TRUE(kuzo::test::Ended(log));
     ChooseNext(std::nullopt);
     Click("cmdSelectFile1");
     ChooseNext(std::nullopt);
@@ -203,7 +196,7 @@ TEST_F(GuiConversion, FailureShowsOneErrorBoxAndLeavesTheWindowUsable) {
     std::filesystem::remove(dir.Path("DATA_ANDROID.WAD"));
     ChooseNext(Q(dir.Path("game.obb")));
     Click("cmdSelectFile0");
-    EXPECT_EQ(LogLines().constLast(), "End");
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
 }
 
 TEST_F(GuiConversion, ClicksThatArriveDuringAConversionAreDropped) {

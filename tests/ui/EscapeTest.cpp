@@ -63,7 +63,6 @@ TEST_F(GuiKeys, TheCloseButtonClosesWithoutAsking) {
 // Esc while a box of the conversion is open answers the box as its own Esc would and leaves the
 // window open; the close button then stops the conversion.
 TEST_F(GuiKeys, ACloseWhileAQuestionIsOpenAnswersItAsEscWouldAndStops) {
-    kuzo::test::TempDir dir;
     kuzo::test::WriteFile(dir.Path("a.obb"), ObbHolding(kuzo::test::WadBytes(64)));
     kuzo::test::WriteFile(dir.Path("DATA_ANDROID.WAD"), std::string("old"));
     std::vector<SeenBox> boxes;

@@ -6,7 +6,9 @@
 #include "tests/support/Expectations.h"
 #include "tests/ui/WindowTest.h"
 
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -23,6 +25,7 @@ struct LineBoxRow {
     std::string line;
     int points; // the desktop's font
     bool wraps;
+    bool scrolls = false; // taller than the screen even wrapped: shown in part, with a scroll bar
 };
 
 void PrintTo(const LineBoxRow& row, std::ostream* out) {
@@ -74,9 +77,19 @@ TEST_P(GuiLineBox, ShowsTheLineWholeWithinTheScreen) {
         const QRect outer = box->frameGeometry();
         EXPECT_GE(outer.left(), screen.left());
         EXPECT_LE(outer.right(), screen.right()) << "the box is wider than the screen";
+        EXPECT_GE(outer.top(), screen.top());
+        EXPECT_LE(outer.bottom(), screen.bottom()) << "the box is taller than the screen";
+        const QPushButton* ok = box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint()), ok->size())))
+            << "OK is off the screen";
         EXPECT_EQ(text->toPlainText(), line);
-        EXPECT_EQ(text->verticalScrollBar()->maximum(), 0) << "the line is not shown whole";
-        EXPECT_LE(text->document()->size().height(), text->viewport()->height());
+        if (row.scrolls) {
+            EXPECT_TRUE(text->verticalScrollBar()->isVisible());
+            EXPECT_GT(text->verticalScrollBar()->maximum(), 0);
+        } else {
+            EXPECT_EQ(text->verticalScrollBar()->maximum(), 0) << "the line is not shown whole";
+            EXPECT_LE(text->document()->size().height(), text->viewport()->height());
+        }
         if (row.wraps) {
             EXPECT_GT(LineCount(*text), 1);
         } else {
@@ -104,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only what lies below the letters: cut off at their bottom, none shows.
                       LineBoxRow{"Underscores", std::string(40, '_'), 9, false},
                       LineBoxRow{"UnderscoresAtSixteenPoints", std::string(40, '_'), 16, false},
-                      LineBoxRow{"LongUnderscores", std::string(600, '_'), 9, true}),
+                      LineBoxRow{"LongUnderscores", std::string(600, '_'), 9, true},
+                      LineBoxRow{"TallerThanTheScreen", "FName: " + std::string(20000, 'W'), 9,
+                                 true, true}),
     kuzo::test::RowName());
 
 } // namespace

@@ -2,6 +2,7 @@
 // far the copy has come, and takes no click, key or drop until the end. Files given to the program
 // or dropped onto it are converted as if chosen in their mode's dialog.
 #include "convert/ConversionState.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/ui/WindowTest.h"
@@ -17,11 +18,6 @@
 namespace kuzo::ui::test {
 
 namespace {
-
-using kuzo::test::Bytes;
-
-// Three chunks: the hold after the first leaves the copy at 40 %.
-constexpr std::size_t WadSize = 25'000'000;
 
 QString Caption() {
     return QString::fromStdString(TitleWithVersion());
@@ -55,28 +51,23 @@ protected:
     }
 };
 
-class GuiLiveWindow : public WindowTest {
-protected:
-    kuzo::test::TempDir dir;
-};
+using GuiLiveWindow = WindowTest;
 
 TEST_F(GuiLiveWindow, StaysAliveAndTakesNoInputWhileTheCopyRuns) {
-    const Bytes wad = kuzo::test::WadBytes(WadSize);
-    kuzo::test::WriteFile(dir.Path("game.obb"), ObbHolding(wad));
-    ChooseNext(QString::fromStdString(dir.Path("game.obb")));
+    ChooseNext(QString::fromStdString(BigObb("game.obb")));
 
     kuzo::test::HoldingHost* copy =
         HoldTheNextCopy([&] { QTest::mouseClick(Button("cmdSelectFile0"), Qt::LeftButton); });
     ASSERT_NE(copy, nullptr);
 
-    const QString percent = QString::number(std::uint64_t{CopyChunkSize} * 100 / WadSize);
+    const QString percent = QString::number(std::uint64_t{CopyChunkSize} * 100 / HeldWadSize);
     EXPECT_EQ(window.windowTitle(), Caption() + " - " + percent + "%");
     EXPECT_EQ(window.cursor().shape(), Qt::WaitCursor);
     // The lines logged so far are shown while the copy runs, not all at once at its end.
     const QStringList logWhileHeld = LogLines();
     EXPECT_TRUE(logWhileHeld.contains("WAD header detected"))
         << logWhileHeld.join('\n').toStdString();
-    EXPECT_FALSE(logWhileHeld.contains("End"));
+    EXPECT_TRUE(kuzo::test::NotEnded(logWhileHeld));
     PaintCounter paints;
     Log()->viewport()->installEventFilter(&paints);
     Log()->viewport()->update();
@@ -94,8 +85,9 @@ TEST_F(GuiLiveWindow, StaysAliveAndTakesNoInputWhileTheCopyRuns) {
     copy->Release();
     WaitForTheConversion();
     EXPECT_EQ(window.windowTitle(), Caption());
-    EXPECT_EQ(LogLines().constLast(), "End");
-    EXPECT_EQ(kuzo::test::ReadFile(dir.Path("DATA_ANDROID.WAD")), wad);
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
+    EXPECT_EQ(kuzo::test::ReadFile(dir.Path("DATA_ANDROID.WAD")),
+              kuzo::test::WadBytes(HeldWadSize));
     for (const char* name : {"cmdSelectFile0", "cmdSelectFile1", "cmdHelp"}) {
         EXPECT_TRUE(Button(name)->isEnabled()) << name;
     }
@@ -106,9 +98,8 @@ TEST_F(GuiLiveWindow, StaysAliveAndTakesNoInputWhileTheCopyRuns) {
 // The close button during the copy stops it as Ctrl-C stops kuzo-cli: the older WAD stays as it
 // was, nothing of the new one stays, and the window closes at the conversion's end.
 TEST_F(GuiLiveWindow, ACloseDuringTheCopyStopsItKeepsTheOldFileAndThenCloses) {
-    kuzo::test::WriteFile(dir.Path("game.obb"), ObbHolding(kuzo::test::WadBytes(WadSize)));
     kuzo::test::WriteFile(dir.Path("DATA_ANDROID.WAD"), std::string("old"));
-    ChooseNext(QString::fromStdString(dir.Path("game.obb")));
+    ChooseNext(QString::fromStdString(BigObb("game.obb")));
     modals.Then([](QDialog& overwriteQuestion) {
         qobject_cast<QMessageBox*>(&overwriteQuestion)->button(QMessageBox::Yes)->click();
     });
@@ -120,7 +111,7 @@ TEST_F(GuiLiveWindow, ACloseDuringTheCopyStopsItKeepsTheOldFileAndThenCloses) {
     WaitForTheConversion();
 
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(LogLines().contains("End"));
+    EXPECT_TRUE(kuzo::test::NotEnded(LogLines()));
     EXPECT_EQ(kuzo::test::ReadText(dir.Path("DATA_ANDROID.WAD")), "old");
     EXPECT_EQ(kuzo::test::Listing(dir.Dir()),
               (std::vector<std::string>{"DATA_ANDROID.WAD", "game.obb"}));
@@ -155,7 +146,7 @@ TEST_P(GuiFileFromTheDesktop, IsConvertedInTheModeOfItsName) {
     }
     WaitForTheConversion();
 
-    EXPECT_EQ(LogLines().constLast(), "End");
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
     EXPECT_TRUE(kuzo::test::Exists(dir.Path(row.output)));
     const ConversionState& state = window.Behaviour().State();
     EXPECT_EQ(state.SourcePath[row.mode], path);

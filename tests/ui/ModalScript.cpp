@@ -48,24 +48,19 @@ ModalScript::ModalScript() {
     timer_.start();
 }
 
-ModalScript::~ModalScript() {
-    EXPECT_TRUE(actions_.empty()) << actions_.size() << " queued answer(s) found no dialog";
-}
-
 void ModalScript::Poll() {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr) {
         return;
     }
-    if (dialog == answered_ || actions_.empty()) {
-        ADD_FAILURE() << "unanswered dialog: " << dialog->windowTitle().toStdString();
+    const std::optional<Action> next =
+        actions_.Next(dialog->windowTitle().toStdString(), dialog == answered_);
+    if (!next) {
         dialog->reject();
         return;
     }
     answered_ = dialog;
-    const Action next = std::move(actions_.front());
-    actions_.pop_front();
-    next(*dialog);
+    (*next)(*dialog);
 }
 
 ModalScript::Action PressInBox(std::vector<SeenBox>& seen, Qt::Key key) {

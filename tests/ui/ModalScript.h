@@ -4,11 +4,11 @@
 #pragma once
 
 #include "tests/ui/QtPrinters.h"
+#include "tests/window/ScriptedMoves.h"
 
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
-#include <deque>
 #include <functional>
 #include <vector>
 
@@ -21,15 +21,14 @@ public:
     ModalScript();
     ModalScript(const ModalScript&) = delete;
     ModalScript& operator=(const ModalScript&) = delete;
-    ~ModalScript();
 
-    void Then(Action action) { actions_.push_back(std::move(action)); }
+    void Then(Action action) { actions_.Then(std::move(action)); }
 
 private:
     void Poll();
 
     QTimer timer_;
-    std::deque<Action> actions_;
+    ScriptedMoves<Action> actions_{"dialog"};
     QPointer<QDialog> answered_;
 };
 

@@ -1,7 +1,6 @@
 // The open-file dialog of each mode as the window sets it up: on the first click, after a choice,
 // and after a cancel.
 #include "tests/support/Expectations.h"
-#include "tests/support/TempDir.h"
 #include "tests/ui/WindowTest.h"
 
 #include <QCoreApplication>
@@ -41,7 +40,6 @@ TEST_P(GuiSourceDialog, OffersTheProgramFolderUntilAChoiceThenTheChoice) {
     EXPECT_EQ(first.FileName, programFolder);
     EXPECT_TRUE(first.CancelError);
 
-    kuzo::test::TempDir dir;
     const std::string chosen = dir.Path("chosen.bin");
     kuzo::test::WriteFile(chosen, std::string("not a container"));
     ChooseNext(std::nullopt); // a cancel keeps the program folder

@@ -1,26 +1,15 @@
 #include "tests/ui/WindowTest.h"
 
-#include "KuzoSettings.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTest>
-#include <memory>
 
 namespace kuzo::ui::test {
 
 WindowTest::WindowTest() {
-    window.SetDialogPresenter([this](const OpenFileDialog& settings) {
-        dialogs.push_back(settings);
-        if (choices_.empty()) {
-            ADD_FAILURE() << "the open-file dialog was shown without a scripted choice";
-            return std::optional<std::string>();
-        }
-        const std::optional<QString> choice = std::move(choices_.front());
-        choices_.pop_front();
-        return choice ? std::optional(QFile::encodeName(*choice).toStdString()) : std::nullopt;
-    });
+    window.SetDialogPresenter(
+        [this](const OpenFileDialog& settings) { return ShowDialog(settings); });
     window.SetLinkOpener([this](const QString& address) { openedLinks << address; });
     window.Form_Load();
     window.show();
@@ -29,7 +18,20 @@ WindowTest::WindowTest() {
 }
 
 WindowTest::~WindowTest() {
-    EXPECT_TRUE(choices_.empty()) << choices_.size() << " scripted choice(s) found no dialog";
+    EndTheConversion();
+}
+
+bool WindowTest::RunUntil(const std::function<bool()>& condition) {
+    // The conversion runs on its own thread; its log lines and boxes come through the event loop.
+    const bool reached = QTest::qWaitFor(
+        condition, static_cast<int>(std::chrono::milliseconds(LongestWait).count()));
+    QCoreApplication::processEvents();
+    return reached;
+}
+
+void WindowTest::ChooseNext(const std::optional<QString>& path) {
+    WindowFixture::ChooseNext(path ? std::optional(QFile::encodeName(*path).toStdString())
+                                   : std::nullopt);
 }
 
 QPushButton* WindowTest::Button(const char* name) const {
@@ -55,28 +57,6 @@ void WindowTest::Click(const char* button) {
     WaitForTheConversion();
 }
 
-void WindowTest::WaitForTheConversion() {
-    // The conversion runs on its own thread; its log lines and boxes come through the event loop.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !window.Behaviour().Converting(); }, 60'000));
-    QCoreApplication::processEvents();
-}
-
-kuzo::test::HoldingHost* WindowTest::HoldTheNextCopy(const std::function<void()>& start) {
-    holding_ = nullptr;
-    window.Behaviour().SetHostFilter([this](Host& windowHost) {
-        auto holding = std::make_unique<kuzo::test::HoldingHost>(windowHost);
-        holding_ = holding.get();
-        return holding;
-    });
-    start();
-    const bool held =
-        QTest::qWaitFor([this] { return holding_ != nullptr && holding_->Held(); }, 60'000);
-    // What the worker handed over before the hold is shown now.
-    QCoreApplication::processEvents();
-    window.Behaviour().SetHostFilter({});
-    return held ? holding_ : nullptr;
-}
-
 ApplicationFont::ApplicationFont(int points) : original_(QApplication::font()) {
     QFont font = original_;
     font.setPointSize(points);
@@ -88,19 +68,11 @@ ApplicationFont::~ApplicationFont() {
 }
 
 QStringList AboutLog() {
-    return {"",
-            "This program can:",
-            "",
-            "- extract Tarnwhistle WAD from Android obb",
-            "- build Android obb from Tarnwhistle WAD",
-            "",
-            "It also adding batch files for Torvik Quorl tools",
-            settings::ToolsThreadUrl,
-            "",
-            QString("Kuzo v.") + settings::Version + " (" + settings::VersionYear + ")",
-            settings::HomePageUrl,
-            "",
-            "Use at your own risk!"};
+    QStringList lines;
+    for (const std::string& line : AboutLines()) {
+        lines << QString::fromStdString(line);
+    }
+    return lines;
 }
 
 } // namespace kuzo::ui::test

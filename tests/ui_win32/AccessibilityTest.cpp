@@ -8,18 +8,6 @@ namespace kuzo::ui::win32::test {
 
 namespace {
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    ::GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[64] = {};
-    ::GetWindowTextW(window, text, 64);
-    return text;
-}
-
 TEST_F(WindowTest, GuiWin32TheLogIsNamedLogForScreenReaders) {
     IAccessible* accessible = nullptr;
     ASSERT_EQ(::AccessibleObjectFromWindow(Control(IdLog), static_cast<DWORD>(OBJID_CLIENT),

@@ -1,5 +1,7 @@
 #include "tests/ui_win32/BoxScript.h"
 
+#include "core/WideNames.h"
+#include "tests/ui_win32/WindowTest.h"
 #include "ui/win32/OpenBox.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +16,6 @@ constexpr int BoxIconId = 0x0440;
 
 // The script of the test that runs; a thread timer has no room for a pointer of its own.
 thread_local BoxScript* running = nullptr;
-
-std::wstring TextOf(HWND window) {
-    // Room for any box's text: the length that a box's text control reports can fall short.
-    std::wstring text(4096, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 // Closes a box that the script did not expect, with the button that changes least.
 void Dismiss(HWND box) {
@@ -45,7 +39,6 @@ BoxScript::BoxScript(HWND owner) : owner_(owner) {
 BoxScript::~BoxScript() {
     ::KillTimer(nullptr, timer_);
     running = nullptr;
-    EXPECT_TRUE(actions_.empty()) << actions_.size() << " queued answer(s) found no box";
 }
 
 void CALLBACK BoxScript::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
@@ -60,15 +53,13 @@ void BoxScript::Poll() {
         answered_ = nullptr;
         return;
     }
-    if (box == answered_ || actions_.empty()) {
-        ADD_FAILURE() << "unanswered box or dialog: " << ::testing::PrintToString(TextOf(box));
+    const std::optional<Action> next = actions_.Next(WideToBytes(TextOf(box)), box == answered_);
+    if (!next) {
         Dismiss(box);
         return;
     }
     answered_ = box;
-    const Action next = std::move(actions_.front());
-    actions_.pop_front();
-    next(box);
+    (*next)(box);
 }
 
 SeenBox ReadBox(HWND box) {

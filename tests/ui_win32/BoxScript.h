@@ -4,7 +4,8 @@
 // action left open, fails the test and is closed, so that no test waits forever.
 #pragma once
 
-#include <deque>
+#include "tests/window/ScriptedMoves.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ public:
     BoxScript& operator=(const BoxScript&) = delete;
     ~BoxScript();
 
-    void Then(Action action) { actions_.push_back(std::move(action)); }
+    void Then(Action action) { actions_.Then(std::move(action)); }
 
 private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
@@ -39,7 +40,7 @@ private:
 
     HWND owner_;
     UINT_PTR timer_ = 0;
-    std::deque<Action> actions_;
+    ui::test::ScriptedMoves<Action> actions_{"box or dialog"};
     HWND answered_ = nullptr;
 };
 

@@ -3,8 +3,8 @@
 // that it opens at, no read-only box, a cancel that converts nothing, and a choice that is
 // converted.
 #include "core/WideNames.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
-#include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
 #include "ui/win32/FileDialog.h"
 
@@ -14,17 +14,6 @@
 namespace kuzo::ui::win32::test {
 
 namespace {
-
-using kuzo::test::ReadFile;
-using kuzo::test::TempDir;
-using kuzo::test::WadBytes;
-using kuzo::test::WriteFile;
-
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return std::wstring(path, std::wstring_view(path).find_last_of(L'\\'));
-}
 
 // The dialog as the user sees it.
 struct SeenDialog {
@@ -36,12 +25,6 @@ struct SeenDialog {
     std::wstring fileName;
     bool readOnlyBox = false;
 };
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[1024] = {};
-    ::GetWindowTextW(window, text, 1024);
-    return text;
-}
 
 // The file name box: a combo box with an edit field in the Explorer-style dialog, an edit field
 // in some versions.
@@ -141,14 +124,13 @@ INSTANTIATE_TEST_SUITE_P(
     kuzo::test::RowName());
 
 TEST_F(CommonDialogTest, GuiWin32TheFileChosenThereIsConvertedAndOfferedAgain) {
-    const TempDir dir;
     WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(100)));
     SeenDialog first;
     boxes.Then(Choose(first, dir.Path("game.obb")));
     Click(IdObbToWad);
     ASSERT_TRUE(first.shown);
     EXPECT_EQ(ReadFile(dir.Path("DATA_ANDROID.WAD")), WadBytes(100));
-    EXPECT_EQ(LogLines().back(), L"End");
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
 
     SeenDialog second;
     boxes.Then(Cancel(second));
@@ -159,7 +141,7 @@ TEST_F(CommonDialogTest, GuiWin32TheFileChosenThereIsConvertedAndOfferedAgain) {
     EXPECT_EQ(::_wcsicmp(second.folder.c_str(), folder.c_str()), 0)
         << ::testing::PrintToString(second.folder);
     EXPECT_EQ(second.fileName, L"game.obb");
-    EXPECT_EQ(LogLines().back(), L"End") << "the cancel kept the conversion's log";
+    EXPECT_TRUE(kuzo::test::Ended(LogLines())) << "the cancel kept the conversion's log";
 }
 
 TEST_F(CommonDialogTest, GuiWin32ClosingTheWindowCancelsTheOpenDialogAndThenCloses) {

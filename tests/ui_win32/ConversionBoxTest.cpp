@@ -3,18 +3,11 @@
 // the failure report.
 #include "tests/support/Expectations.h"
 #include "tests/support/Platform.h"
-#include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
 
 namespace kuzo::ui::win32::test {
 
 namespace {
-
-using kuzo::test::Bytes;
-using kuzo::test::ReadFile;
-using kuzo::test::TempDir;
-using kuzo::test::WadBytes;
-using kuzo::test::WriteFile;
 
 // Enter in place of a button: the box's default answers.
 constexpr int Enter = 0;
@@ -48,7 +41,6 @@ class GuiWin32ConversionBox : public WindowTest, public ::testing::WithParamInte
 
 TEST_P(GuiWin32ConversionBox, ShowsTheBoxOfItsKindAndTheAnswerDecides) {
     const BoxRow& row = GetParam();
-    const TempDir dir;
     WriteFile(dir.Path(row.sourceName), row.source);
     if (row.existingIsFolder) {
         kuzo::test::MakeFolder(dir.Path(row.outputName));

@@ -1,8 +1,8 @@
 // A click of a conversion button: its open-file dialog with the settings of its mode, then the
 // conversion of the chosen file on real files, and the access keys that press the buttons.
 #include "core/WideNames.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
-#include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
 
 #include <algorithm>
@@ -10,20 +10,6 @@
 namespace kuzo::ui::win32::test {
 
 namespace {
-
-using kuzo::test::Bytes;
-using kuzo::test::ReadFile;
-using kuzo::test::TempDir;
-using kuzo::test::WadBytes;
-using kuzo::test::WriteFile;
-
-// The folder of the running program, where the first dialog of each mode opens.
-std::string ProgramFolder() {
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring folder(path, std::wstring_view(path).find_last_of(L'\\'));
-    return WideToBytes(folder);
-}
 
 struct ConversionRow {
     const char* name;
@@ -45,7 +31,6 @@ class GuiWin32Conversion : public WindowTest,
 
 TEST_P(GuiWin32Conversion, ConvertsTheFileChosenInTheDialogOfItsMode) {
     const ConversionRow& row = GetParam();
-    const TempDir dir;
     WriteFile(dir.Path(row.sourceName), row.source);
     ChooseNext(dir.Path(row.sourceName));
     Click(row.button);
@@ -55,12 +40,11 @@ TEST_P(GuiWin32Conversion, ConvertsTheFileChosenInTheDialogOfItsMode) {
     EXPECT_EQ(dialogs[0].DialogTitle, "Select Source File");
     EXPECT_EQ(dialogs[0].Filter, row.filter);
     EXPECT_EQ(dialogs[0].FilterIndex, 0);
-    EXPECT_EQ(dialogs[0].FileName, ProgramFolder() + "\\" + row.pattern);
+    EXPECT_EQ(dialogs[0].FileName, WideToBytes(ProgramFolder()) + "\\" + row.pattern);
     EXPECT_TRUE(dialogs[0].CancelError);
 
     EXPECT_EQ(ReadFile(dir.Path(row.outputName)), row.output);
-    ASSERT_FALSE(LogLines().empty());
-    EXPECT_EQ(LogLines().back(), L"End");
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
     EXPECT_EQ(Caption(), L"Kuzo v.0.0.2");
     for (const ControlId id : {IdObbToWad, IdWadToObb, IdHelp}) {
         EXPECT_TRUE(::IsWindowEnabled(Control(id))) << id;
@@ -97,7 +81,6 @@ TEST_F(WindowTest, GuiWin32CancelInTheDialogKeepsTheLogAndConvertsNothing) {
 }
 
 TEST_F(WindowTest, GuiWin32AboutAfterAConversionReplacesItsLog) {
-    const TempDir dir;
     WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(40)));
     ChooseNext(dir.Path("game.obb"));
     Click(IdObbToWad);
@@ -107,7 +90,6 @@ TEST_F(WindowTest, GuiWin32AboutAfterAConversionReplacesItsLog) {
 }
 
 TEST_F(WindowTest, GuiWin32ANameThatIsNotAsciiIsShownAndRoundTrips) {
-    const TempDir dir;
     const std::string name = "\xD0\x96\xD1\x83\xD0\xBA.WAD"; // Жук.WAD in UTF-8
     WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(64), name));
     ChooseNext(dir.Path("game.obb"));

@@ -1,7 +1,7 @@
 // Files dropped onto the window, as Explorer drops them (WM_DROPFILES): one is converted as if
 // chosen in its mode's dialog; several are refused with a box.
 #include "core/WideNames.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/Ended.h"
 #include "tests/ui_win32/WindowTest.h"
 
 #include <cstring>
@@ -11,12 +11,6 @@
 namespace kuzo::ui::win32::test {
 
 namespace {
-
-using kuzo::test::Exists;
-using kuzo::test::ReadFile;
-using kuzo::test::TempDir;
-using kuzo::test::WadBytes;
-using kuzo::test::WriteFile;
 
 // The drop's handle as the shell makes it: a DROPFILES header, then the UTF-16 paths, each ended
 // by a NUL, and one NUL more. The window frees it with DragFinish.
@@ -46,18 +40,16 @@ TEST_F(WindowTest, GuiWin32TakesDroppedFiles) {
 }
 
 TEST_F(WindowTest, GuiWin32ADroppedObbIsExtracted) {
-    const TempDir dir;
     WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(100)));
     Drop(window.Handle(), {dir.Path("game.obb")});
     WaitForTheConversion();
     EXPECT_TRUE(dialogs.empty()) << "a drop needs no dialog";
     EXPECT_EQ(ReadFile(dir.Path("DATA_ANDROID.WAD")), WadBytes(100));
-    EXPECT_EQ(LogLines().back(), L"End");
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
     EXPECT_EQ(window.Behaviour().State().SourcePath[ObbToWadMode], dir.Path("game.obb"));
 }
 
 TEST_F(WindowTest, GuiWin32ADroppedWadIsBuilt) {
-    const TempDir dir;
     WriteFile(dir.Path("DATA_ANDROID.WAD"), WadBytes(100));
     Drop(window.Handle(), {dir.Path("DATA_ANDROID.WAD")});
     WaitForTheConversion();
@@ -66,7 +58,6 @@ TEST_F(WindowTest, GuiWin32ADroppedWadIsBuilt) {
 }
 
 TEST_F(WindowTest, GuiWin32SeveralDroppedFilesAreRefusedWithABox) {
-    const TempDir dir;
     WriteFile(dir.Path("a.obb"), ObbHolding(WadBytes(40)));
     WriteFile(dir.Path("b.obb"), ObbHolding(WadBytes(40), "OTHER.WAD"));
     std::vector<SeenBox> seen;

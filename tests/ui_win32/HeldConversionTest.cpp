@@ -2,55 +2,25 @@
 // caption shows how far the copy has come, the pointer is the hourglass and nothing can be
 // dropped; the log shows every line that came right, however fast they came; Esc or the close
 // button stop the conversion, keep every file as it was and close the window at its end.
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
-#include "tests/support/HoldingHost.h"
-#include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
 
 #include <algorithm>
-#include <chrono>
-#include <memory>
-#include <thread>
 #include <vector>
 
 namespace kuzo::ui::win32::test {
 
 namespace {
 
-using kuzo::test::Exists;
-using kuzo::test::HoldingHost;
-using kuzo::test::ReadFile;
-using kuzo::test::TempDir;
-using kuzo::test::WadBytes;
-using kuzo::test::WriteFile;
-
-// Two and a half chunks: the hold comes at 40 %.
-constexpr std::size_t WadSize = 25'000'000;
-
 class GuiWin32HeldConversion : public WindowTest {
 protected:
-    GuiWin32HeldConversion() {
-        window.Behaviour().SetHostFilter([this](Host& host) {
-            auto holding = std::make_unique<HoldingHost>(host);
-            held_ = holding.get();
-            return holding;
-        });
-        WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(WadSize)));
-    }
-
-    ~GuiWin32HeldConversion() override {
-        if (window.Behaviour().Converting()) {
-            held_->Release();
-        }
-    }
-
-    // Starts the extraction and runs the window until the copy is held.
+    // Starts the extraction and runs the window until the copy is held and the caption says so.
     bool StartHeld() {
-        ChooseNext(dir.Path("game.obb"));
-        ::SendMessageW(Control(IdObbToWad), BM_CLICK, 0, 0);
-        return RunUntil([this] {
-            return held_ != nullptr && held_->Held() && Caption() == L"Kuzo v.0.0.2 - 40%";
-        });
+        ChooseNext(BigObb("game.obb"));
+        return HoldTheNextCopy([this] { ::SendMessageW(Control(IdObbToWad), BM_CLICK, 0, 0); }) !=
+                   nullptr &&
+               RunUntil([this] { return Caption() == L"Kuzo v.0.0.2 - 40%"; });
     }
 
     HCURSOR PointerOverTheLog() {
@@ -58,9 +28,6 @@ protected:
                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         return ::GetCursor();
     }
-
-    TempDir dir;
-    HoldingHost* held_ = nullptr;
 };
 
 TEST_F(GuiWin32HeldConversion, ShowsThePercentageWithTheButtonsDisabled) {
@@ -76,8 +43,7 @@ TEST_F(GuiWin32HeldConversion, ShowsThePercentageWithTheButtonsDisabled) {
                    reinterpret_cast<LPARAM>(Control(IdWadToObb)));
     EXPECT_EQ(dialogs.size(), 1U);
 
-    held_->Release();
-    WaitForTheConversion();
+    ReleaseTheCopy();
     EXPECT_EQ(Caption(), L"Kuzo v.0.0.2");
     for (const ControlId id : {IdObbToWad, IdWadToObb, IdHelp}) {
         EXPECT_TRUE(::IsWindowEnabled(Control(id))) << id;
@@ -85,8 +51,8 @@ TEST_F(GuiWin32HeldConversion, ShowsThePercentageWithTheButtonsDisabled) {
     EXPECT_EQ(::GetFocus(), Control(IdObbToWad)) << "the focus is back on the clicked button";
     EXPECT_NE(PointerOverTheLog(), ::LoadCursorW(nullptr, IDC_WAIT));
     EXPECT_TRUE(::GetWindowLongW(window.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
-    EXPECT_EQ(ReadFile(dir.Path("DATA_ANDROID.WAD")), WadBytes(WadSize));
-    EXPECT_EQ(LogLines().back(), L"End");
+    EXPECT_EQ(ReadFile(dir.Path("DATA_ANDROID.WAD")), WadBytes(HeldWadSize));
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
 }
 
 TEST_F(GuiWin32HeldConversion, EscStopsItKeepsNothingHalfWrittenAndThenCloses) {
@@ -160,16 +126,8 @@ void PrintTo(const PaintRow& row, std::ostream* out) {
     *out << row.name;
 }
 
-class GuiWin32LogWhileCopying : public WindowTest, public ::testing::WithParamInterface<PaintRow> {
-protected:
-    ~GuiWin32LogWhileCopying() override {
-        if (held_ != nullptr && window.Behaviour().Converting()) {
-            held_->Release();
-        }
-    }
-
-    HoldingHost* held_ = nullptr;
-};
+class GuiWin32LogWhileCopying : public WindowTest,
+                                public ::testing::WithParamInterface<PaintRow> {};
 
 // The lines of a conversion come faster than the window takes them, as under Wine: the window runs
 // its posted messages one after the other, and no WM_PAINT comes between them, as none comes
@@ -182,21 +140,13 @@ TEST_P(GuiWin32LogWhileCopying, ShowsEveryLineOfABurstRight) {
                        reinterpret_cast<LPARAM>(&suggested));
         RunPendingMessages(window);
     }
-    const TempDir dir;
     // Each control byte of the stored name is logged and replaced: two lines each.
     WriteFile(dir.Path("game.obb"),
-              ObbHolding(WadBytes(WadSize), std::string(20, '\x01') + ".WAD"));
-    window.Behaviour().SetHostFilter([this](Host& host) {
-        auto holding = std::make_unique<HoldingHost>(host);
-        held_ = holding.get();
-        return holding;
-    });
-    window.OpenFiles({dir.Path("game.obb")});
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(held_ != nullptr && held_->Held()) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(held_ != nullptr && held_->Held()) << "the copy never reached its hold";
+              ObbHolding(WadBytes(HeldWadSize), std::string(20, '\x01') + ".WAD"));
+    ASSERT_NE(HoldTheNextCopy([this] { window.OpenFiles({dir.Path("game.obb")}); },
+                              EventsMeanwhile::Wait),
+              nullptr)
+        << "the copy never reached its hold";
     MSG msg{};
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE)) {
         if (!window.PreTranslateMessage(msg)) {
@@ -214,9 +164,8 @@ TEST_P(GuiWin32LogWhileCopying, ShowsEveryLineOfABurstRight) {
     EXPECT_GT(::SendMessageW(log, LB_GETTOPINDEX, 0, 0), 0) << "the log followed its lines";
     EXPECT_EQ(WrongRows(log), 0) << "of " << client.bottom << " rows of pixels";
 
-    held_->Release();
-    WaitForTheConversion();
-    EXPECT_EQ(LogLines().back(), L"End");
+    ReleaseTheCopy();
+    EXPECT_TRUE(kuzo::test::Ended(LogLines()));
     EXPECT_EQ(WrongRows(log), 0) << "at the end";
 }
 
@@ -225,7 +174,6 @@ INSTANTIATE_TEST_SUITE_P(Dpi, GuiWin32LogWhileCopying,
                          kuzo::test::RowName());
 
 TEST_F(WindowTest, GuiWin32ClosingDuringAQuestionAnswersItAndKeepsTheFile) {
-    const kuzo::test::TempDir dir;
     WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(100)));
     WriteFile(dir.Path("DATA_ANDROID.WAD"), "older");
     const HWND handle = window.Handle();

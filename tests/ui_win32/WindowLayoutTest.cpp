@@ -1,24 +1,12 @@
 // The window as it opens: its size, its controls at their pixel places with their captions, the
 // tab order, the focus and the About text.
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
-#include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
 
 namespace kuzo::ui::win32::test {
 
 namespace {
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    ::GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[256] = {};
-    ::GetWindowTextW(window, text, 256);
-    return text;
-}
 
 // The control's place in the window's client area.
 RECT PlaceOf(HWND control) {
@@ -253,7 +241,6 @@ TEST_F(WindowTest, GuiWin32AWideLineBringsAScrollBarAcross) {
 
 // A conversion that logs more lines than the list shows ends with its last line in view.
 TEST_F(WindowTest, GuiWin32AfterALongConversionTheLastLineIsInView) {
-    const kuzo::test::TempDir dir;
     // Each control byte of the stored name is logged and replaced: two lines each.
     kuzo::test::WriteFile(dir.Path("game.obb"),
                           ObbHolding(kuzo::test::WadBytes(64), std::string(20, '\x01') + ".WAD"));
@@ -262,7 +249,7 @@ TEST_F(WindowTest, GuiWin32AfterALongConversionTheLastLineIsInView) {
 
     const HWND log = Control(IdLog);
     const auto count = ::SendMessageW(log, LB_GETCOUNT, 0, 0);
-    ASSERT_EQ(LogLines().back(), L"End");
+    ASSERT_TRUE(kuzo::test::Ended(LogLines()));
     RECT client{};
     ::GetClientRect(log, &client);
     const auto lineHeight = ::SendMessageW(log, LB_GETITEMHEIGHT, 0, 0);

@@ -1,34 +1,14 @@
 #include "tests/ui_win32/WindowTest.h"
 
-#include "KuzoSettings.h"
 #include "core/WideNames.h"
 
 #include <chrono>
 
 namespace kuzo::ui::win32::test {
 
-namespace {
-
-// Long enough for any conversion of a test; a test that reaches it has failed, not been slow.
-constexpr std::chrono::seconds LongestWait{60};
-
-std::wstring Wide(const char* text) {
-    return BytesToWide(text);
-}
-
-} // namespace
-
 WindowTest::WindowTest() {
-    window.SetDialogPresenter([this](const OpenFileDialog& settings) {
-        dialogs.push_back(settings);
-        if (choices_.empty()) {
-            ADD_FAILURE() << "the open-file dialog was shown without a scripted choice";
-            return std::optional<std::string>();
-        }
-        std::optional<std::string> choice = std::move(choices_.front());
-        choices_.pop_front();
-        return choice;
-    });
+    window.SetDialogPresenter(
+        [this](const OpenFileDialog& settings) { return ShowDialog(settings); });
     window.SetLinkOpener([this](const std::wstring& address) { openedLinks.push_back(address); });
     window.Form_Load();
     window.Show(SW_SHOWNORMAL);
@@ -36,8 +16,7 @@ WindowTest::WindowTest() {
 }
 
 WindowTest::~WindowTest() {
-    EXPECT_TRUE(choices_.empty()) << choices_.size() << " scripted choice(s) found no dialog";
-    EXPECT_TRUE(RunUntil([this] { return !window.Behaviour().Converting(); }));
+    EndTheConversion();
 }
 
 std::vector<std::wstring> WindowTest::LogLines() const {
@@ -55,9 +34,7 @@ std::vector<std::wstring> WindowTest::LogLines() const {
 }
 
 std::wstring WindowTest::Caption() const {
-    wchar_t caption[256] = {};
-    ::GetWindowTextW(window.Handle(), caption, 256);
-    return caption;
+    return TextOf(window.Handle());
 }
 
 void WindowTest::Click(ControlId button) {
@@ -66,10 +43,11 @@ void WindowTest::Click(ControlId button) {
 }
 
 bool WindowTest::RunUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + LongestWait;
+    const auto deadline = std::chrono::steady_clock::now() + ui::test::LongestWait;
     for (;;) {
         RunPendingMessages(window);
         if (condition()) {
+            RunPendingMessages(window);
             return true;
         }
         if (std::chrono::steady_clock::now() > deadline) {
@@ -78,12 +56,6 @@ bool WindowTest::RunUntil(const std::function<bool()>& condition) {
         // Woken by the worker's next posted task, or after a short while for the other changes.
         ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     }
-}
-
-void WindowTest::WaitForTheConversion() {
-    // The conversion runs on its own thread; its log lines and boxes come through the messages.
-    EXPECT_TRUE(RunUntil([this] { return !window.Behaviour().Converting(); }));
-    RunPendingMessages(window);
 }
 
 void WindowTest::PressKey(HWND control, UINT message, WPARAM key, LPARAM flags) {
@@ -121,20 +93,32 @@ void MessageFontSize::Set(NONCLIENTMETRICSW& metrics) {
     ::SendMessageW(window_, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
 }
 
+std::wstring TextOf(HWND window) {
+    // Room for any text of a test: the length that a box's text control reports can fall short.
+    std::wstring text(4096, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[256] = {};
+    ::GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::wstring ProgramFolder() {
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return std::wstring(path, std::wstring_view(path).find_last_of(L'\\'));
+}
+
 std::vector<std::wstring> AboutLog() {
-    return {L"",
-            L"This program can:",
-            L"",
-            L"- extract Tarnwhistle WAD from Android obb",
-            L"- build Android obb from Tarnwhistle WAD",
-            L"",
-            L"It also adding batch files for Torvik Quorl tools",
-            Wide(settings::ToolsThreadUrl),
-            L"",
-            L"Kuzo v." + Wide(settings::Version) + L" (" + Wide(settings::VersionYear) + L")",
-            Wide(settings::HomePageUrl),
-            L"",
-            L"Use at your own risk!"};
+    std::vector<std::wstring> lines;
+    for (const std::string& line : ui::test::AboutLines()) {
+        lines.push_back(BytesToWide(line));
+    }
+    return lines;
 }
 
 } // namespace kuzo::ui::win32::test

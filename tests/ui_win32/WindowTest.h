@@ -1,53 +1,55 @@
 // A fixture with the loaded Win32 window, shown: the open-file dialog answers from a script and
-// records its settings, the link opener records the addresses, and message boxes are answered by
-// a BoxScript. The window's messages run through the program's own handling (PreTranslateMessage)
-// whenever the test waits.
+// records its settings (WindowFixture), the link opener records the addresses, and message boxes
+// are answered by a BoxScript. The window's messages run through the program's own handling
+// (PreTranslateMessage) whenever the test waits.
 #pragma once
 
 #include "tests/support/ObbFiles.h"
 #include "tests/ui_win32/BoxScript.h"
+#include "tests/window/WindowFixture.h"
 #include "ui/win32/frmKuzo.h"
 
-#include <deque>
 #include <functional>
-#include <gtest/gtest.h>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace kuzo::ui::win32::test {
 
-class WindowTest : public ::testing::Test {
+// The shared fixture's names, the test's files among them, are the Win32 tests' own.
+using namespace ui::test;
+
+class WindowTest : public WindowFixture {
 protected:
     WindowTest();
     ~WindowTest() override;
+
+    // Runs the window's messages until the condition holds, and then those that wait.
+    bool RunUntil(const std::function<bool()>& condition) override;
+    WindowBehaviour& Behaviour() override { return window.Behaviour(); }
 
     HWND Control(ControlId id) const { return ::GetDlgItem(window.Handle(), id); }
     std::vector<std::wstring> LogLines() const;
     std::wstring Caption() const;
 
-    // The next showing of the open-file dialog chooses the path; nothing stands for Cancel.
-    void ChooseNext(std::optional<std::string> path) { choices_.push_back(std::move(path)); }
     // Clicks the button as a mouse click does and waits for the end of what it started.
     void Click(ControlId button);
-    // Runs the window's messages until the condition holds; false when it never did.
-    bool RunUntil(const std::function<bool()>& condition);
-    void WaitForTheConversion();
     // Posts the key to the control as the keyboard does and runs the window until it is taken.
     void PressKey(HWND control, UINT message, WPARAM key, LPARAM flags = 1);
 
     frmKuzo window{::GetModuleHandleW(nullptr)};
     BoxScript boxes{window.Handle()};
-    // The open-file dialog's settings at each showing.
-    std::vector<OpenFileDialog> dialogs;
     std::vector<std::wstring> openedLinks;
-
-private:
-    std::deque<std::optional<std::string>> choices_;
 };
 
 // The About text as the log shows it.
 std::vector<std::wstring> AboutLog();
+
+// What a window shows as its text, and the name of its class.
+std::wstring TextOf(HWND window);
+std::wstring ClassOf(HWND window);
+// The folder of the running program, where the first dialog of each mode opens, without a
+// separator at its end.
+std::wstring ProgramFolder();
 
 // Runs the messages that wait, through the window's handling while it is open.
 void RunPendingMessages(frmKuzo& window);
@@ -67,7 +69,5 @@ private:
     HWND window_;
     NONCLIENTMETRICSW original_{};
 };
-
-using kuzo::test::ObbHolding;
 
 } // namespace kuzo::ui::win32::test

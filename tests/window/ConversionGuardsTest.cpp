@@ -2,6 +2,7 @@
 // second click, About and a double-click do nothing, a stop leaves every file as it was and no box
 // comes after it, and a box that is open when the window closes is answered as its Esc would.
 #include "core/Host.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/window/BehaviourTest.h"
 
@@ -12,7 +13,7 @@ namespace {
 using WindowDuringAConversion = BehaviourTest;
 
 TEST_F(WindowDuringAConversion, ASecondClickAboutAndADoubleClickAreIgnored) {
-    view.ChooseNext(BigObb("game.obb"));
+    ChooseNext(BigObb("game.obb"));
     ASSERT_NE(HoldTheNextCopy([&] { behaviour.ClickConvert(ObbToWadMode); }), nullptr);
     const std::vector<std::string> logWhileHeld = view.lines;
 
@@ -22,15 +23,15 @@ TEST_F(WindowDuringAConversion, ASecondClickAboutAndADoubleClickAreIgnored) {
     behaviour.ClickAbout();
     behaviour.DoubleClickLine("Leading: 1");
     behaviour.DoubleClickLine("http://kuzo.example.org/");
-    EXPECT_EQ(view.dialogs.size(), 1U) << "no second dialog, so no second conversion";
+    EXPECT_EQ(dialogs.size(), 1U) << "no second dialog, so no second conversion";
     EXPECT_EQ(view.lines, logWhileHeld);
     EXPECT_TRUE(view.boxes.empty());
     EXPECT_TRUE(view.lineBoxes.empty());
     EXPECT_TRUE(view.links.empty());
 
     ReleaseTheCopy();
-    EXPECT_EQ(view.lines.back(), "End");
-    EXPECT_EQ(view.dialogs.size(), 1U);
+    EXPECT_TRUE(kuzo::test::Ended(view.lines));
+    EXPECT_EQ(dialogs.size(), 1U);
 }
 
 // The window closed while the dialog is open: the conversion that follows the choice stops, and
@@ -38,7 +39,7 @@ TEST_F(WindowDuringAConversion, ASecondClickAboutAndADoubleClickAreIgnored) {
 TEST_F(WindowDuringAConversion, NoBoxIsShownAfterAStop) {
     kuzo::test::WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(64)));
     kuzo::test::WriteFile(dir.Path("DATA_ANDROID.WAD"), std::string("old"));
-    view.ChooseNext(dir.Path("game.obb"), [this] { EXPECT_FALSE(behaviour.RequestClose()); });
+    ChooseNext(dir.Path("game.obb"), [this] { EXPECT_FALSE(behaviour.RequestClose()); });
     behaviour.ClickConvert(ObbToWadMode);
     WaitForTheConversion();
 
@@ -50,7 +51,7 @@ TEST_F(WindowDuringAConversion, NoBoxIsShownAfterAStop) {
 TEST_F(WindowDuringAConversion, ACloseAnswersTheOpenBoxAsItsEscWouldAndStops) {
     kuzo::test::WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(64)));
     kuzo::test::WriteFile(dir.Path("DATA_ANDROID.WAD"), std::string("old"));
-    view.ChooseNext(dir.Path("game.obb"));
+    ChooseNext(dir.Path("game.obb"));
     view.AnswerNextBox([this](const Message& overwriteQuestion) {
         EXPECT_FALSE(behaviour.RequestClose()) << "the window waits for the conversion's end";
         EXPECT_EQ(view.closeOpenBoxCalls, 1);

@@ -1,21 +1,10 @@
 #include "tests/window/FakeView.h"
 
+#include "tests/window/WindowFixture.h"
+
 #include <chrono>
-#include <gtest/gtest.h>
 
 namespace kuzo::ui::test {
-
-namespace {
-
-// Long enough for any conversion of a test; a test that reaches it has failed, not been slow.
-constexpr std::chrono::seconds LongestWait{60};
-
-} // namespace
-
-FakeView::~FakeView() {
-    EXPECT_TRUE(boxAnswers_.empty()) << boxAnswers_.size() << " queued answer(s) found no box";
-    EXPECT_TRUE(choices_.empty()) << choices_.size() << " scripted choice(s) found no dialog";
-}
 
 void FakeView::ClearLogLines() {
     lines.clear();
@@ -29,27 +18,8 @@ void FakeView::ShowLastLogLine() {
 
 Answer FakeView::ShowBox(const Message& message) {
     boxes.push_back(message);
-    if (boxAnswers_.empty()) {
-        ADD_FAILURE() << "a box that no answer was queued for: " << message.text;
-        return Answer::Cancel;
-    }
-    const BoxAnswer answer = std::move(boxAnswers_.front());
-    boxAnswers_.pop_front();
-    return answer(message);
-}
-
-std::optional<std::string> FakeView::ShowOpenDialog(const OpenFileDialog& settings) {
-    dialogs.push_back(settings);
-    if (choices_.empty()) {
-        ADD_FAILURE() << "the open-file dialog was shown without a scripted choice";
-        return std::nullopt;
-    }
-    Choice choice = std::move(choices_.front());
-    choices_.pop_front();
-    if (choice.whileOpen) {
-        choice.whileOpen();
-    }
-    return choice.path;
+    const std::optional<BoxAnswer> answer = boxAnswers_.Next(message.text);
+    return answer ? (*answer)(message) : Answer::Cancel;
 }
 
 void FakeView::Post(std::function<void()> task) {

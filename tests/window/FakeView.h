@@ -1,9 +1,12 @@
 // A view without a toolkit for the tests of WindowBehaviour: it keeps what the behaviour shows
-// (caption, log lines, boxes, links), answers the boxes and the open-file dialog from scripts, and
-// runs the tasks that the conversion's thread posts whenever the test waits, as a window's event
-// loop runs them. The test's thread is the window's thread.
+// (caption, log lines, boxes, links), answers the boxes from a script and shows the open-file
+// dialog through a presenter, as the windows do, and runs the tasks that the conversion's thread
+// posts whenever the test waits, as a window's event loop runs them. The test's thread is the
+// window's thread.
 #pragma once
 
+#include "tests/window/ScriptedMoves.h"
+#include "ui/SourceDialog.h"
 #include "ui/WindowView.h"
 
 #include <condition_variable>
@@ -21,18 +24,13 @@ public:
     // Answers the box that is "open" while it runs; it may act on the window meanwhile.
     using BoxAnswer = std::function<Answer(const Message&)>;
 
-    ~FakeView() override;
-
     // The next box gets this answer; a box that nothing was queued for fails the test.
-    void AnswerNextBox(BoxAnswer answer) { boxAnswers_.push_back(std::move(answer)); }
+    void AnswerNextBox(BoxAnswer answer) { boxAnswers_.Then(std::move(answer)); }
     void AnswerNextBox(Answer answer) {
         AnswerNextBox([answer](const Message&) { return answer; });
     }
-    // The next showing of the dialog chooses the path; nothing stands for Cancel. whileOpen runs
-    // first, while the dialog is "open".
-    void ChooseNext(std::optional<std::string> path, std::function<void()> whileOpen = {}) {
-        choices_.push_back({std::move(path), std::move(whileOpen)});
-    }
+    // What shows the open-file dialog.
+    OpenFileDialog::Presenter presenter;
 
     // Runs the posted tasks until the condition holds; false when it did not within a minute.
     bool RunUntil(const std::function<bool()>& condition);
@@ -42,7 +40,6 @@ public:
     std::vector<std::string> lines;
     std::vector<Message> boxes;
     std::vector<Message> lineBoxes;
-    std::vector<OpenFileDialog> dialogs;
     std::vector<std::string> links;
     bool commandsEnabled = true;
     bool busy = false;
@@ -69,18 +66,15 @@ public:
     void CloseOpenBox() override { ++closeOpenBoxCalls; }
     void SetBusyPointer(bool on) override { busy = on; }
     void EnableCommands(bool enabled) override { commandsEnabled = enabled; }
-    std::optional<std::string> ShowOpenDialog(const OpenFileDialog& settings) override;
+    std::optional<std::string> ShowOpenDialog(const OpenFileDialog& settings) override {
+        return presenter(settings);
+    }
     void OpenLink(const std::string& address) override { links.push_back(address); }
     void CloseWindow() override { closed = true; }
     void Post(std::function<void()> task) override;
 
 private:
-    std::deque<BoxAnswer> boxAnswers_;
-    struct Choice {
-        std::optional<std::string> path;
-        std::function<void()> whileOpen;
-    };
-    std::deque<Choice> choices_;
+    ScriptedMoves<BoxAnswer> boxAnswers_{"box"};
     std::mutex mutex_;
     std::condition_variable posted_;
     std::deque<std::function<void()>> tasks_;

@@ -1,5 +1,6 @@
 // Files given to the program or dropped onto the window: one is converted as if it had been chosen
 // in its mode's dialog, several are refused with a box, and none is taken during a conversion.
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/window/BehaviourTest.h"
@@ -38,21 +39,21 @@ TEST_P(WindowFilesGiven, FollowOneRule) {
     behaviour.OpenFiles(row.given);
     WaitForTheConversion();
 
-    EXPECT_TRUE(view.dialogs.empty()) << "a file given needs no dialog";
+    EXPECT_TRUE(dialogs.empty()) << "a file given needs no dialog";
     if (row.convertedAs) {
         const std::string path = dir.Path(row.files.front());
-        EXPECT_EQ(view.lines.back(), "End");
+        EXPECT_TRUE(kuzo::test::Ended(view.lines));
         EXPECT_TRUE(kuzo::test::Exists(dir.Path(row.output))) << row.output;
         // As if chosen in the dialog: the next click of that button offers it.
         const ConversionState& state = behaviour.State();
         EXPECT_EQ(state.SourcePath[*row.convertedAs], path);
         EXPECT_EQ(state.SourceTitle[*row.convertedAs], row.files.front());
         EXPECT_EQ(state.SourceDir[*row.convertedAs], dir.Dir());
-        view.ChooseNext(std::nullopt);
+        ChooseNext(std::nullopt);
         behaviour.ClickConvert(*row.convertedAs);
         WaitForTheConversion();
-        ASSERT_EQ(view.dialogs.size(), 1U);
-        EXPECT_EQ(view.dialogs[0].FileName, path);
+        ASSERT_EQ(dialogs.size(), 1U);
+        EXPECT_EQ(dialogs[0].FileName, path);
     } else {
         EXPECT_EQ(view.lines, about);
         std::vector<std::string> listing = row.files;

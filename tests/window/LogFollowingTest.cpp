@@ -1,5 +1,6 @@
 // The log while a conversion adds lines: the newest line stays in view; a user who has scrolled up
 // to read keeps the view until the conversion ends, and then the last line comes into view.
+#include "tests/support/Ended.h"
 #include "tests/window/BehaviourTest.h"
 
 #include <numeric>
@@ -18,11 +19,11 @@ std::vector<std::size_t> EveryLine(std::size_t count) {
 using WindowLog = BehaviourTest;
 
 TEST_F(WindowLog, FollowsTheNewestLineOfAConversion) {
-    view.ChooseNext(BigObb("game.obb"));
+    ChooseNext(BigObb("game.obb"));
     behaviour.ClickConvert(ObbToWadMode);
     WaitForTheConversion();
 
-    ASSERT_EQ(view.lines.back(), "End");
+    ASSERT_TRUE(kuzo::test::Ended(view.lines));
     ASSERT_GT(view.lines.size(), FakeView::VisibleLines) << "the lines fill the list";
     std::vector<std::size_t> expected = EveryLine(view.lines.size());
     expected.push_back(view.lines.size()); // once more at the end
@@ -31,7 +32,7 @@ TEST_F(WindowLog, FollowsTheNewestLineOfAConversion) {
 }
 
 TEST_F(WindowLog, LeavesAViewScrolledUpUntilTheEndThenShowsTheLastLine) {
-    view.ChooseNext(BigObb("game.obb"));
+    ChooseNext(BigObb("game.obb"));
     ASSERT_NE(HoldTheNextCopy([&] { behaviour.ClickConvert(ObbToWadMode); }), nullptr);
     // What the conversion posted before it was held, it posted before the hold began.
     ASSERT_TRUE(view.RunUntil([] { return true; }));
@@ -42,7 +43,7 @@ TEST_F(WindowLog, LeavesAViewScrolledUpUntilTheEndThenShowsTheLastLine) {
     view.ScrollUp(); // to read an earlier line
     ReleaseTheCopy();
 
-    ASSERT_EQ(view.lines.back(), "End");
+    ASSERT_TRUE(kuzo::test::Ended(view.lines));
     ASSERT_GT(view.lines.size(), linesBeforeTheScroll + 1);
     std::vector<std::size_t> expected = EveryLine(linesBeforeTheScroll);
     expected.push_back(view.lines.size()); // only at the end
@@ -51,7 +52,7 @@ TEST_F(WindowLog, LeavesAViewScrolledUpUntilTheEndThenShowsTheLastLine) {
 }
 
 TEST_F(WindowLog, ACancelledDialogLeavesTheViewAsItWas) {
-    view.ChooseNext(std::nullopt);
+    ChooseNext(std::nullopt);
     behaviour.ClickConvert(ObbToWadMode);
     WaitForTheConversion();
     EXPECT_TRUE(view.shownLastLines.empty());
