@@ -10,7 +10,7 @@ namespace kuzo::cli {
 
 using DocParts = std::map<std::string, std::string>;
 
-// SYNOPSIS and OPTIONS, in roff.
+// SYNOPSIS and OPTIONS, in roff; BASH_COMPLETION_FILE, its marker again, which the install fills.
 DocParts ManPageParts();
 
 // VALUES, the branches of a case over the options that take a value; FIRST_WORDS, the words

@@ -70,6 +70,7 @@ ExitStatus Convert(const CommandRequest& request, const std::string& file,
         return true;
     });
     // A failure ends with its report and an interruption with its note, both on standard error.
+    host.EndProgress();
     if (outcome == Outcome::Interrupted) {
         terminal.err << InterruptedNote(state.Output) << std::flush;
     } else if (outcome != Outcome::Failed) {

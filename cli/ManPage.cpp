@@ -111,7 +111,11 @@ DocParts ManPageParts() {
         options += (options.empty() ? "" : "\n") + std::string(".TP\n") + Tag(option) + "\n" +
                    option.manPage;
     }
-    return {{"SYNOPSIS", synopsis}, {"OPTIONS", options}};
+    // The completion's path is the install's, which only the install knows: the marker stays for
+    // it (cmake/InstallManPage.cmake).
+    return {{"SYNOPSIS", synopsis},
+            {"OPTIONS", options},
+            {"BASH_COMPLETION_FILE", "@BASH_COMPLETION_FILE@"}};
 }
 
 } // namespace kuzo::cli

@@ -2,6 +2,7 @@
 
 #include "KuzoSettings.h"
 #include "cli/OptionTable.h"
+#include "cli/ProgressLine.h"
 #include "cli/TerminalText.h"
 #include "core/Text.h"
 
@@ -119,6 +120,10 @@ std::optional<Answer> ReadReply(std::string_view reply, const std::vector<Answer
     return std::nullopt;
 }
 
+// The progress line is drawn again at most this often: a fast disk copies a chunk in a few
+// milliseconds, faster than anyone reads.
+constexpr std::chrono::milliseconds RedrawEvery{200};
+
 } // namespace
 
 TerminalHost::TerminalHost(TerminalStreams streams, PresetAnswers answers, LogShown shown)
@@ -137,10 +142,70 @@ void TerminalHost::LogWarning(const std::string& text) {
     Show(text);
 }
 
+void TerminalHost::LogStop(const std::string& text) {
+    ShowLastLine();
+    Show(text);
+}
+
 void TerminalHost::LogProgress(const std::string& text) {
-    if (!quiet_) {
+    if (!quiet_ && !streams_.outIsTerminal) {
         Show(text);
     }
+}
+
+void TerminalHost::ReportProgress(std::uint64_t copied, std::uint64_t total) {
+    if (quiet_ || !streams_.outIsTerminal) {
+        return;
+    }
+    if (copied >= total) {
+        EndProgress();
+        progress_.reset();
+        return;
+    }
+    const auto now = Now();
+    if (!progress_) {
+        progress_ = CopyProgress{now, copied, now, 0};
+    } else if (now - progress_->drawn < RedrawEvery) {
+        return;
+    }
+    std::optional<double> rate;
+    const std::chrono::duration<double> elapsed = now - progress_->since;
+    if (elapsed.count() > 0 && copied > progress_->copiedSince) {
+        rate = static_cast<double>(copied - progress_->copiedSince) / elapsed.count();
+    }
+    progress_->drawn = now;
+    DrawProgress(ProgressLine(copied, total, rate));
+}
+
+void TerminalHost::EndProgress() {
+    if (progress_ && progress_->width > 0) {
+        streams_.out << '\r' << std::string(progress_->width, ' ') << '\r' << std::flush;
+        progress_->width = 0;
+    }
+}
+
+void TerminalHost::DrawProgress(const std::string& line) {
+    streams_.out << '\r' << line;
+    if (line.size() < progress_->width) {
+        streams_.out << std::string(progress_->width - line.size(), ' ');
+    } else {
+        progress_->width = line.size();
+    }
+    streams_.out << std::flush;
+}
+
+std::chrono::steady_clock::time_point TerminalHost::Now() const {
+    return streams_.clock ? streams_.clock() : std::chrono::steady_clock::now();
+}
+
+std::string TerminalHost::Advise(Advice advice) const {
+    switch (advice) {
+    case Advice::BuildAnObb:
+        return "use kuzo-cli build to build an obb from it";
+    case Advice::WriteElsewhere:
+        return "write elsewhere with -C DIR";
+    }
+    return Host::Advise(advice);
 }
 
 void TerminalHost::LogLateFailure(const std::string& text) {
@@ -156,6 +221,7 @@ void TerminalHost::ShowLastLine() {
 }
 
 void TerminalHost::Show(const std::string& text) {
+    EndProgress();
     streams_.out << ForTerminal(text) << '\n' << std::flush;
 }
 
@@ -183,6 +249,7 @@ Answer TerminalHost::ShowMessage(const Message& message) {
 }
 
 void TerminalHost::SourceUnusable(const std::string& path, const std::string& reason) {
+    EndProgress();
     streams_.err << "kuzo-cli: '" << ForTerminal(path) << "': " << ForTerminal(reason) << '\n'
                  << std::flush;
 }
@@ -192,6 +259,7 @@ bool TerminalHost::StopRequested() {
 }
 
 void TerminalHost::ShowBox(const Message& message) {
+    EndProgress();
     streams_.err << ForTerminal(message.title.empty() ? settings::AppTitle : message.title) << '\n';
     for (const std::string& line : MessageLines(message.text)) {
         streams_.err << ForTerminal(line) << '\n';

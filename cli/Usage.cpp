@@ -115,6 +115,8 @@ std::string HelpText() {
     for (const Option& option : Options()) {
         text += Described("  " + HelpLabel(option), column, option.help);
     }
+    text += Described("  --", column,
+                      "take every argument after it as a FILE, also one\nthat begins with -");
     return text + "\n"
                   "Exit status (with several FILEs, the worst of theirs):\n"
                   "  0        the conversion ended with \"End\", every FILE checked would convert\n"

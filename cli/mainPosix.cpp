@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
-        const ExitStatus status =
-            kuzo::cli::RunKuzoCli(args, {std::cin, ::isatty(STDIN_FILENO) == 1, std::cout,
-                                         std::cerr, kuzo::cli::StopSignal});
+        const ExitStatus status = kuzo::cli::RunKuzoCli(
+            args, {std::cin, ::isatty(STDIN_FILENO) == 1, std::cout, std::cerr,
+                   kuzo::cli::StopSignal, ::isatty(STDOUT_FILENO) == 1});
         return kuzo::cli::ExitCode(status, kuzo::cli::StopSignal());
     } catch (const std::exception& unexpected) {
         std::cerr << "kuzo-cli: " << unexpected.what() << '\n';

@@ -27,9 +27,9 @@ int wmain(int argc, wchar_t** argv) {
         for (int i = 1; i < argc; ++i) {
             args.push_back(kuzo::WideToBytes(argv[i]));
         }
-        const ExitStatus status =
-            kuzo::cli::RunKuzoCli(args, {std::cin, kuzo::cli::IsConsole(STD_INPUT_HANDLE),
-                                         std::cout, std::cerr, kuzo::cli::StopSignal});
+        const ExitStatus status = kuzo::cli::RunKuzoCli(
+            args, {std::cin, kuzo::cli::IsConsole(STD_INPUT_HANDLE), std::cout, std::cerr,
+                   kuzo::cli::StopSignal, kuzo::cli::IsConsole(STD_OUTPUT_HANDLE)});
         return kuzo::cli::ExitCode(status, kuzo::cli::StopSignal());
     } catch (const std::exception& unexpected) {
         std::cerr << "kuzo-cli: " << unexpected.what() << '\n';

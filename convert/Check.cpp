@@ -8,6 +8,7 @@
 #include "convert/ObbToWad.h"
 #include "convert/OutputChecks.h"
 #include "convert/OutputFolder.h"
+#include "convert/OverwriteQuestion.h"
 #include "convert/SignatureLines.h"
 #include "convert/SourceFile.h"
 #include "convert/WadToObb.h"
@@ -24,17 +25,49 @@ namespace kuzo {
 
 namespace {
 
-// The check's own last lines, one per result.
+// The check's own last lines: what the conversion does ("Check: extracts without a warning",
+// "Check: would ask to replace 'x.WAD', then extract as 'x_.WAD' with warnings"), or that it
+// would stop.
 struct LastLines {
-    const char* clean;
-    const char* warnings;
+    const char* does;  // "extracts"
+    const char* doing; // "extract", after "would ask to replace ..., then"
     const char* stopped;
 };
 
-constexpr LastLines ObbLastLines{"Check: extracts without a warning",
-                                 "Check: extracts with warnings", "Check: would not extract"};
-constexpr LastLines WadLastLines{"Check: builds without a warning", "Check: builds with warnings",
-                                 "Check: would not build"};
+constexpr LastLines ObbLastLines{"extracts", "extract", "Check: would not extract"};
+constexpr LastLines WadLastLines{"builds", "build", "Check: would not build"};
+
+// What a passing conversion would do, beyond its warnings: the names of the outputs under which
+// files stand, which it would ask to replace, and the WAD's name where the cleaning changes it.
+struct Passing {
+    std::vector<std::string> replaced;
+    std::string cleanedName;
+};
+
+// "'a', 'b' and 'c'"
+std::string Quoted(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == names.size() ? " and " : ", ";
+        }
+        text += "'" + names[i] + "'";
+    }
+    return text;
+}
+
+std::string Verdict(const LastLines& lines, bool warned, const Passing& passing) {
+    std::string line = "Check: ";
+    if (passing.replaced.empty()) {
+        line += lines.does;
+    } else {
+        line += "would ask to replace " + Quoted(passing.replaced) + ", then " + lines.doing;
+    }
+    if (!passing.cleanedName.empty()) {
+        line += " as '" + passing.cleanedName + "'";
+    }
+    return line + (warned ? " with warnings" : " without a warning");
+}
 
 constexpr char AsksForEditionLine[] = "Check: a build asks for the edition of this name";
 
@@ -45,9 +78,17 @@ CheckResult Stopped(Host& host, const LastLines& lines) {
 
 // A source that passed: the last line through the conversions' common end, which closes the source,
 // returns to StartDir and clears the busy pointer.
-CheckResult Passed(ConversionState& state, Host& host, const LastLines& lines, bool warned) {
-    CommonEnd(state, host, warned ? lines.warnings : lines.clean);
+CheckResult Passed(ConversionState& state, Host& host, const LastLines& lines, bool warned,
+                   const Passing& passing) {
+    CommonEnd(state, host, Verdict(lines, warned, passing));
     return warned ? CheckResult::Warnings : CheckResult::Clean;
+}
+
+// The name as the obb stores it, before the cleaning; it follows Leading, EntryCount and FNameLen.
+std::string StoredName(FileSlot& obb, const ObbHeader& header) {
+    std::vector<std::uint8_t> raw(header.FNameLen);
+    obb.ReadExactlyAt(ObbLeadingFieldsBytes + 4, raw);
+    return {raw.begin(), raw.end()};
 }
 
 // The extraction's signature line for the data at the source's position; whether it is a WAD. The
@@ -79,7 +120,7 @@ bool OutputsWouldFit(ConversionState& state, Host& host,
                                           (folder.Path().empty() ? "." : folder.Path()) + "'");
         }
         const std::vector<PlannedOutput> planned = plan();
-        CheckOutputs(state, planned);
+        CheckOutputs(state, planned, host);
         state.Output.Begin(planned.front().name, false);
         state.Output.Discard();
         return true;
@@ -101,15 +142,23 @@ CheckResult CheckObb(ConversionState& state, Host& host) {
         state.Source.CurrentSize() - std::int64_t{header->HeaderLen} > header->DataLen;
     const bool oddEndMarker = header->EndMarker != ObbEndMarker;
     const bool isWad = ReadDataSignature(state.Source, header->DataLen, host);
+    Passing passing;
+    if (StoredName(state.Source, *header) != header->FName) {
+        passing.cleanedName = header->FName;
+    }
     if (!OutputsWouldFit(state, host, [&] {
-            return PlannedObbToWadOutputs(
+            const std::vector<PlannedOutput> planned = PlannedObbToWadOutputs(
                 *header, isWad ? ScriptsToWrite(state.Output.Destination(), header->FName)
                                : std::vector<ScriptFile>{});
+            passing.replaced = ExistingOutputs(state.Output.Destination(), planned);
+            return planned;
         })) {
         CommonEnd(state, host, ObbLastLines.stopped);
         return CheckResult::WouldNotConvert;
     }
-    return Passed(state, host, ObbLastLines, dataAfterBlock || oddEndMarker || !isWad);
+    // The cleaning of a name logs warnings in the extraction.
+    const bool warned = dataAfterBlock || oddEndMarker || !isWad || !passing.cleanedName.empty();
+    return Passed(state, host, ObbLastLines, warned, passing);
 }
 
 CheckResult CheckWad(ConversionState& state, Host& host) {
@@ -136,14 +185,17 @@ CheckResult CheckWad(ConversionState& state, Host& host) {
     const GameEdition& byDefault = EditionOfTheDefaultAnswer();
     const std::string obbName = choice ? choice->obbName : EditionObbName(byDefault, state);
     const std::string storedName = choice ? choice->wadName : byDefault.wadName;
+    Passing passing;
     if (!OutputsWouldFit(state, host, [&] {
-            return std::vector<PlannedOutput>{
+            const std::vector<PlannedOutput> planned = {
                 {obbName, ObbFixedHeaderBytes + storedName.size() + std::uint64_t(size)}};
+            passing.replaced = ExistingOutputs(state.Output.Destination(), planned);
+            return planned;
         })) {
         CommonEnd(state, host, WadLastLines.stopped);
         return CheckResult::WouldNotConvert;
     }
-    return Passed(state, host, WadLastLines, warned);
+    return Passed(state, host, WadLastLines, warned, passing);
 }
 
 CheckResult RunCheck(ConversionState& state, Host& host, ConvMode mode,

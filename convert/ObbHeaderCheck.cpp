@@ -10,22 +10,21 @@ namespace kuzo {
 
 namespace {
 
-// Fails the checks that come before anything is opened; logs why and returns false.
+// Fails the checks that come before anything is read; logs why and returns false.
 bool SourceIsUsable(const std::string& path, const FileProbe& probe, Host& host) {
     const std::int64_t size = probe.size;
     if (path.empty()) {
-        host.LogLine("Select input file first!");
+        host.LogStop("Select input file first!");
     } else if (size == -1) {
-        host.LogLine("File not found. Exiting...");
-        ReportUnusableSource(path, probe, host);
+        ReportUnusableSource(path, probe, "File not found. Exiting...", host);
     } else if (size == 0) {
-        host.LogLine("File is empty, nothing to do. Exiting...");
+        host.LogStop("File is empty, nothing to do. Exiting...");
     } else if (size > ObbMaxSize) {
-        host.LogLine("File is too big. Expected max " + std::to_string(ObbMaxSize) +
+        host.LogStop("File is too big. Expected max " + std::to_string(ObbMaxSize) +
                      " Bytes, got " + std::to_string(size));
-        host.LogLine("Exiting...");
+        host.LogStop("Exiting...");
     } else if (size < ObbMinSize) {
-        host.LogLine("File is too small. Exiting...");
+        host.LogStop("File is too small. Exiting...");
     } else {
         return true;
     }
@@ -67,8 +66,9 @@ std::optional<ObbHeader> CheckObbHeader(ConversionState& state, Host& host) {
     host.SetBusy(true);
     ObbFieldReader fields(state.Source);
     ObbHeader h;
+    // After the stop's line, what the file is instead, while it is still open.
     const auto stop = [&](const std::string& finalLine) {
-        CommonEnd(state, host, finalLine);
+        StopEnd(state, host, finalLine, WhatTheSourceIs(state.Source, size, path, host));
         return std::nullopt;
     };
 
@@ -82,8 +82,8 @@ std::optional<ObbHeader> CheckObbHeader(ConversionState& state, Host& host) {
     host.LogLine("(probably) Entry count: " + std::to_string(h.EntryCount) +
                  " (only one is supported)");
     if (h.EntryCount != ObbEntryCount) {
-        host.LogLine("Archive is not supported");
-        host.LogLine("If you are sure it's Tarnwhistle Android obb archive,");
+        host.LogStop("Archive is not supported");
+        host.LogStop("If you are sure it's Tarnwhistle Android obb archive,");
         return stop("please report on BXQ Board. Exiting...");
     }
 

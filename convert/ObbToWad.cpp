@@ -62,7 +62,7 @@ Outcome ObbToWad(ConversionState& state, Host& host) {
         state.CloseFiles();
         return Outcome::Declined;
     }
-    CheckOutputs(state, planned);
+    CheckOutputs(state, planned, host);
     const bool replacesWad = std::find(existing.begin(), existing.end(), FName) != existing.end();
     FileSlot& wad = OpenFreshOutput(state, FName, replacesWad);
 

@@ -22,7 +22,8 @@ bool IsTheSource(const ConversionState& state, const std::string& name) {
            folder.MayBeOneFile(source.substr(FileNameStart(source)), name);
 }
 
-void CheckOutputs(const ConversionState& state, const std::vector<PlannedOutput>& planned) {
+void CheckOutputs(const ConversionState& state, const std::vector<PlannedOutput>& planned,
+                  const Host& host) {
     const Folder& folder = state.Output.Destination();
     for (const PlannedOutput& output : planned) {
         if (IsTheSource(state, output.name)) {
@@ -31,7 +32,7 @@ void CheckOutputs(const ConversionState& state, const std::vector<PlannedOutput>
                                      "', which is being read");
         }
     }
-    state.Output.CheckRoom(planned);
+    state.Output.CheckRoom(planned, host.Advise(Advice::WriteElsewhere));
 }
 
 } // namespace kuzo

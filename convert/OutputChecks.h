@@ -3,6 +3,7 @@
 #pragma once
 
 #include "convert/ConversionState.h"
+#include "core/Host.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ bool IsTheSource(const ConversionState& state, const std::string& name);
 
 // Fails, before anything is written, when an output would land on the file that the conversion
 // reads (IsTheSource), or when the folder cannot take every output (see
-// ConversionOutputs::CheckRoom).
-void CheckOutputs(const ConversionState& state, const std::vector<PlannedOutput>& planned);
+// ConversionOutputs::CheckRoom, whose ways out the host words).
+void CheckOutputs(const ConversionState& state, const std::vector<PlannedOutput>& planned,
+                  const Host& host);
 
 } // namespace kuzo

@@ -33,7 +33,7 @@ Overwrite ConfirmOverwrite(const std::vector<std::string>& existing, DefaultButt
     StopIfAsked(host);
     // A box closed without an answer keeps the file as well.
     if (answer != Answer::Yes) {
-        host.LogLine("Exiting...");
+        host.LogStop("Exiting...");
         return Overwrite::Declined;
     }
     host.LogLine("Overwrite...");

@@ -12,7 +12,7 @@ FileProbe OpenSource(ConversionState& state, ConvMode mode) {
     try {
         state.SourceFolder.Open(state.SourceDir[mode]);
     } catch (const Failure& failure) {
-        return {FileKind::Missing, -1, failure.Reason(), false};
+        return {FileKind::Missing, -1, failure.Reason(), false, failure.Number()};
     }
     FileProbe probe = state.SourceFolder.OpenToRead(
         state.SourceTitle[mode], state.Source, state.SourcePath[mode], LinkAtName::FollowedWhenOwn);

@@ -2,6 +2,7 @@
 
 #include "convert/ChunkedCopy.h"
 #include "convert/ConversionEnd.h"
+#include "convert/DevicePlace.h"
 #include "convert/EditionStep.h"
 #include "convert/OutputChecks.h"
 #include "convert/OutputCommit.h"
@@ -24,12 +25,11 @@ namespace kuzo {
 bool WadSourceIsUsable(const std::string& path, const FileProbe& probe, Host& host) {
     const std::int64_t size = probe.size;
     if (path.empty()) {
-        host.LogLine("Select input file first!");
+        host.LogStop("Select input file first!");
     } else if (size == -1) {
-        host.LogLine("File not found!");
-        ReportUnusableSource(path, probe, host);
+        ReportUnusableSource(path, probe, "File not found!", host);
     } else if (size > MaxWadSize) {
-        host.LogLine("File too big! Expected max " + std::to_string(MaxWadSize) + " Bytes, got " +
+        host.LogStop("File too big! Expected max " + std::to_string(MaxWadSize) + " Bytes, got " +
                      std::to_string(size));
     } else {
         return true;
@@ -86,7 +86,7 @@ Outcome WadToObb(ConversionState& state, Host& host) {
 
     PrepareOutputs(state, host);
     if (IsTheSource(state, choice.obbName)) {
-        host.LogLine("Output file is the source file. Exiting...");
+        host.LogStop("Output file is the source file. Exiting...");
         state.CloseFiles();
         host.SetBusy(false);
         return Outcome::Stopped;
@@ -100,7 +100,7 @@ Outcome WadToObb(ConversionState& state, Host& host) {
         state.CloseFiles();
         return Outcome::Declined;
     }
-    CheckOutputs(state, planned);
+    CheckOutputs(state, planned, host);
     FileSlot& obb = OpenFreshOutput(state, choice.obbName, !existing.empty());
     WriteHeader(obb, host, storedName, dataLen);
 
@@ -116,6 +116,7 @@ Outcome WadToObb(ConversionState& state, Host& host) {
         return Outcome::Declined;
     }
     ReportEditionEnd(choice, size, host);
+    ReportDevicePlace(choice, state, host);
     CommonEnd(state, host, EndLine);
     return Outcome::Completed;
 }

@@ -30,6 +30,13 @@ constexpr Answer EscapeAnswer(Buttons buttons) {
 // What a box is for, so that a front end can answer or show it without reading its words.
 enum class MessageKind { Notice, OverwriteQuestion, EditionQuestion, FailureReport };
 
+// A step that a line of the log advises, which each front end names in its own words: the window
+// by its buttons, kuzo-cli by its commands and options.
+enum class Advice {
+    BuildAnObb,     // the build, for a WAD given to the extraction
+    WriteElsewhere, // outputs written to another folder, for a folder without room
+};
+
 // A modal question or notice. An empty title stands for the program's title. Lines of the text are
 // separated by CR LF.
 struct Message {
@@ -53,6 +60,10 @@ public:
     // A line that warns about the data or the outputs ("WAD HEADER NOT DETECTED!"): a front end
     // that shows only what needs the user (a quiet terminal) still shows it.
     virtual void LogWarning(const std::string& text) { LogLine(text); }
+    // A line that says why the conversion stops, or would stop ("Unexpected header. Exiting...",
+    // "Exiting..." after a declined question), or what the source is instead: a quiet front end
+    // shows it, with the line of the value that came right before it.
+    virtual void LogStop(const std::string& text) { LogLine(text); }
     // A line of the copy's progress ("… Bytes left to copy"), which a quiet front end leaves out.
     virtual void LogProgress(const std::string& text) { LogLine(text); }
     // A step that failed after every output had its name (a kept old file that could not be
@@ -68,6 +79,17 @@ public:
     virtual bool StopRequested() { return false; }
     // How far the copy of the data has come, after each chunk: copied of total bytes.
     virtual void ReportProgress(std::uint64_t /*copied*/, std::uint64_t /*total*/) {}
+    // The words of an advised step, in the front end's own terms ("use kuzo-cli build to build an
+    // obb from it"); empty where the front end offers no such step.
+    virtual std::string Advise(Advice advice) const {
+        switch (advice) {
+        case Advice::BuildAnObb:
+            return "build an obb from it";
+        case Advice::WriteElsewhere:
+            return "write the outputs to another folder";
+        }
+        return {};
+    }
     // The conversion's source could not be used as a file, after the log has said so: the reason
     // is the system's ("No such file or directory") or what stands there ("a folder, not a file").
     // For a front end whose user looks for errors apart from the log (standard error).

@@ -1,6 +1,7 @@
 #include "files/ConversionOutputs.h"
 
 #include "core/Failure.h"
+#include "core/Sizes.h"
 
 namespace kuzo {
 
@@ -8,6 +9,43 @@ namespace {
 
 std::uint64_t RoundedUp(std::uint64_t bytes, std::uint64_t unit) {
     return unit <= 1 ? bytes : (bytes + unit - 1) / unit * unit;
+}
+
+// "a, b or c"
+std::string OneOf(const std::vector<std::string>& ways) {
+    std::string text;
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == ways.size() ? " or " : ", ";
+        }
+        text += ways[i];
+    }
+    return text;
+}
+
+// The sizes of a shortfall, and the ways out: where the files that the outputs replace take the
+// space that is missing, the user may remove them first, since they are kept until the new files
+// are whole.
+std::string Shortfall(std::uint64_t needed, std::uint64_t free,
+                      const std::vector<std::string>& replaced, std::uint64_t kept,
+                      const std::string& writeElsewhere) {
+    std::string text = std::to_string(needed) + " bytes (" + ReadableSize(needed) + ") needed, " +
+                       std::to_string(free) + " (" + ReadableSize(free) + ") free";
+    std::vector<std::string> ways = {"free up " + ReadableSize(needed - free, SizeRounding::Up)};
+    if (!replaced.empty() && free + kept >= needed) {
+        if (replaced.size() == 1) {
+            text += ", as the old '" + replaced.front() + "' stays until its new file is whole";
+            ways.push_back("remove the old file first");
+        } else {
+            text += ", as the " + std::to_string(replaced.size()) +
+                    " old files stay until their new files are whole";
+            ways.push_back("remove the old files first");
+        }
+    }
+    if (!writeElsewhere.empty()) {
+        ways.push_back(writeElsewhere);
+    }
+    return text + ": " + OneOf(ways);
 }
 
 } // namespace
@@ -29,12 +67,17 @@ void ConversionOutputs::StartAfresh() noexcept {
     lateFailures_.clear();
 }
 
-void ConversionOutputs::CheckRoom(const std::vector<PlannedOutput>& planned) const {
+void ConversionOutputs::CheckRoom(const std::vector<PlannedOutput>& planned,
+                                  const std::string& writeElsewhere) const {
     const FolderRoom room = folder_.Room();
     std::uint64_t needed = 0;
+    // The files that the outputs replace keep their space until the outputs have their names.
+    std::vector<std::string> replaced;
+    std::uint64_t kept = 0;
     for (const PlannedOutput& output : planned) {
         const std::string path = folder_.PathOf(output.name);
-        if (folder_.Look(output.name).kind == FileKind::Folder) {
+        const Node there = folder_.Look(output.name);
+        if (there.kind == FileKind::Folder) {
             throw Failure(Folder::FaultNumber(Fault::FolderInTheWay),
                           "cannot open '" + path +
                               "' for writing: " + Folder::FaultText(Fault::FolderInTheWay));
@@ -47,12 +90,16 @@ void ConversionOutputs::CheckRoom(const std::vector<PlannedOutput>& planned) con
                               std::to_string(room.longestName) + ")");
         }
         needed += RoundedUp(output.bytes, room.unit);
+        if (there.kind == FileKind::Regular) {
+            replaced.push_back(output.name);
+            kept += RoundedUp(static_cast<std::uint64_t>(there.size), room.unit);
+        }
     }
     const std::string where = folder_.Path().empty() ? "." : folder_.Path();
     if (room.freeBytes && *room.freeBytes < needed) {
         throw Failure(Folder::FaultNumber(Fault::NoSpace),
-                      "not enough space in '" + where + "': " + std::to_string(needed) +
-                          " bytes needed, " + std::to_string(*room.freeBytes) + " free");
+                      "not enough space in '" + where + "': " +
+                          Shortfall(needed, *room.freeBytes, replaced, kept, writeElsewhere));
     }
     if (room.freeFiles && *room.freeFiles < planned.size()) {
         throw Failure(Folder::FaultNumber(Fault::NoSpace),

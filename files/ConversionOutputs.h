@@ -44,8 +44,11 @@ public:
     // Fails, before anything is written, unless the folder takes every planned output: a name
     // within the file system's limit and no folder under it; space for all of them, each rounded
     // up to the file system's block or cluster; a file for each, where the file system counts
-    // files.
-    void CheckRoom(const std::vector<PlannedOutput>& planned) const;
+    // files. A shortfall names the ways out: the space to free, the files that the outputs
+    // replace where those take the missing space (they are kept until the new ones are whole),
+    // and writeElsewhere, the front end's words for another folder, where it has any.
+    void CheckRoom(const std::vector<PlannedOutput>& planned,
+                   const std::string& writeElsewhere = {}) const;
 
     // Starts an output of the folder; with replace it may replace what stands under its name.
     FileSlot& Begin(const std::string& name, bool replace);

@@ -14,7 +14,12 @@ struct FileProbe {
     std::int64_t size = -1;  // a regular file's true 64-bit length
     std::string error;       // for a missing one: the system's reason ("No such file or directory")
     bool othersFile = false; // another user owns it (where files have owners)
+    std::int32_t errorNumber = 0; // for a missing one: the system's number of that reason
 };
+
+// Whether the system's error number says that nothing stands under the name (or that a folder of
+// its path is missing), as opposed to something there that cannot be opened.
+bool IsNoSuchFile(std::int32_t errorNumber);
 
 // Looks at the path without opening what stands there, so that a FIFO is never opened.
 FileProbe ProbeFile(const std::string& path);

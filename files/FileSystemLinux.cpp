@@ -14,15 +14,20 @@ namespace kuzo {
 
 FileProbe ProbeFile(const std::string& path) {
     if (path.empty()) {
-        return {FileKind::Missing, -1, std::strerror(ENOENT)};
+        return {FileKind::Missing, -1, std::strerror(ENOENT), false, ENOENT};
     }
     const PathAt at(path);
     struct stat info {};
     if (at.Error() != 0 || ::fstatat(at.Folder(), at.Rest(), &info, 0) != 0) {
-        return {FileKind::Missing, -1, std::strerror(at.Error() != 0 ? at.Error() : errno)};
+        const int error = at.Error() != 0 ? at.Error() : errno;
+        return {FileKind::Missing, -1, std::strerror(error), false, error};
     }
     const FileKind kind = KindOf(info.st_mode);
     return {kind, kind == FileKind::Regular ? info.st_size : -1, {}};
+}
+
+bool IsNoSuchFile(std::int32_t errorNumber) {
+    return errorNumber == ENOENT || errorNumber == ENOTDIR;
 }
 
 std::string CurrentDirectory() {

@@ -26,14 +26,16 @@ std::wstring WithoutPrefix(std::wstring path) {
 
 FileProbe ProbeFile(const std::string& path) {
     if (path.empty()) {
-        return {FileKind::Missing, -1, Win32ErrorText(ERROR_FILE_NOT_FOUND)};
+        return {FileKind::Missing, -1, Win32ErrorText(ERROR_FILE_NOT_FOUND), false,
+                ERROR_FILE_NOT_FOUND};
     }
     const DWORD attributes = ::GetFileAttributesW(Win32Path(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
         // A file that the system holds open is there all the same; it is measured below.
         if (error != ERROR_SHARING_VIOLATION) {
-            return {FileKind::Missing, -1, Win32ErrorText(error)};
+            return {FileKind::Missing, -1, Win32ErrorText(error), false,
+                    static_cast<std::int32_t>(error)};
         }
     } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return {FileKind::Folder, -1, {}};
@@ -43,6 +45,22 @@ FileProbe ProbeFile(const std::string& path) {
         return {FileKind::Regular, info->size, {}};
     }
     return {FileKind::Device, -1, {}};
+}
+
+bool IsNoSuchFile(std::int32_t errorNumber) {
+    switch (errorNumber) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY: // a file where the path needs a folder
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string CurrentDirectory() {

@@ -185,13 +185,14 @@ FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std:
     }
     if (fd < 0) {
         const int error = errno;
-        return {error == ELOOP ? FileKind::Link : FileKind::Missing, -1, std::strerror(error)};
+        return {error == ELOOP ? FileKind::Link : FileKind::Missing, -1, std::strerror(error),
+                false, error};
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
-        return {FileKind::Missing, -1, std::strerror(error)};
+        return {FileKind::Missing, -1, std::strerror(error), false, error};
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);

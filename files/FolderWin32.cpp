@@ -191,7 +191,9 @@ FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std:
     const HANDLE opened = ::CreateFileW(WidePathOf(systemPath_, name).c_str(), GENERIC_READ,
                                         ShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
     if (opened == INVALID_HANDLE_VALUE) {
-        return {FileKind::Missing, -1, Win32ErrorText(::GetLastError())};
+        const DWORD error = ::GetLastError();
+        return {FileKind::Missing, -1, Win32ErrorText(error), false,
+                static_cast<std::int32_t>(error)};
     }
     BY_HANDLE_FILE_INFORMATION info{};
     FileKind kind = FileKind::Device;

@@ -62,6 +62,27 @@ bool IsPackageId(std::string_view text) {
     }
 }
 
+std::optional<ExpansionFileParts> ReadExpansionFileName(std::string_view name) {
+    constexpr std::string_view start = "main.";
+    constexpr std::string_view end = ".obb";
+    if (!name.starts_with(start) || !name.ends_with(end)) {
+        return std::nullopt;
+    }
+    const std::string_view middle =
+        name.substr(start.size(), name.size() - start.size() - end.size());
+    const std::size_t dot = middle.find('.');
+    if (dot == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view version = middle.substr(0, dot);
+    const std::string_view packageId = middle.substr(dot + 1);
+    const std::optional<std::uint32_t> code = ParseVersionCode(version);
+    if ((!code && version != "___") || !IsPackageId(packageId)) {
+        return std::nullopt;
+    }
+    return ExpansionFileParts{code, std::string(packageId)};
+}
+
 std::string ExpansionFileName(std::optional<std::uint32_t> versionCode,
                               const std::string& packageId) {
     const std::string version = versionCode ? std::to_string(*versionCode) : "___";

@@ -26,4 +26,13 @@ bool IsPackageId(std::string_view text);
 std::string ExpansionFileName(std::optional<std::uint32_t> versionCode,
                               const std::string& packageId);
 
+struct ExpansionFileParts {
+    std::optional<std::uint32_t> versionCode; // nothing for "___"
+    std::string packageId;
+};
+
+// What the name of a main expansion file holds, as ExpansionFileName makes it; nothing for any
+// other name.
+std::optional<ExpansionFileParts> ReadExpansionFileName(std::string_view name);
+
 } // namespace kuzo

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks a desktop install into a home folder's ~/.local as the desktop reads it: every program,
 # desktop file, man page and the completion in place; the programs report one version, kuzo also
-# without a display; man finds the pages from the PATH; and GIO, which file managers ask, gives an
+# without a display; man finds the pages from the PATH, and kuzo-cli's names the completion in
+# the home; and GIO, which file managers ask, gives an
 # obb and a WAD their types and opens both with Kuzo, from the databases that the install built.
 # GIO sees the home and the system's MIME types, and no other application, so that a Kuzo
 # installed elsewhere (the package) cannot answer for the home's.
@@ -51,6 +52,11 @@ for page in kuzo kuzo-cli; do
     [ "$found" = "$prefix/share/man/man1/$page.1.gz" ] ||
         fail "man finds '$found' for $page, not $prefix/share/man/man1/$page.1.gz"
 done
+
+# kuzo-cli's page names the completion where this install put it.
+completion=$prefix/share/bash-completion/completions/kuzo-cli
+gzip -dc "$prefix/share/man/man1/kuzo-cli.1.gz" | grep -qF ".IR $completion" ||
+    fail "kuzo-cli's man page does not name $completion"
 
 # The launcher entry runs the installed program, which need not be on the session's PATH.
 entry=$prefix/share/applications/$app_id.desktop

@@ -48,6 +48,16 @@ void WorkerHost::ReportProgress(std::uint64_t copied, std::uint64_t total) {
     view_.Post([this, caption] { view_.SetCaption(caption); });
 }
 
+std::string WorkerHost::Advise(Advice advice) const {
+    switch (advice) {
+    case Advice::BuildAnObb:
+        return "use WAD->obb to build an obb from it";
+    case Advice::WriteElsewhere:
+        return {};
+    }
+    return Host::Advise(advice);
+}
+
 void WorkerHost::RequestStop() {
     stopRequested_ = true;
     const std::lock_guard lock(mutex_);

@@ -29,6 +29,8 @@ public:
     void SetBusy(bool busy) override;
     bool StopRequested() override { return stopRequested_; }
     void ReportProgress(std::uint64_t copied, std::uint64_t total) override;
+    // The window's buttons; it writes next to the source only, so it has no other folder.
+    std::string Advise(Advice advice) const override;
 
     // Runs the task on the window's thread and waits for its result; an exception thrown there is
     // thrown here. After a stop, or when the window goes away, the wait ends with ifStopped.

@@ -13,6 +13,9 @@ struct CliRun {
     // Standard input is /dev/null unless the run has a terminal, where `typed` stands as typed.
     bool onTerminal = false;
     std::string typed{};
+    // POSIX: standard output on a pseudo-terminal of its own, raw, so that the bytes that reach
+    // the terminal are `out` as they were written.
+    bool outputOnTerminal = false;
     bool stdoutClosed = false;
     bool stdoutBroken = false;       // a pipe whose reading end is closed, as after `| head -2`
     std::int64_t fileSizeLimit = -1; // RLIMIT_FSIZE in bytes; -1: none

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace kuzo::test {
@@ -62,6 +63,32 @@ public:
     }
 
     int Slave() const { return slave_; }
+    int Master() const { return master_; }
+    // No line discipline: the bytes written to it arrive at the master as they are.
+    void MakeRaw() const {
+        termios raw{};
+        if (::tcgetattr(slave_, &raw) == 0) {
+            ::cfmakeraw(&raw);
+            ::tcsetattr(slave_, TCSANOW, &raw);
+        }
+    }
+    // Everything that the terminal shows until the last program that writes to it closes it.
+    std::string ReadUntilClosed() const {
+        std::string text;
+        char chunk[4096];
+        for (;;) {
+            const ssize_t got = ::read(master_, chunk, sizeof chunk);
+            if (got > 0) {
+                text.append(chunk, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                return text; // EIO: no program has the terminal open any more
+            }
+        }
+    }
+    void CloseSlave() {
+        ::close(slave_);
+        slave_ = -1;
+    }
 
 private:
     int master_ = -1;
@@ -140,6 +167,17 @@ std::string CliProgramPath() {
 CliResult RunCli(const CliRun& run) {
     const CapturedStream out = NewCapture();
     const CapturedStream err = NewCapture();
+    if (run.outputOnTerminal) {
+        PseudoTerminal shown("");
+        shown.MakeRaw();
+        const Child child = Spawn(run, shown.Slave(), ::fileno(err.get()));
+        shown.CloseSlave();
+        CliResult result;
+        result.out = shown.ReadUntilClosed();
+        result.status = WaitFor(child.pid);
+        result.err = ReadCapture(err.get());
+        return result;
+    }
     int broken[2] = {-1, -1};
     if (run.stdoutBroken && (::pipe2(broken, O_CLOEXEC) != 0 || ::close(broken[0]) != 0)) {
         throw std::runtime_error("cannot make a broken pipe");

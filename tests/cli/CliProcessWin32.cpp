@@ -115,7 +115,7 @@ std::string ReadCapture(HANDLE file) {
 // Starts kuzo-cli with the given handles as its standard output and error (nullptr: none), and
 // the null device as its input. Only these handles are inherited.
 Handle Spawn(const CliRun& run, HANDLE out, HANDLE err) {
-    if (run.onTerminal || run.fileSizeLimit >= 0) {
+    if (run.onTerminal || run.outputOnTerminal || run.fileSizeLimit >= 0) {
         throw std::runtime_error("a console with typed input or a file size limit cannot be "
                                  "given to kuzo-cli on Windows");
     }

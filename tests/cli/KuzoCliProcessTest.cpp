@@ -107,7 +107,8 @@ TEST_F(CliProcess, ARoundTripEndsUnderTheGamesNameWithoutARename) {
     EXPECT_EQ(extraction.status, 0) << extraction.err;
     EXPECT_EQ(extraction.out, "End\n");
     EXPECT_EQ(build.status, 0) << build.err;
-    EXPECT_EQ(build.out, "WARNING: WAD file size smaller than expected\nEnd\n");
+    EXPECT_EQ(build.out, "WARNING: WAD file size smaller than expected\n"
+                         "On the device it goes into Android/obb/com.example.tarnwhistle/\nEnd\n");
     EXPECT_EQ(build.err, "");
     EXPECT_EQ(test::ReadFile(twin.Path(gameObb)), obb);
 }
@@ -249,6 +250,58 @@ INSTANTIATE_TEST_SUITE_P(CliProcess, OnATerminal,
                          ::testing::Values(TypedAnswer{"Yes", "y\n", 0, true},
                                            TypedAnswer{"EnterTakesNo", "\n", 1, false}),
                          test::RowName());
+
+// On a terminal the copy is one line drawn again in place, gone before the next line of the log;
+// into a file or a pipe the output is the log's lines, those of the copy's progress among them,
+// as the window's log holds them.
+TEST_F(CliProcess, ShowsTheCopyInPlaceOnATerminalAndAsLinesElsewhere) {
+    KUZO_SKIP_WITHOUT(Terminals);
+    // Three chunks, the last a short one; sparse, so that the 25 MB cost nothing.
+    test::ObbFields fields;
+    fields.payload = test::WadBytes(64);
+    fields.dataLenOverride = 25'000'000;
+    const Bytes head = test::MakeObb(fields);
+    for (const test::TempDir* folder : {&dir, &twin}) {
+        test::MakeSparseFile(folder->Path("game.obb"), 40 + 25'000'000, head);
+    }
+    const std::string lines = ExpectedOutput(ObbToWadMode, twin.Path("game.obb"));
+    test::RemoveFile(twin.Path(WadName));
+    test::RemoveFile(twin.Path(WadName + ".unpack.bat"));
+    test::RemoveFile(twin.Path(WadName + ".pack.bat"));
+
+    const CliResult piped = RunCli({.args = {"extract", twin.Path("game.obb")}});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, lines);
+    EXPECT_NE(lines.find("\n15000000 Bytes left to copy\n5000000 Bytes left to copy\n"),
+              std::string::npos)
+        << lines;
+
+    const CliResult shown =
+        RunCli({.args = {"extract", dir.Path("game.obb")}, .outputOnTerminal = true});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    const std::string before = "WAD header detected\n";
+    const std::string after = "Batch files are created\nEnd\n";
+    const std::size_t start = shown.out.find(before);
+    const std::size_t end = shown.out.find(after);
+    ASSERT_NE(start, std::string::npos) << shown.out;
+    ASSERT_NE(end, std::string::npos) << shown.out;
+    // What lies between is the progress line alone: drawn at the first chunk, maybe again (how
+    // often depends on the time that the copy takes), and erased.
+    const std::string progress =
+        shown.out.substr(start + before.size(), end - start - before.size());
+    EXPECT_TRUE(progress.starts_with("\r 40%  9.5 of 23.8 MiB")) << progress;
+    EXPECT_EQ(progress.find('\n'), std::string::npos) << progress;
+    const std::size_t erase = progress.rfind('\r', progress.size() - 2);
+    ASSERT_NE(erase, std::string::npos);
+    EXPECT_EQ(progress.substr(erase), "\r" + std::string(progress.size() - erase - 2, ' ') + "\r");
+    EXPECT_GE(progress.size() - erase - 2, std::string(" 40%  9.5 of 23.8 MiB").size());
+    // The rest is the log without the lines of the copy's progress.
+    std::string withoutProgress = lines;
+    for (const char* left : {"15000000 Bytes left to copy\n", "5000000 Bytes left to copy\n"}) {
+        withoutProgress.erase(withoutProgress.find(left), std::string(left).size());
+    }
+    EXPECT_EQ(shown.out.substr(0, start + before.size()) + shown.out.substr(end), withoutProgress);
+}
 
 } // namespace
 } // namespace kuzo

@@ -1,5 +1,6 @@
 // kuzo-cli --quiet: what needs the user (warnings, questions, failures) and each file's last line,
 // none of the progress or the values that a conversion logs along its way.
+#include "formats/Edition.h"
 #include "tests/cli/InProcess.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/ObbFiles.h"
@@ -102,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
             ExitStatus::Completed,
             "Rename the file to match your version!\n"
             "WARNING: WAD file size smaller than expected\n"
-            "End\n",
+            "On the device it goes into Android/obb/" +
+                std::string(FindEdition(Edition::FullPromo)->packageId) +
+                "/\n"
+                "End\n",
             ""},
         QuietCase{"BuildOfNoWad",
                   [](const TempDir& dir) {
@@ -133,8 +137,29 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"extract", "-q", "game.obb"},
                   ExitStatus::Stopped,
-                  "Exiting...\n",
+                  "File already exist...\nExiting...\n",
                   OverwriteBox},
+        // The reason of each stop stays: what stood in the way, what was wrong.
+        QuietCase{"DeclinedByTheOption",
+                  [](const TempDir& dir) {
+                      WriteObb(dir, "game.obb", {.payload = test::WadBytes(64)});
+                      test::WriteFile(dir.Path("DATA_ANDROID.WAD"), "old");
+                  },
+                  {"extract", "-q", "--no-overwrite", "game.obb"},
+                  ExitStatus::Stopped,
+                  "File already exist...\nExiting...\n",
+                  ""},
+        QuietCase{"StoppedAtTheEntryCount",
+                  [](const TempDir& dir) {
+                      WriteObb(dir, "game.obb", {.entryCount = 2, .payload = test::WadBytes(64)});
+                  },
+                  {"extract", "-q", "game.obb"},
+                  ExitStatus::Stopped,
+                  "(probably) Entry count: 2 (only one is supported)\n"
+                  "Archive is not supported\n"
+                  "If you are sure it's Tarnwhistle Android obb archive,\n"
+                  "please report on BXQ Board. Exiting...\n",
+                  ""},
         QuietCase{"MissingFile",
                   [](const TempDir&) {},
                   {"extract", "-q", "missing.obb"},
@@ -161,6 +186,27 @@ INSTANTIATE_TEST_SUITE_P(
                   ExitStatus::Completed,
                   "Check: extracts without a warning\n",
                   ""},
+        QuietCase{"CheckOfACleanedName",
+                  [](const TempDir& dir) {
+                      WriteObb(dir, "game.obb",
+                               {.name = "a:b.WAD", .payload = test::WadBytes(4096)});
+                  },
+                  {"check", "-q", "game.obb"},
+                  ExitStatus::Stopped,
+                  "Non allowed character (58) in file name\n"
+                  "Replaced with underscore...\n"
+                  "Check: extracts as 'a_b.WAD' with warnings\n",
+                  ""},
+        QuietCase{"CheckOfAnObbWhoseWadIsThere",
+                  [](const TempDir& dir) {
+                      WriteObb(dir, "game.obb", {.payload = test::WadBytes(4096)});
+                      test::WriteFile(dir.Path("DATA_ANDROID.WAD"), "old");
+                  },
+                  {"check", "-q", "game.obb"},
+                  ExitStatus::Completed,
+                  "Check: would ask to replace 'DATA_ANDROID.WAD', then extract without a "
+                  "warning\n",
+                  ""},
         QuietCase{"CheckShowsWhyItWarns",
                   [](const TempDir& dir) {
                       test::WriteFile(dir.Path("small.wad"), test::WadBytes(4096));
@@ -181,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "== game.obb\n"
                   "Check: extracts without a warning\n"
                   "== cut.obb\n"
+                  "Data len: 5000\n"
+                  "Data size exceeded file size. Exiting...\n"
                   "Check: would not extract\n",
                   ""}),
     test::RowName());

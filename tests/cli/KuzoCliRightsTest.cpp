@@ -10,7 +10,9 @@
 #include "tests/support/ObbFiles.h"
 #include "tests/support/OtherUser.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -362,6 +364,40 @@ INSTANTIATE_TEST_SUITE_P(GroupFolder, AccessListsAndAttributes,
                                            ListRow{"OfTheFolderForANewWad", Before::Nothing, true},
                                            ListRow{"OfTheFolderNotForTheUsersOwnWad",
                                                    Before::OwnFileWithoutList, true}),
+                         test::RowName());
+
+struct UnreadableRow {
+    const char* name;
+    const char* command;
+    const char* file;
+};
+
+void PrintTo(const UnreadableRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class SourceTheUserCannotRead : public TwoUsers,
+                                public ::testing::WithParamInterface<UnreadableRow> {};
+
+// A file that is there but may not be read is no missing file: opening it is a step that fails,
+// reported with the system's reason, and the folder stays as it was.
+TEST_P(SourceTheUserCannotRead, FailsAsAStepWithTheSystemsReason) {
+    const UnreadableRow& row = GetParam();
+    test::WriteFile(dir + row.file, test::ObbHolding(wad, WadName));
+    ASSERT_EQ(::chmod((dir + row.file).c_str(), 0600), 0);
+
+    const test::UserRun run = user.Run({test::CliProgramPath(), row.command, row.file}, dir);
+
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.said, "Something went wrong!\nError #" + std::to_string(EACCES) +
+                            " on Kuzo\ncannot open '" + row.file +
+                            "' for reading: " + std::strerror(EACCES) + "\n");
+    EXPECT_EQ(test::Listing(dir), (Names{"x.obb", row.file}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, SourceTheUserCannotRead,
+                         ::testing::Values(UnreadableRow{"ToExtract", "extract", "y.obb"},
+                                           UnreadableRow{"ToBuild", "build", "y.wad"}),
                          test::RowName());
 
 } // namespace

@@ -1,6 +1,7 @@
 // kuzo-cli.exe as a Windows user runs it: arguments that arrive as UTF-16, the stored names that
 // Windows keeps for its devices, what Explorer and the system read from the file, and a run that
 // is ended from outside.
+#include "core/FailureWin32.h"
 #include "core/WideNames.h"
 #include "formats/Edition.h"
 #include "formats/ObbLayout.h"
@@ -11,6 +12,7 @@
 #include "tests/support/ProgramFileWin32.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 namespace kuzo {
 namespace {
@@ -51,6 +53,32 @@ TEST(CliOnWindows, AnAnsiStoredNameExtractsInAFolderOfAnyName) {
         EXPECT_EQ(result.status, 0) << folderName << ": " << result.err;
         const std::string extracted = WideToBytes(BytesToWide("caf\xE9.wad"));
         EXPECT_EQ(test::ReadFile(folder + extracted), wad) << folderName;
+    }
+}
+
+// A file that another program holds open without sharing it cannot be read: it is there, so it is
+// no missing file, and opening it is a step that fails, with the system's reason, in both
+// directions.
+TEST(CliOnWindows, ASourceThatAnotherProgramHoldsFailsAsAStep) {
+    test::TempDir dir;
+    for (const char* command : {"extract", "build"}) {
+        const std::string name =
+            std::string("held.") + (command == std::string("extract") ? "obb" : "wad");
+        test::WriteFile(dir.Path(name), test::ObbHolding(test::WadBytes(64)));
+        const HANDLE held = ::CreateFileW(BytesToWide(dir.Path(name)).c_str(), GENERIC_READ, 0,
+                                          nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+        const CliResult result = test::RunCli({.args = {command, name}, .workingDir = dir.Dir()});
+        ::CloseHandle(held);
+
+        EXPECT_EQ(result.status, 3) << command;
+        EXPECT_EQ(result.out, "") << command;
+        EXPECT_EQ(result.err,
+                  "Something went wrong!\nError #" + std::to_string(ERROR_SHARING_VIOLATION) +
+                      " on Kuzo\ncannot open '" + name +
+                      "' for reading: " + Win32ErrorText(ERROR_SHARING_VIOLATION) + "\n")
+            << command;
     }
 }
 

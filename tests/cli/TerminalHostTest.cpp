@@ -3,8 +3,10 @@
 #include "convert/EditionStep.h"
 #include "convert/FailureReport.h"
 #include "convert/OverwriteQuestion.h"
+#include "core/Sizes.h"
 #include "tests/support/Expectations.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -198,10 +200,14 @@ TEST_P(LogShownTest, ShowsTheLinesOfItsMode) {
     terminal.host.LogLine("Leading: 1");
     terminal.host.LogWarning("Warning: unexpected value at end of header");
     terminal.host.LogLine("Data len: 9");
+    // Off a terminal the copy's progress is its lines alone.
+    terminal.host.ReportProgress(5, 15);
     terminal.host.LogProgress("10 Bytes left to copy");
     terminal.host.LogLateFailure("cannot remove '.kuzo-1.old': Permission denied");
     terminal.host.LogLine("Copy done");
+    terminal.host.ReportProgress(10, 15);
     terminal.host.LogProgress("5 Bytes left to copy");
+    terminal.host.ReportProgress(15, 15);
     terminal.host.LogLine("End");
     terminal.host.ShowLastLine();
     EXPECT_EQ(terminal.out.str(), c.out);
@@ -273,6 +279,73 @@ TEST(CliTerminalHost, ANoticeWithoutTitleShowsTheProgramsTitle) {
     const Message notice{"Hello", Buttons::Ok, Icon::None, DefaultButton::First, ""};
     EXPECT_EQ(terminal.host.ShowMessage(notice), Answer::Ok);
     EXPECT_EQ(terminal.err.str(), "Kuzo\nHello\n");
+}
+
+// Standard output on a terminal, with a clock that moves on a second each time it is read.
+struct ProgressTerminal {
+    explicit ProgressTerminal(LogShown shown = LogShown::Everything)
+        : host({in, false, out, err, {}, true, [this] { return now += std::chrono::seconds(1); }},
+               {}, shown) {}
+
+    // The calls of a copy of four chunks of 10 MiB, as the engine makes them.
+    void Copy() {
+        for (std::uint64_t chunk = 1; chunk <= 4; ++chunk) {
+            host.ReportProgress(chunk * 10 * MiB, 40 * MiB);
+            if (chunk < 4) {
+                host.LogProgress(std::to_string((4 - chunk) * 10 * MiB) + " Bytes left to copy");
+            }
+        }
+    }
+
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    std::chrono::steady_clock::time_point now{};
+    TerminalHost host;
+};
+
+const std::string Erased = "\r" + std::string(45, ' ') + "\r";
+
+// One line drawn again in place, with the rate and the time left once there is a rate, and
+// erased when the copy is done, so that the next line of the log starts at the left edge.
+TEST(CliTerminalHost, OnATerminalShowsTheCopyAsOneLineInPlace) {
+    ProgressTerminal terminal;
+    terminal.host.LogLine("WAD header detected");
+    terminal.Copy();
+    terminal.host.LogLine("Batch files are created");
+    EXPECT_EQ(terminal.out.str(), "WAD header detected\n"
+                                  "\r 25%  10.0 of 40.0 MiB"
+                                  "\r 50%  20.0 of 40.0 MiB  10.0 MiB/s  0:02 left"
+                                  "\r 75%  30.0 of 40.0 MiB  10.0 MiB/s  0:01 left" +
+                                      Erased + "Batch files are created\n");
+    EXPECT_EQ(terminal.err.str(), "");
+}
+
+// A box (the failure report), or a stop that ends the copy, finds the line erased first.
+TEST(CliTerminalHost, TheProgressLineIsErasedBeforeABoxAndAtAStop) {
+    ProgressTerminal terminal;
+    terminal.host.ReportProgress(10 * MiB, 40 * MiB);
+    terminal.host.ReportProgress(20 * MiB, 40 * MiB);
+    const std::string drawn = terminal.out.str();
+    terminal.host.ShowMessage({"Error #5 on Kuzo\r\ncannot write 'x': Input/output error",
+                               Buttons::Ok, Icon::Error, DefaultButton::First, FailureTitle,
+                               MessageKind::FailureReport});
+    EXPECT_EQ(terminal.out.str(), drawn + Erased);
+    EXPECT_TRUE(terminal.err.str().starts_with("Something went wrong!\n")) << terminal.err.str();
+
+    ProgressTerminal stopped;
+    stopped.host.ReportProgress(10 * MiB, 40 * MiB);
+    stopped.host.EndProgress();
+    stopped.host.EndProgress();
+    EXPECT_EQ(stopped.out.str(), "\r 25%  10.0 of 40.0 MiB\r" + std::string(22, ' ') + "\r");
+}
+
+TEST(CliTerminalHost, QuietShowsNoProgressOnATerminal) {
+    ProgressTerminal terminal(LogShown::OnlyWhatNeedsTheUser);
+    terminal.Copy();
+    terminal.host.LogLine("End");
+    terminal.host.ShowLastLine();
+    EXPECT_EQ(terminal.out.str(), "End\n");
 }
 
 } // namespace

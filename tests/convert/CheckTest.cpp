@@ -1,6 +1,7 @@
 // The check's verdict for each kind of source: what would make its conversion warn or stop.
 #include "convert/Check.h"
 
+#include "convert/Dispatch.h"
 #include "convert/WadToObb.h"
 #include "formats/Edition.h"
 #include "tests/support/Expectations.h"
@@ -68,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckRow{
             "ObbHoldingNoWad", "game.obb",
             [](const std::string& path) { WriteObb(path, {.payload = test::PatternBytes(4096)}); },
+            CheckResult::Warnings},
+        // The extraction warns of each byte that the cleaning replaces.
+        CheckRow{
+            "ObbOfANameThatIsCleaned", "game.obb",
+            [](const std::string& path) { WriteObb(path, {.name = "a?.WAD", .payload = Wad}); },
             CheckResult::Warnings},
         // An extraction would stop before writing: the scripts of such a name cannot be named.
         CheckRow{"ObbWhoseScriptsCannotBeNamed", "game.obb",
@@ -161,6 +167,70 @@ INSTANTIATE_TEST_SUITE_P(
         DestinationRow{"ObbOnAReadOnlyDiskForAnotherFolder", ObbToWadMode, 4096, true, true, ""},
         DestinationRow{"WadTooBigForItsDisk", WadToObbMode, 700'000, false, false,
                        "Check: not enough space in '"}),
+    test::RowName());
+
+struct VerdictRow {
+    const char* name;
+    const char* fileName;
+    // Writes the source, and what its folder holds besides.
+    void (*write)(const test::TempDir& dir, const std::string& name);
+    std::string verdict;
+};
+
+void PrintTo(const VerdictRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CheckVerdict : public ::testing::TestWithParam<VerdictRow> {};
+
+// The verdict says what the conversion would do besides warn: ask before it replaces a file, and
+// write the WAD under another name than the stored one.
+TEST_P(CheckVerdict, SaysWhatTheConversionWouldDo) {
+    const VerdictRow& row = GetParam();
+    test::TempDir dir;
+    row.write(dir, row.fileName);
+    const std::vector<std::string> before = test::Listing(dir.Dir());
+    ConversionState state;
+    test::RecordingHost host;
+    state.StartDir = test::CurrentDir();
+    const ConvMode mode = ModeForName(row.fileName);
+
+    RunCheck(state, host, mode, [&] { state.SelectSource(mode, dir.Path(row.fileName)); });
+    ASSERT_FALSE(host.Log().empty());
+    EXPECT_EQ(host.Log().back(), row.verdict);
+    EXPECT_EQ(test::Listing(dir.Dir()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CheckVerdict,
+    ::testing::Values(VerdictRow{"NothingInTheWay", "game.obb",
+                                 [](const test::TempDir& dir, const std::string& name) {
+                                     WriteObb(dir.Path(name), {.payload = Wad});
+                                 },
+                                 "Check: extracts without a warning"},
+                      VerdictRow{"ACleanedName", "game.obb",
+                                 [](const test::TempDir& dir, const std::string& name) {
+                                     WriteObb(dir.Path(name), {.name = "a:b.WAD", .payload = Wad});
+                                 },
+                                 "Check: extracts as 'a_b.WAD' with warnings"},
+                      VerdictRow{"TheWadAndAScriptThere", "game.obb",
+                                 [](const test::TempDir& dir, const std::string& name) {
+                                     WriteObb(dir.Path(name), {.payload = Wad});
+                                     test::WriteFile(dir.Path("DATA_ANDROID.WAD"),
+                                                     std::string("old"));
+                                     test::WriteFile(dir.Path("DATA_ANDROID.WAD.unpack.bat"),
+                                                     std::string("mine"));
+                                 },
+                                 "Check: would ask to replace 'DATA_ANDROID.WAD' and "
+                                 "'DATA_ANDROID.WAD.unpack.bat', then extract without a warning"},
+                      VerdictRow{"TheObbThere", "DATA_ANDROID.WAD",
+                                 [](const test::TempDir& dir, const std::string& name) {
+                                     test::WriteFile(dir.Path(name), Wad);
+                                     test::WriteFile(dir.Path(FullEditionObbName()),
+                                                     std::string("old"));
+                                 },
+                                 "Check: would ask to replace '" + FullEditionObbName() +
+                                     "', then build with warnings"}),
     test::RowName());
 
 } // namespace

@@ -151,9 +151,7 @@ TEST_P(SourceLink, IsFollowedOnlyWhenTheUserMadeIt) {
     EXPECT_EQ(Click(WadToObbMode, wadName, false), row.outcome);
     if (row.othersLink) {
         EXPECT_EQ(host.Log(),
-                  (std::vector<std::string>{"File not found!", "'" + wadName +
-                                                                   "' is another user's link, "
-                                                                   "not a file"}));
+                  std::vector<std::string>{"'" + wadName + "' is another user's link, not a file"});
         EXPECT_EQ(Listing(box), std::vector<std::string>{wadName});
     } else {
         EXPECT_TRUE(test::Exists(box + "/" + FullEditionObbName()));

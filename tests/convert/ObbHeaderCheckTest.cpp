@@ -2,6 +2,7 @@
 
 #include "tests/support/ConversionTest.h"
 #include "tests/support/Expectations.h"
+#include "tests/support/ObbFiles.h"
 #include "tests/support/Platform.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,14 @@ ObbFields With(auto change) {
 Bytes Cut(Bytes bytes, std::size_t length) {
     bytes.resize(length);
     return bytes;
+}
+
+// An archive that starts with a file's entry, as an Android package does.
+Bytes ZipBytes() {
+    Bytes zip = test::PatternBytes(64);
+    const Bytes mark{'P', 'K', 3, 4};
+    std::copy(mark.begin(), mark.end(), zip.begin());
+    return zip;
 }
 
 const std::vector<std::string> firstTwo = {"Leading: 1",
@@ -112,6 +121,29 @@ std::vector<HeaderRow> Rows() {
          Concat(upToName, {"Header len: 25", "Data len: 40", "00 00 00 00",
                            "Warning: unexpected value at end of header"}),
          Exit::Passes},
+        // A file of another kind: after the stop, what it is and what to do.
+        {"AWad",
+         test::WadBytes(64),
+         {"Leading: 33690164", "Unexpected header. Exiting...",
+          "'in.obb' is a WAD: build an obb from it"},
+         Exit::CommonEnd},
+        {"AZipArchive",
+         ZipBytes(),
+         {"Leading: 67324752", "Unexpected header. Exiting...",
+          "'in.obb' is an Android package or zip archive, not an obb"},
+         Exit::CommonEnd},
+        {"AnObbOfAndroidsObbTools",
+         test::AndroidObbImage("com.example.game", 5),
+         {"Leading: 1838169323", "Unexpected header. Exiting...",
+          "'in.obb' is an obb that other tools made (a FAT image for com.example.game, version "
+          "5), not one that holds a WAD"},
+         Exit::CommonEnd},
+        // The footer's package is shown only where it is a package's name.
+        {"AnObbOfAndroidsObbToolsWithAnOddName",
+         test::AndroidObbImage("\x1b]0;x\x07", 5),
+         {"Leading: 1838169323", "Unexpected header. Exiting...",
+          "'in.obb' is an obb that other tools made (a FAT image), not one that holds a WAD"},
+         Exit::CommonEnd},
         {"TwentyFourBytes", Bytes(24, 1), {"File is too small. Exiting..."}, Exit::Early},
         {"Empty", Bytes{}, {"File is empty, nothing to do. Exiting..."}, Exit::Early},
     };
@@ -210,18 +242,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SourceRow{"NoneChosen", "", {"Select input file first!"}, ""},
         SourceRow{"Missing", "missing.obb", {"File not found. Exiting..."}, test::MissingFile.text},
-        SourceRow{"AFolder",
-                  ".",
-                  {"File not found. Exiting...", "'.' is a folder, not a file"},
-                  "a folder, not a file"},
+        SourceRow{"AFolder", ".", {"'.' is a folder, not a file"}, "a folder, not a file"},
         SourceRow{"AFifo",
                   "pipe.obb",
-                  {"File not found. Exiting...", "'pipe.obb' is a named pipe, not a file"},
+                  {"'pipe.obb' is a named pipe, not a file"},
                   "a named pipe, not a file",
                   test::Capability::Fifos},
         SourceRow{"ADevice",
                   "/dev/full",
-                  {"File not found. Exiting...", "'full' is a device, not a file"},
+                  {"'full' is a device, not a file"},
                   "a device, not a file",
                   test::Capability::FullDevice},
         SourceRow{"TooBig",

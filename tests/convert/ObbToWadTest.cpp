@@ -1,4 +1,5 @@
 #include "convert/BatchFiles.h"
+#include "core/Sizes.h"
 #include "files/FileSystem.h"
 #include "files/Folder.h"
 #include "tests/support/ConversionTest.h"
@@ -275,10 +276,15 @@ TEST_F(Extraction, TooLittleSpaceIsReportedOnceAndTheNextConversionRuns) {
     host.QueueAnswer(Answer::Ok);
 
     EXPECT_EQ(Extract(disk.Path("game.obb")), Outcome::Failed);
-    // The WAD and its two scripts, each in whole blocks of 4096 bytes.
+    // The WAD and its two scripts, each in whole blocks of 4096 bytes. The old WAD's one block
+    // is not what is missing, so removing it is no way out.
+    const auto missing = static_cast<std::uint64_t>(1511424 - free);
     EXPECT_EQ(host.Boxes().back(),
               ErrorBox("Error #28 on Kuzo\r\nnot enough space in '" + disk.Dir() +
-                       "': 1511424 bytes needed, " + std::to_string(free) + " free"));
+                       "': 1511424 bytes (1.4 MiB) needed, " + std::to_string(free) + " (" +
+                       ReadableSize(static_cast<std::uint64_t>(free)) + ") free: free up " +
+                       ReadableSize(missing, SizeRounding::Up) +
+                       " or write the outputs to another folder"));
     EXPECT_EQ(host.Log(),
               Concat(HeaderLines(wadName, 1'500'000), {"File already exist...", "Overwrite..."}));
     EXPECT_EQ(test::ReadText(disk.Path(wadName)), "old");
@@ -292,6 +298,31 @@ TEST_F(Extraction, TooLittleSpaceIsReportedOnceAndTheNextConversionRuns) {
     host.Reset();
     EXPECT_EQ(Extract(disk.Path("game.obb")), Outcome::Completed);
     EXPECT_EQ(test::ReadFile(disk.Path(wadName)), test::WadBytes(100));
+}
+
+// The old WAD keeps its space until the new one is whole: where that is the space that is missing,
+// the message says so, and that removing it first is a way out.
+TEST_F(Extraction, TooLittleSpaceBecauseOfTheReplacedFileNamesItAndTheWaysOut) {
+    test::MountedFolder disk(4 << 20);
+    KUZO_SKIP_UNLESS_MOUNTED(disk);
+    test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(1'500'000)));
+    test::WriteFile(disk.Path(wadName), Bytes(1'500'000, 0xEE));
+    const std::int64_t free = disk.FreeBytes();
+    ASSERT_LT(free, 1511424);
+    ASSERT_GE(free + 1'503'232, 1511424);
+    host.QueueAnswer(Answer::Yes);
+    host.QueueAnswer(Answer::Ok);
+
+    EXPECT_EQ(Extract(disk.Path("game.obb")), Outcome::Failed);
+    EXPECT_EQ(host.Boxes().back(),
+              ErrorBox("Error #28 on Kuzo\r\nnot enough space in '" + disk.Dir() +
+                       "': 1511424 bytes (1.4 MiB) needed, " + std::to_string(free) + " (" +
+                       ReadableSize(static_cast<std::uint64_t>(free)) +
+                       ") free, as the old 'DATA_ANDROID.WAD' stays until its new file is whole: "
+                       "free up " +
+                       ReadableSize(static_cast<std::uint64_t>(1511424 - free), SizeRounding::Up) +
+                       ", remove the old file first or write the outputs to another folder"));
+    EXPECT_EQ(test::ReadFile(disk.Path(wadName)), Bytes(1'500'000, 0xEE));
 }
 
 // The disk fills up while the WAD is copied: the report comes once, the old WAD is whole, and the

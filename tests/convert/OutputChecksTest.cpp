@@ -3,6 +3,7 @@
 #include "tests/support/Expectations.h"
 #include "tests/support/ObbFiles.h"
 #include "tests/support/Platform.h"
+#include "tests/support/RecordingHost.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ TEST_P(OutputOntoTheSource, IsRefusedBeforeAnythingIsWritten) {
     const std::string output = dir.Path(GetParam().path);
     test::ExpectFailure(
         [&] {
-            CheckOutputs(state, {{"x.wad", 1}, {GetParam().path, 1}});
+            CheckOutputs(state, {{"x.wad", 1}, {GetParam().path, 1}}, test::RecordingHost());
         },
         EBUSY,
         "cannot write '" + output + "': it is the source file '" + dir.Path("a.obb") +

@@ -5,6 +5,7 @@
 #include "tests/support/Platform.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace kuzo {
 namespace {
@@ -14,6 +15,11 @@ using test::Concat;
 
 const std::string fullObb = FullEditionObbName();
 const std::string freeObb = FreeEditionObbName();
+// The line that ends the build of a game's obb, with nothing of the game beside the WAD.
+const std::string fullPlace = "On the device it goes into Android/obb/" +
+                              std::string(FindEdition(Edition::FullPromo)->packageId) + "/";
+const std::string freePlace = "On the device it goes into Android/obb/" +
+                              std::string(FindEdition(Edition::Free)->packageId) + "/";
 
 using BuildTest = test::ConversionTest;
 
@@ -21,13 +27,14 @@ TEST_F(BuildTest, HeaderOfAKnownFullEditionWad) {
     test::MakeSparseFile(dir.Path("Data_Android.wad"), 65'000'000, test::WadBytes(64));
     Build(dir.Path("Data_Android.wad"));
 
-    EXPECT_EQ(host.Log(), (std::vector<std::string>{
-                              "WAD header detected", "FULL / PROMO version WAD file name", fullObb,
-                              "->DATA_ANDROID.WAD<-", "65000000 Bytes to copy",
-                              "55000000 Bytes left to copy", "45000000 Bytes left to copy",
-                              "35000000 Bytes left to copy", "25000000 Bytes left to copy",
-                              "15000000 Bytes left to copy", "5000000 Bytes left to copy",
-                              "Copy done", "Rename the file to match your version!", "End"}));
+    EXPECT_EQ(host.Log(),
+              (std::vector<std::string>{
+                  "WAD header detected", "FULL / PROMO version WAD file name", fullObb,
+                  "->DATA_ANDROID.WAD<-", "65000000 Bytes to copy", "55000000 Bytes left to copy",
+                  "45000000 Bytes left to copy", "35000000 Bytes left to copy",
+                  "25000000 Bytes left to copy", "15000000 Bytes left to copy",
+                  "5000000 Bytes left to copy", "Copy done",
+                  "Rename the file to match your version!", fullPlace, "End"}));
     const Bytes obb = test::ReadFile(dir.Path(fullObb));
     ASSERT_EQ(obb.size(), 65'000'040u);
     const Bytes header(obb.begin(), obb.begin() + 40);
@@ -95,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"WAD header detected", "FREE version WAD file name", FreeEditionObbName(),
                   "->DATA_ANDROID_FREE.WAD<-", "32 Bytes to copy", "Copy done",
                   "Rename the file to match your version!",
-                  "WARNING: WAD file size smaller than expected", "End"},
+                  "WARNING: WAD file size smaller than expected", freePlace, "End"},
                  FreeEditionObbName(),
                  "DATA_ANDROID_FREE.WAD"},
         SmallRow{"NotAWad",
@@ -127,13 +134,91 @@ TEST_F(BuildTest, AnAnsweredEditionChangesOnlyTheStoredNameAndCopiesTheChosenFil
                               "WAD header detected", "Set to FREE...", "FREE version WAD file name",
                               freeObb, "->DATA_ANDROID_FREE.WAD<-", "100 Bytes to copy",
                               "Copy done", "Rename the file to match your version!",
-                              "WARNING: WAD file size smaller than expected", "End"}));
+                              "WARNING: WAD file size smaller than expected", freePlace, "End"}));
     const Bytes obb = test::ReadFile(dir.Path(freeObb));
     EXPECT_EQ(obb, test::ObbHolding(data, "DATA_ANDROID_FREE.WAD"));
     EXPECT_EQ(obb[12 + 21], 45); // HeaderLen
     EXPECT_EQ(state.SourcePath[WadToObbMode], dir.Path("mydata.wad"));
     EXPECT_EQ(state.SourceTitle[WadToObbMode], "mydata.wad");
     EXPECT_FALSE(test::Exists(dir.Path("DATA_ANDROID_FREE.WAD")));
+}
+
+struct PlaceRow {
+    const char* name;
+    std::vector<std::string> beside; // obbs in the WAD's folder
+    std::optional<std::uint32_t> versionCode;
+    std::string packageId;
+    std::string line; // before "End"
+};
+
+void PrintTo(const PlaceRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class DevicePlace : public BuildTest, public ::testing::WithParamInterface<PlaceRow> {};
+
+// The build ends by saying where the obb goes on the device, and, where the obb that the WAD came
+// from lies beside it, the name that the new one must have there; the obb beside stays untouched.
+TEST_P(DevicePlace, IsSaidAfterTheBuildWithTheNameOfTheObbBeside) {
+    const PlaceRow& row = GetParam();
+    for (const std::string& name : row.beside) {
+        test::WriteFile(dir.Path(name), std::string("the game's"));
+    }
+    test::WriteFile(dir.Path("DATA_ANDROID.WAD"), test::WadBytes(64));
+    state.VersionCode = row.versionCode;
+    state.PackageId = row.packageId;
+    ASSERT_EQ(Build(dir.Path("DATA_ANDROID.WAD")), Outcome::Completed);
+    const std::vector<std::string> log = host.Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], row.line);
+    for (const std::string& name : row.beside) {
+        EXPECT_EQ(test::ReadText(dir.Path(name)), "the game's") << name;
+    }
+}
+
+const std::string fullPackage = std::string(FindEdition(Edition::FullPromo)->packageId);
+const std::string fullObb123 = "main.123." + fullPackage + ".obb";
+
+INSTANTIATE_TEST_SUITE_P(
+    Builds, DevicePlace,
+    ::testing::Values(
+        PlaceRow{"NothingBeside", {}, std::nullopt, "", fullPlace},
+        PlaceRow{"TheGamesObbBeside",
+                 {fullObb123},
+                 std::nullopt,
+                 "",
+                 fullPlace + ". Rename it to " + fullObb123 + ", as '" + fullObb123 +
+                     "' beside it is named"},
+        PlaceRow{"TheNewestOfTwo",
+                 {"main.99." + fullPackage + ".obb", fullObb123},
+                 std::nullopt,
+                 "",
+                 fullPlace + ". Rename it to " + fullObb123 + ", as '" + fullObb123 +
+                     "' beside it is named"},
+        PlaceRow{"AnotherPackagesObbBeside",
+                 {"main.123.com.example.other.obb", "main.123." + fullPackage + ".obb.bak"},
+                 std::nullopt,
+                 "",
+                 fullPlace},
+        // The name is the game's already.
+        PlaceRow{"AVersionCodeGiven", {"main.122." + fullPackage + ".obb"}, 123, "", fullPlace},
+        PlaceRow{"APackageGiven",
+                 {fullObb123, "main.7.com.example.game.obb"},
+                 std::nullopt,
+                 "com.example.game",
+                 "On the device it goes into Android/obb/com.example.game/. Rename it to "
+                 "main.7.com.example.game.obb, as 'main.7.com.example.game.obb' beside it is "
+                 "named"}),
+    test::RowName());
+
+// No game reads a non-standard obb: it gets no place on the device.
+TEST_F(BuildTest, ANonStandardObbGetsNoPlaceOnTheDevice) {
+    test::WriteFile(dir.Path("notes.txt"), test::PatternBytes(64));
+    test::WriteFile(dir.Path(fullObb123), std::string("the game's"));
+    Build(dir.Path("notes.txt"));
+    const std::vector<std::string> log = host.Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "DO NOT USE IN GAME!");
 }
 
 TEST_F(BuildTest, SourceChecks) {
@@ -145,8 +230,7 @@ TEST_F(BuildTest, SourceChecks) {
     EXPECT_EQ(host.Log(), std::vector<std::string>{"File not found!"});
     test::MakeFolder(dir.Path("folder.wad"));
     Build(dir.Path("folder.wad"));
-    EXPECT_EQ(host.Log(), (std::vector<std::string>{"File not found!",
-                                                    "'folder.wad' is a folder, not a file"}));
+    EXPECT_EQ(host.Log(), std::vector<std::string>{"'folder.wad' is a folder, not a file"});
     EXPECT_EQ(host.sourceNotes, (std::vector<std::pair<std::string, std::string>>{
                                     {dir.Path("missing.wad"), test::MissingFile.text},
                                     {dir.Path("folder.wad"), "a folder, not a file"}}));

@@ -198,6 +198,8 @@ TEST(BigClusters, LeaveNoRoomForTheScriptsAndNothingIsWritten) {
 
     EXPECT_EQ(result.status, 3);
     EXPECT_NE(result.err.find("not enough space in '.'"), std::string::npos) << result.err;
+    // kuzo-cli's own way out comes last.
+    EXPECT_TRUE(result.err.ends_with(" or write elsewhere with -C DIR\n")) << result.err;
     EXPECT_EQ(Listing(disk.Dir()), Names{"game.obb"});
 }
 

@@ -54,4 +54,26 @@ Bytes WadBytes(std::size_t size) {
     return out;
 }
 
+Bytes AndroidObbImage(const std::string& packageName, std::uint32_t versionCode) {
+    Bytes image(512);
+    const std::string start = "\xEB\x3C\x90mkfs.fat";
+    std::copy(start.begin(), start.end(), image.begin());
+    image[510] = 0x55;
+    image[511] = 0xAA;
+    const auto put = [&](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            image.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        }
+    };
+    put(1); // the footer's version
+    put(versionCode);
+    put(0);                       // flags
+    image.insert(image.end(), 8, 0); // salt
+    put(static_cast<std::uint32_t>(packageName.size()));
+    image.insert(image.end(), packageName.begin(), packageName.end());
+    put(static_cast<std::uint32_t>(24 + packageName.size()));
+    put(0x01059983);
+    return image;
+}
+
 } // namespace kuzo::test

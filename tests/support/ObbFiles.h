@@ -28,5 +28,8 @@ Bytes ObbHolding(const Bytes& payload, const std::string& storedName = "DATA_AND
 Bytes WadBytes(std::size_t size);
 // A counting pattern without the signature.
 Bytes PatternBytes(std::size_t size, std::uint8_t seed = 7);
+// An obb as Android's own obb tools make it: a FAT image (here its boot sector alone), then the
+// footer that names the package and its version code.
+Bytes AndroidObbImage(const std::string& packageName, std::uint32_t versionCode);
 
 } // namespace kuzo::test

@@ -31,7 +31,7 @@ enum class Capability {
     Fifos,               // named pipes at a path
     FullDevice,          // a device that is always full
     RemovableCurrentDir, // a current directory that can be removed while it is current
-    Terminals,           // a pseudo-terminal as a program's standard input
+    Terminals,           // a pseudo-terminal as a program's standard input or output
     FileSizeLimits,      // a limit on the size of the files that a process writes
 };
 

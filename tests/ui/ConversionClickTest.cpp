@@ -79,10 +79,14 @@ TEST_F(GuiConversion, BuildWritesTheObbOfTheEditionAndLogsEveryLine) {
     Click("cmdSelectFile1");
 
     const std::string obbName = FullEditionObbName();
-    EXPECT_EQ(LogLines(), (QStringList{"WAD header detected", "FULL / PROMO version WAD file name",
-                                       Q(obbName), "->DATA_ANDROID.WAD<-", "64 Bytes to copy",
-                                       "Copy done", "Rename the file to match your version!",
-                                       "WARNING: WAD file size smaller than expected", "End"}));
+    EXPECT_EQ(LogLines(),
+              (QStringList{"WAD header detected", "FULL / PROMO version WAD file name", Q(obbName),
+                           "->DATA_ANDROID.WAD<-", "64 Bytes to copy", "Copy done",
+                           "Rename the file to match your version!",
+                           "WARNING: WAD file size smaller than expected",
+                           Q("On the device it goes into Android/obb/" +
+                             std::string(FindEdition(Edition::FullPromo)->packageId) + "/"),
+                           "End"}));
     EXPECT_EQ(ReadFile(dir.Path(obbName)), ObbHolding(wad));
 }
 
