@@ -16,8 +16,7 @@ const char* WhatItIs(FileKind kind) {
         return "a device, not a file";
     case FileKind::Other:
         return "neither a file nor a folder";
-    case FileKind::Link: // the user's own links are followed
-        return "another user's link, not a file";
+    case FileKind::Link: // the walk's own line names the link that it refused, and its owner
     case FileKind::Missing:
     case FileKind::Regular:
         break;
@@ -28,6 +27,11 @@ const char* WhatItIs(FileKind kind) {
 } // namespace
 
 void ReportUnusableSource(const std::string& path, const FileProbe& probe, Host& host) {
+    if (probe.kind == FileKind::Link) {
+        host.LogLine(probe.error);
+        host.SourceUnusable(path, probe.error);
+        return;
+    }
     const char* what = WhatItIs(probe.kind);
     if (what == nullptr) {
         host.SourceUnusable(path, probe.error);

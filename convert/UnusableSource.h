@@ -10,7 +10,8 @@
 namespace kuzo {
 
 // For something that stands there but is no file (a folder, a pipe, a device), a log line that
-// says what it is; then the host's note with the reason, for every kind.
+// says what it is, and for a link that the walk refused its line, which names the link and its
+// owner; then the host's note with the reason, for every kind.
 void ReportUnusableSource(const std::string& path, const FileProbe& probe, Host& host);
 
 } // namespace kuzo

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace kuzo {
@@ -149,10 +150,12 @@ TEST_P(SourceLink, IsFollowedOnlyWhenTheUserMadeIt) {
 
     EXPECT_EQ(Click(WadToObbMode, wadName, false), row.outcome);
     if (row.othersLink) {
+        const passwd* nobody = ::getpwuid(65534);
+        ASSERT_NE(nobody, nullptr);
         EXPECT_EQ(host.Log(),
-                  (std::vector<std::string>{"File not found!", "'" + wadName +
-                                                                   "' is another user's link, "
-                                                                   "not a file"}));
+                  (std::vector<std::string>{
+                      "File not found!", "'" + box + "/" + wadName + "' is another user's link (" +
+                                             nobody->pw_name + "), not a file"}));
         EXPECT_EQ(Listing(box), std::vector<std::string>{wadName});
     } else {
         EXPECT_TRUE(test::Exists(box + "/" + FullEditionObbName()));
