@@ -29,7 +29,12 @@ const char* WhatItIs(FileKind kind) {
 void ReportUnusableSource(const std::string& path, const FileProbe& probe, Host& host) {
     if (probe.kind == FileKind::Link) {
         host.LogLine(probe.error);
-        host.SourceUnusable(path, probe.error);
+        // The note names the source already; where the link is the source's own name, the line's
+        // naming of it is left out ("another user's link (mallory), not a file").
+        const std::string itself = "'" + path + "' is ";
+        host.SourceUnusable(path, probe.error.starts_with(itself)
+                                      ? probe.error.substr(itself.size())
+                                      : probe.error);
         return;
     }
     const char* what = WhatItIs(probe.kind);
