@@ -195,17 +195,16 @@ FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std:
     int fd = -1;
     if (links == LinkAtName::FollowedWhenTrusted) {
         const Walked walked = WalkPath(native_, path_, name, WalkEnd::File);
-        if (walked.refused) {
-            return {FileKind::Link, -1, walked.why};
+        if (walked.opened == NoNativeFile) {
+            return {walked.refused ? FileKind::Link : FileKind::Missing, -1, walked.why};
         }
         fd = static_cast<int>(walked.opened);
-        errno = walked.error;
     } else {
         fd = OpenExisting(Fd(native_), name.c_str());
-    }
-    if (fd < 0) {
-        const int error = errno;
-        return {error == ELOOP ? FileKind::Link : FileKind::Missing, -1, std::strerror(error)};
+        if (fd < 0) {
+            const int error = errno;
+            return {error == ELOOP ? FileKind::Link : FileKind::Missing, -1, std::strerror(error)};
+        }
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {

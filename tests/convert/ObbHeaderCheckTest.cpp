@@ -190,6 +190,9 @@ TEST_P(UnusableSources, StopBeforeAnythingIsOpened) {
     if (row.needs == test::Capability::Fifos) {
         test::MakeFifo(dir.Path("pipe.obb"));
     }
+    if (row.needs == test::Capability::SymbolicLinks) {
+        test::MakeSymbolicLink("loop.obb", dir.Path("loop.obb"));
+    }
     const std::string path = row.file.empty()            ? ""
                              : row.file.starts_with("/") ? row.file
                                                          : dir.Path(row.file);
@@ -224,6 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"File not found. Exiting...", "'full' is a device, not a file"},
                   "a device, not a file",
                   test::Capability::FullDevice},
+        // A link that leads to itself is the user's own, and is followed until the walk gives up.
+        SourceRow{"ALinkToItself",
+                  "loop.obb",
+                  {"File not found. Exiting..."},
+                  "Too many levels of symbolic links",
+                  test::Capability::SymbolicLinks},
         SourceRow{"TooBig",
                   "huge.obb",
                   {"File is too big. Expected max 4294967295 Bytes, got 4294967296", "Exiting..."},
