@@ -108,7 +108,9 @@ Walked Folder::OpenWalked(const std::string& path) {
         native_ = walked.opened;
         walked.opened = NoNativeFile;
         path_ = path;
-        systemPath_ = FinalFolderPath(native_).value_or(WideFolder(path));
+        // Where the system cannot name the folder from its handle (Wine, past MAX_PATH), the
+        // path as the walk found it, whose links are replaced by where they lead.
+        systemPath_ = FinalFolderPath(native_).value_or(WideFolder(walked.found));
         found_ = ShownFolder(systemPath_);
     }
     return walked;
