@@ -89,7 +89,10 @@ Handle OpenServed(const std::wstring& path, DWORD access, DWORD share, bool repa
         FILE_FLAG_BACKUP_SEMANTICS | (reparsePoint ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr));
 }
 
-// The owner of what the path names, itself, with the memory that holds it.
+// The owner of what the path names, itself, with the memory that holds it: read from a handle of
+// its own, with the right to read its owner, which the walk asks for only here, since a folder
+// that may be passed through need not let anyone read its security. The walk holds what it judges
+// meanwhile, so that this is the very one that it met.
 class OwnerOf {
 public:
     explicit OwnerOf(const std::wstring& path) {
