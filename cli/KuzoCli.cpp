@@ -7,6 +7,7 @@
 #include "convert/Dispatch.h"
 #include "core/Paths.h"
 
+#include <memory>
 #include <ostream>
 
 namespace kuzo::cli {
@@ -42,31 +43,37 @@ ExitStatus StatusOf(Outcome outcome) {
     return ExitStatus::Stopped;
 }
 
+// What every FILE of one call shares: the request, and the folder of -C, which the first FILE that
+// needs it walks and opens and every later one writes into, whatever its name leads to by then.
+struct Call {
+    const CommandRequest& request;
+    std::shared_ptr<NamedFolder> outputDir;
+};
+
 // The file as the user gave it: a relative name stays relative to the current folder, which
 // kuzo-cli never leaves, so that the conversion opens no folder by a path that the renaming of a
 // parent folder could redirect; for the same reason it "returns" to that folder as ".".
 void ChooseSource(ConversionState& state, ConvMode mode, const std::string& file,
-                  const CommandRequest& request) {
+                  const Call& call) {
     // Put in as one character: GCC 12 warns, wrongly, of an overlapping copy in an assignment of
     // "." at -O3, which a release build makes an error.
     state.StartDir.assign(1, '.');
     state.SelectSource(mode, file);
-    state.OutputDir = request.outputDir;
-    state.VersionCode = request.versionCode;
-    state.PackageId = request.packageId;
+    state.OutputDir = call.outputDir;
+    state.VersionCode = call.request.versionCode;
+    state.PackageId = call.request.packageId;
 }
 
 LogShown Shown(const CommandRequest& request) {
     return request.quiet ? LogShown::OnlyWhatNeedsTheUser : LogShown::Everything;
 }
 
-ExitStatus Convert(const CommandRequest& request, const std::string& file,
-                   TerminalStreams terminal) {
+ExitStatus Convert(const Call& call, const std::string& file, TerminalStreams terminal) {
     ConversionState state;
-    TerminalHost host(terminal, request.answers, Shown(request));
-    const ConvMode mode = request.command == Command::Build ? WadToObbMode : ObbToWadMode;
+    TerminalHost host(terminal, call.request.answers, Shown(call.request));
+    const ConvMode mode = call.request.command == Command::Build ? WadToObbMode : ObbToWadMode;
     const Outcome outcome = RunConversionClick(state, host, mode, [&] {
-        ChooseSource(state, mode, file, request);
+        ChooseSource(state, mode, file, call);
         return true;
     });
     // A failure ends with its report and an interruption with its note, both on standard error.
@@ -80,13 +87,13 @@ ExitStatus Convert(const CommandRequest& request, const std::string& file,
 }
 
 // The file is checked as the conversion that its name calls for would see it.
-ExitStatus Check(const CommandRequest& request, const std::string& file, TerminalStreams terminal) {
+ExitStatus Check(const Call& call, const std::string& file, TerminalStreams terminal) {
     ConversionState state;
     // No question is ever asked: a check stops where a conversion would ask.
-    TerminalHost host(terminal, PresetAnswers{}, Shown(request));
+    TerminalHost host(terminal, PresetAnswers{}, Shown(call.request));
     const ConvMode mode = ModeForName(file);
     const CheckResult result =
-        RunCheck(state, host, mode, [&] { ChooseSource(state, mode, file, request); });
+        RunCheck(state, host, mode, [&] { ChooseSource(state, mode, file, call); });
     if (result != CheckResult::Failed) {
         host.ShowLastLine();
     }
@@ -108,6 +115,9 @@ bool StopArrived(const TerminalStreams& terminal) {
 // while a check, which never stops halfway, was reading. With several files, a line names each
 // file before its own lines.
 ExitStatus RunCommand(const CommandRequest& request, TerminalStreams terminal) {
+    const Call call{request, request.outputDir.empty()
+                                 ? nullptr
+                                 : std::make_shared<NamedFolder>(request.outputDir)};
     ExitStatus status = ExitStatus::Completed;
     for (const std::string& file : request.files) {
         if (StopArrived(terminal)) {
@@ -119,9 +129,8 @@ ExitStatus RunCommand(const CommandRequest& request, TerminalStreams terminal) {
         if (request.files.size() > 1) {
             terminal.out << "== " << ForTerminal(file) << '\n' << std::flush;
         }
-        status =
-            Worse(status, request.command == Command::Check ? Check(request, file, terminal)
-                                                            : Convert(request, file, terminal));
+        status = Worse(status, request.command == Command::Check ? Check(call, file, terminal)
+                                                                 : Convert(call, file, terminal));
         if (status == ExitStatus::Interrupted) {
             return status;
         }

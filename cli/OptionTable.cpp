@@ -102,7 +102,13 @@ instead of next to each
 .IR FILE ;
 .B check
 then looks at
-.IR DIR .
+.I DIR
+and names it as it was found, as a whole path with each link on the way
+replaced by where it leads.
+.I DIR
+is opened once for all the
+.IR FILE s,
+and each writes into that one folder, whatever its name leads to meanwhile.
 Also
 .BI \-C DIR
 and

@@ -115,6 +115,10 @@ bool OutputsWouldFit(ConversionState& state, Host& host,
     try {
         OpenDestination(state);
         const Folder& folder = state.Output.Destination();
+        // A folder that the user named may lead elsewhere than its name says: where it went.
+        if (state.OutputDir) {
+            host.LogLine("Check: writes into '" + folder.FoundPath() + "'");
+        }
         if (folder.Room().readOnly) {
             ThrowSystemFailure(EROFS, "cannot write in '" +
                                           (folder.Path().empty() ? "." : folder.Path()) + "'");

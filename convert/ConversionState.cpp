@@ -11,4 +11,8 @@ void ConversionState::SelectSource(ConvMode mode, const std::string& path) {
     SourceDir[mode] = path.substr(0, titleStart);
 }
 
+void ConversionState::NameOutputDir(const std::string& path) {
+    OutputDir = path.empty() ? nullptr : std::make_shared<NamedFolder>(path);
+}
+
 } // namespace kuzo

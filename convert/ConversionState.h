@@ -6,9 +6,11 @@
 #include "files/ConversionOutputs.h"
 #include "files/FileSlot.h"
 #include "files/Folder.h"
+#include "files/NamedFolder.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,8 +30,10 @@ struct ConversionState {
     std::array<std::string, ConvModeCount> SourceDir;
     std::array<std::string, ConvModeCount> SourceTitle;
     std::array<std::string, ConvModeCount> SourcePath;
-    // The folder that the outputs go to, as the user named it; empty for the source's own folder.
-    std::string OutputDir;
+    // The folder that the outputs go to when the user named one (kuzo-cli's -C), walked and opened
+    // at its first use; none for the source's own folder. The conversions of one run of kuzo-cli
+    // share it, and so write into the one folder that it opened.
+    std::shared_ptr<NamedFolder> OutputDir;
     // What names a build's obb, when the user gave it: Android's version code of the game, for the
     // "___" of the name, and the package id of the game that reads the obb, for its edition's own.
     std::optional<std::uint32_t> VersionCode;
@@ -46,6 +50,9 @@ struct ConversionState {
 
     // Stores a chosen file as the selection of a mode, as the open-file dialog hands it over.
     void SelectSource(ConvMode mode, const std::string& path);
+    // Names the folder of the outputs, a folder of its own to this state; an empty path names the
+    // source's own folder.
+    void NameOutputDir(const std::string& path);
     // Every end of a conversion, whatever its way: the source closed, the unfinished outputs
     // discarded. Closing closed files does nothing.
     void CloseFiles() noexcept {

@@ -7,7 +7,7 @@
 
 namespace kuzo {
 
-bool IsTheSource(const ConversionState& state, const std::string& name) {
+bool IsTheSource(ConversionState& state, const std::string& name) {
     if (!state.Source.IsOpen()) {
         return false;
     }
@@ -16,13 +16,22 @@ bool IsTheSource(const ConversionState& state, const std::string& name) {
     if (read && read == folder.IdentityOf(name)) {
         return true;
     }
-    const std::optional<FileIdentity> sourceFolder = state.SourceFolder.Identity();
+    // Where the names tell: in the destination, the source's own name and the output's lead to one
+    // file, which is the source when the destination is the source's folder.
     const std::string& source = state.Source.Path();
-    return sourceFolder && sourceFolder == folder.Identity() &&
-           folder.MayBeOneFile(source.substr(FileNameStart(source)), name);
+    if (!folder.MayBeOneFile(source.substr(FileNameStart(source)), name)) {
+        return false;
+    }
+    const std::optional<FileIdentity> sourceFolder = state.SourceFolder.Identity();
+    if (sourceFolder && sourceFolder == folder.Identity()) {
+        return true;
+    }
+    // The folder that the user named may be the source's under another spelling, which FUSE's
+    // FAT and exFAT drivers number apart: the folders themselves tell.
+    return state.OutputDir && state.OutputDir->Opened().IsSameFolderAs(state.SourceFolder);
 }
 
-void CheckOutputs(const ConversionState& state, const std::vector<PlannedOutput>& planned,
+void CheckOutputs(ConversionState& state, const std::vector<PlannedOutput>& planned,
                   const Host& host) {
     const Folder& folder = state.Output.Destination();
     for (const PlannedOutput& output : planned) {

@@ -1,19 +1,11 @@
 #include "convert/OutputFolder.h"
 
-#include "core/Paths.h"
-
 #include <algorithm>
 #include <vector>
 
 namespace kuzo {
 
 namespace {
-
-// A folder that the user names with or without its separator; messages join names to it.
-std::string WithSeparator(const std::string& folder) {
-    return folder.empty() || FileNameStart(folder) == folder.size() ? folder
-                                                                    : folder + PathSeparator;
-}
 
 // One line for all that was settled, and a warning for each file that could not be.
 void LogSettled(const SettledFiles& settled, Host& host) {
@@ -60,10 +52,10 @@ void LogRemoved(const std::vector<Folder::Removed>& removed, Host& host) {
 } // namespace
 
 void OpenDestination(ConversionState& state) {
-    if (state.OutputDir.empty()) {
-        state.Output.OpenSameAs(state.SourceFolder);
+    if (state.OutputDir) {
+        state.Output.OpenSameAs(state.OutputDir->Opened());
     } else {
-        state.Output.Open(WithSeparator(state.OutputDir));
+        state.Output.OpenSameAs(state.SourceFolder);
     }
 }
 

@@ -10,7 +10,7 @@
 namespace kuzo {
 
 // Opens the folder of the outputs: the source's own, by its descriptor, or the one that the user
-// named (OutputDir).
+// named (OutputDir), by the descriptor that its walk opened at its first use.
 void OpenDestination(ConversionState& state);
 
 // Opens the folder of the outputs, settles the old files that earlier runs of Kuzo kept there when

@@ -1,7 +1,5 @@
 #include "convert/SourceFile.h"
 
-#include "core/Failure.h"
-
 namespace kuzo {
 
 FileProbe OpenSource(ConversionState& state, ConvMode mode) {
@@ -9,13 +7,14 @@ FileProbe OpenSource(ConversionState& state, ConvMode mode) {
     if (state.SourcePath[mode].empty()) {
         return {};
     }
-    try {
-        state.SourceFolder.Open(state.SourceDir[mode]);
-    } catch (const Failure& failure) {
-        return {FileKind::Missing, -1, failure.Reason(), false, failure.Number()};
+    const Walked folder = state.SourceFolder.OpenWalked(state.SourceDir[mode]);
+    if (!state.SourceFolder.IsOpen()) {
+        return {folder.refused ? FileKind::Link : FileKind::Missing, -1, folder.why, false,
+                folder.error};
     }
-    FileProbe probe = state.SourceFolder.OpenToRead(
-        state.SourceTitle[mode], state.Source, state.SourcePath[mode], LinkAtName::FollowedWhenOwn);
+    FileProbe probe =
+        state.SourceFolder.OpenToRead(state.SourceTitle[mode], state.Source, state.SourcePath[mode],
+                                      LinkAtName::FollowedWhenTrusted);
     if (probe.kind != FileKind::Regular) {
         state.SourceFolder.Close();
     }

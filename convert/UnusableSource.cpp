@@ -23,8 +23,7 @@ const char* WhatItIs(FileKind kind) {
         return "a device, not a file";
     case FileKind::Other:
         return "neither a file nor a folder";
-    case FileKind::Link: // the user's own links are followed
-        return "another user's link, not a file";
+    case FileKind::Link: // the walk's own line names the link that it refused, and its owner
     case FileKind::Missing:
     case FileKind::Regular:
         break;
@@ -67,6 +66,16 @@ std::optional<ObbFooter> FooterOf(FileSlot& source, std::int64_t size) {
 
 void ReportUnusableSource(const std::string& path, const FileProbe& probe,
                           const std::string& notFoundLine, Host& host) {
+    if (probe.kind == FileKind::Link) {
+        host.LogStop(probe.error);
+        // The note names the source already; where the link is the source's own name, the line's
+        // naming of it is left out ("another user's link (mallory), not a file").
+        const std::string itself = "'" + path + "' is ";
+        host.SourceUnusable(path, probe.error.starts_with(itself)
+                                      ? probe.error.substr(itself.size())
+                                      : probe.error);
+        return;
+    }
     const char* what = WhatItIs(probe.kind);
     if (what != nullptr) {
         host.LogStop(TheFileIs(path) + what);

@@ -14,7 +14,8 @@ namespace kuzo {
 
 // For a source that could not be opened as a file: a missing name gets the conversion's own line
 // (notFoundLine), something there that is no file (a folder, a pipe, a device) a line that says
-// what it is, each followed by the host's note with the reason. Something there that could not be
+// what it is, a link that the walk refused its line, which names the link and its owner; each
+// followed by the host's note with the reason. Something there that could not be
 // opened (no right to read it) is a Failure, reported like any failed step, with the system's
 // reason.
 void ReportUnusableSource(const std::string& path, const FileProbe& probe,

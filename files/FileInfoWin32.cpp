@@ -24,6 +24,28 @@ std::optional<Win32FileInfo> FileInfoOf(NativeFile file) {
     return result;
 }
 
+std::optional<std::wstring> FinalFolderPath(NativeFile folder) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(folder);
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) {
+            return std::nullopt;
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(length + 1);
+    }
+    if (!path.ends_with(L'\\')) {
+        path += L'\\';
+    }
+    return path;
+}
+
 std::optional<Win32FileInfo> FileInfoAt(const std::string& path) {
     if (path.empty()) {
         return std::nullopt;

@@ -22,6 +22,10 @@ struct Win32FileInfo {
 // The file that the handle has open.
 std::optional<Win32FileInfo> FileInfoOf(NativeFile file);
 
+// The folder as the system names the one that the handle has open, in the form of the Win32 file
+// calls and ending with its separator ("\\?\C:\x\"); nothing when it cannot tell.
+std::optional<std::wstring> FinalFolderPath(NativeFile folder);
+
 // The file at the path, through links as stat(2) follows them; nothing for a missing one.
 std::optional<Win32FileInfo> FileInfoAt(const std::string& path);
 // The same for a path in the form that the Win32 file calls take (see Win32Path).

@@ -6,13 +6,16 @@
 
 namespace kuzo {
 
-// What stands at a path. Through links, as a conversion's source is looked at, it is never Link.
+// What stands at a path. Link is a link that was not followed: for a conversion's source, one that
+// the walk refused (files/PathWalk.h).
 enum class FileKind { Missing, Regular, Folder, Link, Pipe, Device, Other };
 
 struct FileProbe {
     FileKind kind = FileKind::Missing;
-    std::int64_t size = -1;  // a regular file's true 64-bit length
-    std::string error;       // for a missing one: the system's reason ("No such file or directory")
+    std::int64_t size = -1; // a regular file's true 64-bit length
+    // For a missing one: the system's reason ("No such file or directory"); for a refused link:
+    // the walk's line that names it and its owner.
+    std::string error;
     bool othersFile = false; // another user owns it (where files have owners)
     std::int32_t errorNumber = 0; // for a missing one: the system's number of that reason
 };

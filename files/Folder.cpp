@@ -1,6 +1,7 @@
 // What a folder of outputs does alike on every system, over the system's own calls.
 #include "files/Folder.h"
 
+#include "core/Failure.h"
 #include "core/Text.h"
 #include "files/UpCase.h"
 
@@ -101,6 +102,29 @@ bool Folder::MayBeOneFile(const std::string& first, const std::string& second) c
         return std::find(names.begin(), names.end(), name) != names.end();
     };
     return !(listed(first) && listed(second));
+}
+
+bool Folder::IsSameFolderAs(const Folder& other) {
+    const std::optional<FileIdentity> identity = Identity();
+    if (identity && identity == other.Identity()) {
+        return true;
+    }
+    // A held file, which a later run removes should this one end before it does.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string marker = NewHiddenName();
+        FileSlot held;
+        try {
+            if (CreateHeld(marker, held, PathOf(marker)) != Move::Done) {
+                continue;
+            }
+        } catch (const Failure&) {
+            return false;
+        }
+        const bool seen = other.Look(marker).kind != FileKind::Missing;
+        RemoveHeld(marker, held);
+        return seen;
+    }
+    return false;
 }
 
 Move Folder::MoveToFreeName(const std::string& from, const std::string& to) {

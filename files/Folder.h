@@ -6,6 +6,7 @@
 
 #include "files/FileSlot.h"
 #include "files/FileSystem.h"
+#include "files/PathWalk.h"
 
 #include <cstdint>
 #include <optional>
@@ -46,8 +47,8 @@ enum class Fault { FolderInTheWay, NameTooLong, NoSpace, NameTaken };
 
 // What a link under a name that is opened for reading leads to.
 enum class LinkAtName {
-    Refused,         // the link counts as what it is, a link, and nothing is opened
-    FollowedWhenOwn, // followed when the user (or the system) made it; another user's is refused
+    Refused,             // the link counts as what it is, a link, and nothing is opened
+    FollowedWhenTrusted, // followed, through every link of a chain, as the walk follows links
 };
 
 // A staged file: written under a hidden name of the folder, or under none at all where the system
@@ -65,7 +66,11 @@ public:
     Folder& operator=(const Folder&) = delete;
     ~Folder() { Close(); }
 
-    // Opens the folder; a Failure names it and says why it cannot be opened.
+    // Opens the folder at the path, walked as PathWalk.h says. When it cannot, nothing is open and
+    // the walk's report says why: the system's reason, or the line of the link that it refused.
+    Walked OpenWalked(const std::string& path);
+    // The same; a Failure names the folder and says why it cannot be opened, or is the line of the
+    // refused link.
     void Open(const std::string& path);
     // Opens the folder that `other` has open, by its descriptor: the same folder, whatever its path
     // names by now.
@@ -74,16 +79,25 @@ public:
     bool IsOpen() const { return native_ != NoNativeFile; }
     // The folder as given, ending with its separator (empty for the current folder): for messages.
     const std::string& Path() const { return path_; }
+    // The folder as the walk found it, for the user to see where it led: absolute, each link on
+    // the way replaced by where it leads ("/home/a/out", "C:\Games\out").
+    const std::string& FoundPath() const { return found_; }
     std::string PathOf(const std::string& name) const { return path_ + name; }
 
     // The folder itself, as the system tells folders apart.
     std::optional<FileIdentity> Identity() const;
+    // Whether `other` has this very folder open. Their identities tell, except where a file system
+    // gives each spelling of a folder's name a number of its own (FAT and exFAT through FUSE):
+    // there a hidden file made here is looked for in `other`, by its name, and removed at once.
+    // False where no file can be made here, where then nothing can be written either.
+    bool IsSameFolderAs(const Folder& other);
     // No link is followed.
     Node Look(const std::string& name) const;
     // Opens the regular file under the name for reading in the slot, under `shownPath`, and says
     // what stands there: a regular file with its size, open in the slot; or what stands there
-    // instead, or the system's reason why nothing could be opened, and nothing open. It never
-    // waits: a FIFO or a device is looked at through what was opened, never read.
+    // instead, or the system's reason why nothing could be opened, and nothing open; for a link
+    // that it does not follow, kind Link, with the walk's line for it when the walk refused it. It
+    // never waits: a FIFO or a device is looked at through what was opened, never read.
     FileProbe OpenToRead(const std::string& name, FileSlot& file, const std::string& shownPath,
                          LinkAtName links) const;
     // The file that the name leads to, through links; nothing when none does.
@@ -170,6 +184,7 @@ public:
 private:
     NativeFile native_ = NoNativeFile; // the folder's descriptor or handle
     std::string path_;
+    std::string found_;
     // Windows: the folder as the system names it from its handle, "\\?\C:\x\", to which every
     // name is joined; so a name always lands in the folder that was opened.
     std::wstring systemPath_;

@@ -2,13 +2,13 @@
 #include "files/FileKindLinux.h"
 #include "files/Folder.h"
 #include "files/PageCache.h"
-#include "files/PathAtLinux.h"
+#include "files/PathWalk.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -65,32 +65,6 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The file that a link under the name leads to, opened for reading without waiting, when the user
-// or the system made the link: another user's link, in a folder that both may write, could lead to
-// any file of the user's (which a build would then copy into an obb that that user can read). The
-// link is read through a descriptor of its own, so that the one that was judged is the one
-// followed. Otherwise -1 with ELOOP, as the open that did not follow it failed.
-int OpenOwnLinkTarget(int folder, const std::string& name) {
-    const int link = OpenAtRetrying(folder, name.c_str(), O_PATH | O_NOFOLLOW);
-    if (link < 0) {
-        return -1;
-    }
-    struct stat info {};
-    std::string target(PATH_MAX, '\0');
-    ssize_t length = -1;
-    if (::fstat(link, &info) == 0 && S_ISLNK(info.st_mode) &&
-        (info.st_uid == ::geteuid() || info.st_uid == 0)) {
-        length = ::readlinkat(link, "", target.data(), target.size());
-    }
-    ::close(link);
-    if (length <= 0 || static_cast<std::size_t>(length) == target.size()) {
-        errno = ELOOP;
-        return -1;
-    }
-    target.resize(static_cast<std::size_t>(length));
-    return OpenAtRetrying(folder, target.c_str(), ReadWithoutWaiting);
-}
-
 // What the name leads to, against the file that the descriptor has open.
 enum class Naming {
     Same,    // that very file
@@ -131,22 +105,57 @@ int CreateLocked(int folder, const std::string& name) {
     return -1;
 }
 
+// The folder as the walk found it ("out/", "../x/", "/srv/"), made absolute from the current
+// folder, which the process never leaves, and without its last separator. The walk's text holds
+// no link, and "../" only at its start, where it went above the current folder.
+std::string AbsoluteFound(const std::string& found) {
+    std::string path = found;
+    if (!found.starts_with('/')) {
+        try {
+            path = CurrentDirectory();
+        } catch (const Failure&) {
+            // A current folder too deep to be named: the walk's own text says where it went.
+            path = found.empty() ? "." : found;
+        }
+        std::string_view rest = found;
+        while (rest.starts_with("../") && path.starts_with('/')) {
+            const std::size_t cut = path.rfind('/');
+            path.resize(cut == 0 ? 1 : cut);
+            rest.remove_prefix(3);
+        }
+        if (!rest.empty() && path.starts_with('/')) {
+            path += (path.ends_with('/') ? "" : "/") + std::string(rest);
+        }
+    }
+    if (path.size() > 1 && path.ends_with('/')) {
+        path.pop_back();
+    }
+    return path;
+}
+
 } // namespace
 
-void Folder::Open(const std::string& path) {
+Walked Folder::OpenWalked(const std::string& path) {
     Close();
-    const PathAt at(path.empty() ? "." : path);
-    int fd = -1;
-    if (at.Error() == 0) {
-        fd = OpenAtRetrying(at.Folder(), *at.Rest() == '\0' ? "." : at.Rest(),
-                            O_RDONLY | O_DIRECTORY);
+    Walked walked = WalkPath(NoNativeFile, {}, path, WalkEnd::Folder);
+    if (walked.opened != NoNativeFile) {
+        native_ = walked.opened;
+        walked.opened = NoNativeFile;
+        path_ = path;
+        found_ = AbsoluteFound(walked.found);
     }
-    if (fd < 0) {
-        const int error = at.Error() != 0 ? at.Error() : errno;
-        ThrowSystemFailure(error, "cannot open the folder '" + (path.empty() ? "." : path) + "'");
+    return walked;
+}
+
+void Folder::Open(const std::string& path) {
+    const Walked walked = OpenWalked(path);
+    if (walked.refused) {
+        throw Failure(walked.error, walked.why);
     }
-    native_ = fd;
-    path_ = path;
+    if (!IsOpen()) {
+        ThrowSystemFailure(walked.error,
+                           "cannot open the folder '" + (path.empty() ? "." : path) + "'");
+    }
 }
 
 void Folder::OpenSameAs(const Folder& other) {
@@ -159,6 +168,7 @@ void Folder::OpenSameAs(const Folder& other) {
     }
     native_ = fd;
     path_ = other.path_;
+    found_ = other.found_;
 }
 
 void Folder::Close() noexcept {
@@ -179,14 +189,24 @@ std::optional<FileIdentity> Folder::Identity() const {
 
 FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std::string& shownPath,
                              LinkAtName links) const {
-    int fd = OpenExisting(Fd(native_), name.c_str());
-    if (fd < 0 && errno == ELOOP && links == LinkAtName::FollowedWhenOwn) {
-        fd = OpenOwnLinkTarget(Fd(native_), name);
+    if (name.empty()) {
+        return {FileKind::Missing, -1, std::strerror(ENOENT), false, ENOENT};
     }
-    if (fd < 0) {
-        const int error = errno;
-        return {error == ELOOP ? FileKind::Link : FileKind::Missing, -1, std::strerror(error),
-                false, error};
+    int fd = -1;
+    if (links == LinkAtName::FollowedWhenTrusted) {
+        const Walked walked = WalkPath(native_, path_, name, WalkEnd::File);
+        if (walked.opened == NoNativeFile) {
+            return {walked.refused ? FileKind::Link : FileKind::Missing, -1, walked.why, false,
+                    walked.error};
+        }
+        fd = static_cast<int>(walked.opened);
+    } else {
+        fd = OpenExisting(Fd(native_), name.c_str());
+        if (fd < 0) {
+            const int error = errno;
+            return {error == ELOOP ? FileKind::Link : FileKind::Missing, -1, std::strerror(error),
+                    false, error};
+        }
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {

@@ -3,6 +3,7 @@
 #include "core/WideNames.h"
 #include "files/FileInfoWin32.h"
 #include "files/Folder.h"
+#include "files/PathWalkWin32.h"
 #include "files/Win32Path.h"
 
 #include <windows.h>
@@ -40,29 +41,6 @@ std::wstring WidePathOf(const std::wstring& folder, const std::string& name) {
     return folder + BytesToWide(name);
 }
 
-// The folder as the system names the one that the handle has open, ending with its separator;
-// nothing when it cannot tell.
-std::optional<std::wstring> FinalFolderPath(HANDLE folder) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetFinalPathNameByHandleW(folder, path.data(), static_cast<DWORD>(path.size()),
-                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0) {
-            return std::nullopt;
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(length + 1);
-    }
-    if (!path.ends_with(L'\\')) {
-        path += L'\\';
-    }
-    return path;
-}
-
 // The attributes of the regular file at the path; nothing for a folder, a link or a missing name.
 std::optional<DWORD> RegularFileAttributes(const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -96,6 +74,21 @@ bool IsTakenError(DWORD error) {
     return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
 }
 
+// The folder as a user reads it, without the prefix of the Win32 calls and without its last
+// separator, unless it is a drive's root: "C:\Games\out", "\\server\share\out", "C:\".
+std::string ShownFolder(const std::wstring& system) {
+    std::wstring shown = system;
+    if (shown.starts_with(LR"(\\?\UNC\)")) {
+        shown = LR"(\\)" + shown.substr(8);
+    } else if (shown.starts_with(LR"(\\?\)")) {
+        shown = shown.substr(4);
+    }
+    if (shown.size() > 1 && shown.ends_with(L'\\') && !(shown.size() == 3 && shown[1] == L':')) {
+        shown.pop_back();
+    }
+    return WideToBytes(shown);
+}
+
 // The volume that holds the folder, as the calls about a whole disk want it: "C:\".
 std::wstring VolumeOf(const std::wstring& folder) {
     std::wstring volume(folder.size() + 2, L'\0');
@@ -108,27 +101,30 @@ std::wstring VolumeOf(const std::wstring& folder) {
 
 } // namespace
 
-void Folder::Open(const std::string& path) {
+Walked Folder::OpenWalked(const std::string& path) {
     Close();
-    const std::wstring wide = WideFolder(path);
-    // Open without the sharing of deletion, which a rename of the folder needs: while the
-    // conversion works in it, the folder cannot be moved away and another put in its place.
-    const HANDLE folder = ::CreateFileW(wide.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    const std::string shown = path.empty() ? "." : path;
-    if (folder == INVALID_HANDLE_VALUE) {
-        ThrowLastError("cannot open the folder '" + shown + "'");
+    Walked walked = WalkPath(NoNativeFile, {}, path, WalkEnd::Folder);
+    if (walked.opened != NoNativeFile) {
+        native_ = walked.opened;
+        walked.opened = NoNativeFile;
+        path_ = path;
+        // Where the system cannot name the folder from its handle (Wine, past MAX_PATH), the
+        // path as the walk found it, whose links are replaced by where they lead.
+        systemPath_ = FinalFolderPath(native_).value_or(WideFolder(walked.found));
+        found_ = ShownFolder(systemPath_);
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(folder, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        ::CloseHandle(folder);
-        ThrowWin32Failure(ERROR_DIRECTORY, "cannot open the folder '" + shown + "'");
+    return walked;
+}
+
+void Folder::Open(const std::string& path) {
+    const Walked walked = OpenWalked(path);
+    if (walked.refused) {
+        throw Failure(walked.error, walked.why);
     }
-    native_ = reinterpret_cast<NativeFile>(folder);
-    path_ = path;
-    systemPath_ = FinalFolderPath(folder).value_or(wide);
+    if (!IsOpen()) {
+        ThrowWin32Failure(static_cast<unsigned long>(walked.error),
+                          "cannot open the folder '" + (path.empty() ? "." : path) + "'");
+    }
 }
 
 void Folder::OpenSameAs(const Folder& other) {
@@ -142,6 +138,7 @@ void Folder::OpenSameAs(const Folder& other) {
     native_ = reinterpret_cast<NativeFile>(folder);
     path_ = other.path_;
     systemPath_ = other.systemPath_;
+    found_ = other.found_;
 }
 
 void Folder::Close() noexcept {
@@ -184,16 +181,25 @@ FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std:
     if (name == "." || name == "..") {
         return {FileKind::Folder, -1, {}};
     }
-    // Windows lets only administrators make symbolic links, so a link that is followed is no other
-    // user's; a junction, which anyone may make, leads to a folder, which is never read.
-    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS |
-                        (links == LinkAtName::Refused ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    const HANDLE opened = ::CreateFileW(WidePathOf(systemPath_, name).c_str(), GENERIC_READ,
-                                        ShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
-        return {FileKind::Missing, -1, Win32ErrorText(error), false,
-                static_cast<std::int32_t>(error)};
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    if (links == LinkAtName::FollowedWhenTrusted) {
+        const Walked walked = WalkPathFrom(native_, systemPath_, path_, name, WalkEnd::File);
+        if (walked.refused) {
+            return {FileKind::Link, -1, walked.why, false, walked.error};
+        }
+        if (walked.opened == NoNativeFile) {
+            return {FileKind::Missing, -1, walked.why, false, walked.error};
+        }
+        opened = HandleOf(walked.opened);
+    } else {
+        opened = ::CreateFileW(WidePathOf(systemPath_, name).c_str(), GENERIC_READ, ShareAll,
+                               nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (opened == INVALID_HANDLE_VALUE) {
+            const DWORD error = ::GetLastError();
+            return {FileKind::Missing, -1, Win32ErrorText(error), false,
+                    static_cast<std::int32_t>(error)};
+        }
     }
     BY_HANDLE_FILE_INFORMATION info{};
     FileKind kind = FileKind::Device;

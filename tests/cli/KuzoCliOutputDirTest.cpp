@@ -1,4 +1,5 @@
 // kuzo-cli's -C: the outputs of extract and build go to the folder named, and check looks there.
+#include "core/Paths.h"
 #include "formats/Edition.h"
 #include "tests/cli/InProcess.h"
 #include "tests/support/Expectations.h"
@@ -7,7 +8,9 @@
 #include "tests/support/Platform.h"
 #include "tests/support/TempDir.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace kuzo::cli {
 namespace {
@@ -57,6 +60,87 @@ TEST(CliOutputDir, IsTheFolderThatCheckLooksAt) {
         << missing.out;
     EXPECT_EQ(Listing(dir.Dir()), std::vector<std::string>{"game.obb"});
 }
+
+// The folder is walked and opened once for the whole call, and every FILE writes into it: a
+// neighbour who swaps it for a link to another folder right after the first FILE sends nothing of
+// the second there. kuzo-cli looks for a stop signal between two FILEs, and the test swaps the
+// folder at that very moment.
+TEST(CliOutputDir, TakesEveryFileOfTheCallIntoTheFolderThatItOpenedOnce) {
+    KUZO_SKIP_WITHOUT(SymbolicLinks);
+    TempDir dir;
+    test::WriteFile(dir.Path("a.obb"), test::ObbHolding(test::PatternBytes(64), "A.WAD"));
+    test::WriteFile(dir.Path("b.obb"), test::ObbHolding(test::PatternBytes(64), "B.WAD"));
+    const std::string out = dir.Path("out");
+    const std::string moved = dir.Path("out.moved");
+    const std::string elsewhere = dir.Path("elsewhere");
+    test::MakeFolder(out);
+    test::MakeFolder(elsewhere);
+    bool swapped = false;
+    const auto swapAfterTheFirstFile = [&] {
+        if (!swapped && test::Exists(out + PathSeparator + "A.WAD")) {
+            EXPECT_EQ(std::rename(out.c_str(), moved.c_str()), 0);
+            test::MakeSymbolicLink(elsewhere, out);
+            swapped = true;
+        }
+        return 0;
+    };
+    std::istringstream in;
+
+    const Outcome run = RunInProcess({"extract", "-C", out, dir.Path("a.obb"), dir.Path("b.obb")},
+                                     in, false, swapAfterTheFirstFile);
+
+    EXPECT_EQ(run.status, ExitStatus::Completed) << run.err;
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(Listing(moved), (std::vector<std::string>{"A.WAD", "B.WAD"}));
+    EXPECT_TRUE(Listing(elsewhere).empty());
+}
+
+struct FoundRow {
+    const char* name;
+    std::string named; // the folder as -C names it, in the test's folder
+    bool link;         // "link" leads to "out"
+    bool relative;     // named from the test's folder as the current one
+};
+
+void PrintTo(const FoundRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class CheckOfANamedFolder : public ::testing::TestWithParam<FoundRow> {};
+
+// check names the folder that it would write into as the walk found it: a whole path, each link
+// on the way replaced by where it leads, whatever the name that -C gave.
+TEST_P(CheckOfANamedFolder, SaysWhereItWrites) {
+    const FoundRow& row = GetParam();
+    if (row.link) {
+        KUZO_SKIP_WITHOUT(SymbolicLinks);
+    }
+    TempDir dir;
+    test::MakeFolder(dir.Path("out"));
+    if (row.link) {
+        test::MakeSymbolicLink(dir.Path("out"), dir.Path("link"));
+    }
+    test::WriteFile(dir.Path("game.obb"), test::ObbHolding(test::WadBytes(4096), wadName));
+    const std::string start = test::CurrentDir();
+    if (row.relative) {
+        ASSERT_TRUE(test::ChangeDir(dir.Dir()));
+    }
+
+    const Outcome run = RunWithoutTerminal(
+        {"check", "-C", row.relative ? row.named : dir.Path(row.named), dir.Path("game.obb")});
+
+    ASSERT_TRUE(test::ChangeDir(start));
+    EXPECT_EQ(run.status, ExitStatus::Completed) << run.out;
+    EXPECT_NE(run.out.find("\nCheck: writes into '" + dir.Path("out") + "'\n"), std::string::npos)
+        << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CheckOfANamedFolder,
+                         ::testing::Values(FoundRow{"AWholePath", "out", false, false},
+                                           FoundRow{"ARelativeName", "out", false, true},
+                                           FoundRow{"ALink", "link", true, false},
+                                           FoundRow{"ALinkNamedRelatively", "link", true, true}),
+                         test::RowName());
 
 } // namespace
 } // namespace kuzo::cli

@@ -10,6 +10,7 @@
 #include "tests/support/ObbFiles.h"
 #include "tests/support/RecordingHost.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kuzo {
@@ -139,13 +140,20 @@ TEST_P(CheckOfTheDestination, SaysWhatWouldStopTheConversion) {
     }
     ConversionState state;
     state.StartDir = test::CurrentDir();
-    state.OutputDir = row.elsewhere ? other.Dir() : "";
+    state.NameOutputDir(row.elsewhere ? other.Dir() : "");
     test::RecordingHost host;
 
     const CheckResult result =
         RunCheck(state, host, row.mode, [&] { state.SelectSource(row.mode, path); });
 
-    const std::vector<std::string> log = host.Log();
+    std::vector<std::string> log = host.Log();
+    // A folder of the user's naming is first said as the walk found it.
+    if (row.elsewhere) {
+        const std::string folder = other.Dir().substr(0, other.Dir().size() - 1);
+        const auto said = std::find(log.begin(), log.end(), "Check: writes into '" + folder + "'");
+        ASSERT_NE(said, log.end());
+        log.erase(said);
+    }
     ASSERT_GE(log.size(), 2u);
     if (row.stopLine.empty()) {
         EXPECT_NE(result, CheckResult::WouldNotConvert);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace kuzo {
@@ -150,8 +151,11 @@ TEST_P(SourceLink, IsFollowedOnlyWhenTheUserMadeIt) {
 
     EXPECT_EQ(Click(WadToObbMode, wadName, false), row.outcome);
     if (row.othersLink) {
-        EXPECT_EQ(host.Log(),
-                  std::vector<std::string>{"'" + wadName + "' is another user's link, not a file"});
+        const passwd* nobody = ::getpwuid(65534);
+        ASSERT_NE(nobody, nullptr);
+        EXPECT_EQ(host.Log(), (std::vector<std::string>{"'" + box + "/" + wadName +
+                                                        "' is another user's link (" +
+                                                        nobody->pw_name + "), not a file"}));
         EXPECT_EQ(Listing(box), std::vector<std::string>{wadName});
     } else {
         EXPECT_TRUE(test::Exists(box + "/" + FullEditionObbName()));

@@ -5,6 +5,8 @@
 #include "tests/support/ObbFiles.h"
 #include "tests/support/Platform.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -258,6 +260,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"File is too big. Expected max 4294967295 Bytes, got 4294967296", "Exiting..."},
                   ""}),
     test::RowName());
+
+// A link that leads to itself is the user's own, and is followed until the walk gives up: a name
+// that stands there but cannot be opened, which fails as a step with the system's reason.
+TEST_F(HeaderCheck, ALinkToItselfFailsAsAStep) {
+    KUZO_SKIP_WITHOUT(SymbolicLinks);
+    test::MakeSymbolicLink("loop.obb", dir.Path("loop.obb"));
+    test::ExpectFailure([&] { Check(dir.Path("loop.obb")); }, ELOOP,
+                        "cannot open '" + dir.Path("loop.obb") +
+                            "' for reading: " + std::strerror(ELOOP));
+    EXPECT_TRUE(host.Log().empty());
+}
 
 TEST_F(HeaderCheck, KeepsTheFieldsAndTheCleanedName) {
     test::WriteFile(dir.Path("in.obb"), MakeObb(With([](ObbFields& f) { f.name = "da:ta.wad"; })));

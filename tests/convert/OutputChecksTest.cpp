@@ -39,7 +39,7 @@ TEST_P(OutputOntoTheSource, IsRefusedBeforeAnythingIsWritten) {
     ConversionState state;
     state.SourceFolder.Open(dir.Dir());
     state.SourceFolder.OpenToRead("a.obb", state.Source, dir.Path("a.obb"),
-                                  LinkAtName::FollowedWhenOwn);
+                                  LinkAtName::FollowedWhenTrusted);
     state.Output.Open(dir.Dir());
     const std::string output = dir.Path(GetParam().path);
     test::ExpectFailure(

@@ -24,7 +24,7 @@ protected:
     // The source in the fixture's folder, the outputs in `out`, named without a separator at its
     // end as a user types it.
     Outcome Convert(ConvMode mode, const std::string& sourceDir, const std::string& outputDir) {
-        state.OutputDir = outputDir;
+        state.NameOutputDir(outputDir);
         if (mode == ObbToWadMode) {
             test::ObbFields fields;
             fields.payload = test::WadBytes(64);
@@ -65,7 +65,7 @@ TEST_P(OutputDirOfEachConversion, TakesTheOutputsOfASourceOnAReadOnlyDisk) {
     test::WriteFile(card.Path("game.obb"), test::MakeObb(fields));
     test::WriteFile(card.Path(wadName), test::WadBytes(64));
     card.MakeReadOnly();
-    state.OutputDir = out.Dir();
+    state.NameOutputDir(out.Dir());
     const Outcome outcome =
         GetParam() == ObbToWadMode ? Extract(card.Path("game.obb")) : Build(card.Path(wadName));
     EXPECT_EQ(outcome, Outcome::Completed);
@@ -85,7 +85,7 @@ TEST_F(OutputDir, RefusesAnOutputThatIsTheSourceUnderAnotherName) {
     const test::Bytes obb = test::MakeObb(fields);
     test::WriteFile(dir.Path("game.obb"), obb);
     test::MakeHardLink(dir.Path("game.obb"), out.Path(wadName));
-    state.OutputDir = out.Dir();
+    state.NameOutputDir(out.Dir());
     host.QueueAnswer(Answer::Yes);
     host.QueueAnswer(Answer::Ok);
 
@@ -105,7 +105,7 @@ TEST_F(OutputDir, SeesTheSourceFolderByAnotherPathAsTheSame) {
     const std::string wad = dir.Path(FullEditionObbName());
     test::WriteFile(wad, test::WadBytes(64));
     test::MakeSymbolicLink(dir.Dir(), out.Path("again"));
-    state.OutputDir = out.Path("again");
+    state.NameOutputDir(out.Path("again"));
     host.QueueAnswer(Answer::Yes);
 
     EXPECT_EQ(Build(wad), Outcome::Stopped);

@@ -182,14 +182,7 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
             return failed("mkfs.vfat failed");
         }
         fuseMount_ = dir_;
-        daemon_ = ::fork();
-        if (daemon_ == 0) {
-            StreamsToNull();
-            ::execlp("fusefat", "fusefat", "-f", "-o", "rw+", image_.c_str(), dir_.c_str(),
-                     nullptr);
-            std::_Exit(127);
-        }
-        return WaitForMount(dir_) || failed("fusefat did not mount the disk");
+        return MountImage();
     case DiskKind::ExFat: {
         std::vector<std::string> make = {"mkfs.exfat"};
         if (!options.cluster.empty()) {
@@ -203,13 +196,13 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
             return failed("losetup failed");
         }
         loop_.erase(loop_.find_last_not_of(" \n") + 1);
-        return Run({"mount.exfat-fuse", loop_, dir_}, &said) || failed("mount.exfat-fuse failed");
+        return MountImage();
     }
     case DiskKind::Ntfs:
         if (!Run({"mkntfs", "-F", "-q", "-f", image_}, &said)) {
             return failed("mkntfs failed");
         }
-        return Run({"ntfs-3g", image_, dir_}, &said) || failed("ntfs-3g failed");
+        return MountImage();
     case DiskKind::Ext4:
     case DiskKind::FailingWrites: {
         if (!Run({"losetup", "--find", "--show", image_}, &loop_)) {
@@ -228,7 +221,7 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
         if (!Run(make, &said)) {
             return failed("mkfs.ext4 failed");
         }
-        return MountExt4();
+        return MountImage();
     }
     case DiskKind::Faulty:
         break;
@@ -258,13 +251,49 @@ bool Disk::StartFaultFs(const std::string& backing, const std::string& mountPoin
     return true;
 }
 
-bool Disk::MountExt4() {
+bool Disk::MountImage() {
     std::string said;
-    if (!Run({"mount", "-o", "errors=continue", loop_, dir_}, &said)) {
-        why_ = "mount failed: " + said;
+    switch (kind_) {
+    case DiskKind::Fat:
+        daemon_ = ::fork();
+        if (daemon_ == 0) {
+            StreamsToNull();
+            ::execlp("fusefat", "fusefat", "-f", "-o", "rw+", image_.c_str(), dir_.c_str(),
+                     nullptr);
+            std::_Exit(127);
+        }
+        if (!WaitForMount(dir_)) {
+            why_ = "fusefat did not mount the disk";
+            return false;
+        }
+        return true;
+    case DiskKind::ExFat:
+        // A driver that was just unmounted may hold its device for a moment.
+        for (int i = 0; i < 50; ++i) {
+            if (Run({"mount.exfat-fuse", loop_, dir_}, &said)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        why_ = "mount.exfat-fuse failed: " + said;
         return false;
+    case DiskKind::Ntfs:
+        if (!Run({"ntfs-3g", image_, dir_}, &said)) {
+            why_ = "ntfs-3g failed: " + said;
+            return false;
+        }
+        return true;
+    case DiskKind::Ext4:
+    case DiskKind::FailingWrites:
+        if (!Run({"mount", "-o", "errors=continue", loop_, dir_}, &said)) {
+            why_ = "mount failed: " + said;
+            return false;
+        }
+        return true;
+    case DiskKind::Faulty:
+        break;
     }
-    return true;
+    return false;
 }
 
 void Disk::FailWrites(bool fail) {
@@ -275,14 +304,15 @@ void Disk::FailWrites(bool fail) {
 
 void Disk::Remount(const std::vector<std::string>& faultOptions) {
     Unmount(dir_);
-    if (kind_ != DiskKind::Faulty) {
-        mounted_ = MountExt4();
-        return;
+    // A driver that runs in the foreground has written everything once it has ended.
+    if (daemon_ > 0 && kind_ != DiskKind::FailingWrites) {
+        int status = 0;
+        ::waitpid(daemon_, &status, 0);
+        daemon_ = -1;
     }
-    int status = 0;
-    ::waitpid(daemon_, &status, 0);
-    daemon_ = -1;
-    mounted_ = StartFaultFs(holder_.Path("backing/"), dir_, faultOptions);
+    mounted_ = kind_ == DiskKind::Faulty
+                   ? StartFaultFs(holder_.Path("backing/"), dir_, faultOptions)
+                   : MountImage();
 }
 
 Disk::~Disk() {

@@ -55,15 +55,17 @@ public:
     // FailingWrites: from now on every write of the disk fails, or none does.
     void FailWrites(bool fail);
     // Unmounts the disk and mounts it again, so that what is read comes from the disk and not from
-    // memory. FailingWrites: as it was. Faulty: kuzo-faultfs ends (in its power-cut mode the power
-    // goes with it) and starts again with these options.
+    // memory: for FAT and exFAT, what their drivers wrote to the image. FailingWrites: as it was.
+    // Faulty: kuzo-faultfs ends (in its power-cut mode the power goes with it) and starts again
+    // with these options.
     void Remount(const std::vector<std::string>& faultOptions = {});
 
 private:
     bool Make(DiskKind kind, const DiskOptions& options);
     bool StartFaultFs(const std::string& backing, const std::string& mountPoint,
                       const std::vector<std::string>& options);
-    bool MountExt4();
+    // Mounts the image that Make made, as its kind is mounted.
+    bool MountImage();
 
     TempDir holder_;
     std::unique_ptr<MountedFolder> memory_; // where the image lies, for inMemory

@@ -100,6 +100,62 @@ INSTANTIATE_TEST_SUITE_P(Disks, CaseOnlySelfName,
                                                        "\xE1\xBA\xA1.obb", "\xE1\xBA\xA0.OBB"}),
                          test::RowName());
 
+struct SpelledFolderRow {
+    const char* name;
+    DiskKind kind;
+    bool build; // a build whose obb would take the source's name, else an extraction
+};
+
+void PrintTo(const SpelledFolderRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class OutputDirSpelledInCapitals : public ::testing::TestWithParam<SpelledFolderRow> {};
+
+// -C names the source's own folder in capitals, which FUSE's FAT and exFAT drivers number apart
+// from its own spelling: the folders themselves must tell that the output would be the source.
+// The source stays whole, the run says why it refused, and the driver lives on.
+TEST_P(OutputDirSpelledInCapitals, IsTheSourcesFolderAndTheSourceStaysWhole) {
+    const SpelledFolderRow& row = GetParam();
+    Disk disk(row.kind);
+    KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
+    test::MakeFolder(disk.Path("sub"));
+    // A build of a file that is no WAD names its obb after the non-standard edition, which is the
+    // source's own name here; an extraction writes the name that the obb stores.
+    const std::string source = row.build ? NonWadObbName : "x.obb";
+    const Bytes bytes =
+        row.build ? test::PatternBytes(100) : test::ObbHolding(test::WadBytes(100), "X.OBB");
+    test::WriteFile(disk.Path("sub/" + source), bytes);
+
+    const CliResult result = test::RunCli(
+        {.args = {row.build ? "build" : "extract", "--overwrite", "-C", "SUB", "sub/" + source},
+         .workingDir = disk.Dir()});
+
+    if (row.build) {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.out.find("\nOutput file is the source file. Exiting...\n"),
+                  std::string::npos)
+            << result.out;
+    } else {
+        EXPECT_EQ(result.status, 3);
+        EXPECT_NE(result.err.find("cannot write 'SUB/X.OBB': it is the source file 'sub/x.obb', "
+                                  "which is being read"),
+                  std::string::npos)
+            << result.err;
+    }
+    EXPECT_EQ(Listing(disk.Path("sub")), Names{source});
+    disk.Remount();
+    EXPECT_EQ(test::ReadFile(disk.Path("sub/" + source)), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, OutputDirSpelledInCapitals,
+    ::testing::Values(SpelledFolderRow{"ExtractionOnFat", DiskKind::Fat, false},
+                      SpelledFolderRow{"BuildOnFat", DiskKind::Fat, true},
+                      SpelledFolderRow{"ExtractionOnExFat", DiskKind::ExFat, false},
+                      SpelledFolderRow{"BuildOnExFat", DiskKind::ExFat, true}),
+    test::RowName());
+
 class ConcurrentRuns : public ::testing::TestWithParam<DiskRow> {};
 
 // Several runs at once whose obbs store one name, none told to replace: in every round exactly one

@@ -165,6 +165,53 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const std::string& path) { test::MakeFifo(path); }, FileKind::Pipe}),
     test::RowName());
 
+struct WalkedRow {
+    const char* name;
+    std::string named; // in a folder that holds the folders a and b
+    std::string found; // the folder opened, in that folder; empty: none, for a missing one
+    bool relative;     // named from that folder as the current one
+};
+
+void PrintTo(const WalkedRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class OpenedFolder : public ::testing::TestWithParam<WalkedRow> {};
+
+// The walk takes each name of the path in turn, "." and ".." among them, from the current folder
+// for a relative path; what it opened is said as a whole path.
+TEST_P(OpenedFolder, IsWhereThePathLeadsNamedAsAWholePath) {
+    const WalkedRow& row = GetParam();
+    TempDir dir;
+    test::MakeFolder(dir.Path("a"));
+    test::MakeFolder(dir.Path("b"));
+    const std::string start = test::CurrentDir();
+    if (row.relative) {
+        ASSERT_TRUE(test::ChangeDir(dir.Dir()));
+    }
+    const std::string named = row.relative ? row.named : dir.Path(row.named);
+    Folder folder;
+    const Walked walked = folder.OpenWalked(named);
+    ASSERT_TRUE(test::ChangeDir(start));
+    if (row.found.empty()) {
+        EXPECT_FALSE(folder.IsOpen());
+        EXPECT_EQ(walked.error, test::MissingFile.number);
+        EXPECT_EQ(walked.why, test::MissingFile.text);
+        return;
+    }
+    ASSERT_TRUE(folder.IsOpen()) << walked.why;
+    EXPECT_EQ(folder.FoundPath(), dir.Path(row.found));
+    EXPECT_EQ(folder.Path(), named);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OpenedFolder,
+                         ::testing::Values(WalkedRow{"AFolder", "a", "a", false},
+                                           WalkedRow{"UpAndDownAgain", "a/../b", "b", false},
+                                           WalkedRow{"WithDots", "./a/./", "a", false},
+                                           WalkedRow{"Relative", "a/../b", "b", true},
+                                           WalkedRow{"AMissingOne", "a/missing/x", "", false}),
+                         test::RowName());
+
 TEST(HiddenNames, AreShortAndKnownAgain) {
     const std::string hidden = NewHiddenName();
     EXPECT_TRUE(IsHiddenName(hidden)) << hidden;
