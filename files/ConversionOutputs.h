@@ -2,6 +2,10 @@
 // aside in one folder, checked together before anything is written, put on the disk before any of
 // them takes its name, and named together: a failure at any point leaves the folder as it was,
 // old files whole and nothing new, and "End" means on the disk.
+//
+// A Commit, in this order: each output sealed (its final rights, then its bytes and rights synced
+// together; see StagedOutput), then each takes its name, then the folder is synced, so that the
+// names are on the disk too; only then do the old files go.
 #pragma once
 
 #include "files/Folder.h"

@@ -70,6 +70,9 @@ public:
     void WriteOutWhileCopying() { writeOut_ = true; }
     // Waits until the file's bytes are on the disk; a write that the disk refused fails here.
     void SyncData();
+    // The same for the bytes and all that the system keeps about the file besides them: its
+    // permission bits, owner, access list and attributes (fsync, where SyncData is fdatasync).
+    void Sync();
 
     // The file that the slot has open; nothing when the system cannot tell.
     std::optional<FileIdentity> Identity() const;

@@ -201,15 +201,27 @@ void FileSlot::WriteOutCopied() {
     }
 }
 
-void FileSlot::SyncData() {
+namespace {
+
+template <typename SyncCall> void SyncRetrying(int fd, const std::string& path, SyncCall sync) {
     int result;
     do {
-        result = ::fdatasync(static_cast<int>(file_));
+        result = sync(fd);
     } while (result != 0 && errno == EINTR);
     if (result != 0 && !IsUnsupportedRequest(errno)) {
         const int error = errno;
-        ThrowSystemFailure(error, "cannot write '" + path_ + "'");
+        ThrowSystemFailure(error, "cannot write '" + path + "'");
     }
+}
+
+} // namespace
+
+void FileSlot::SyncData() {
+    SyncRetrying(static_cast<int>(file_), path_, ::fdatasync);
+}
+
+void FileSlot::Sync() {
+    SyncRetrying(static_cast<int>(file_), path_, ::fsync);
 }
 
 std::optional<FileIdentity> FileSlot::Identity() const {

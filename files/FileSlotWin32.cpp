@@ -146,6 +146,11 @@ void FileSlot::SyncData() {
     }
 }
 
+// FlushFileBuffers writes what the system keeps about the file too.
+void FileSlot::Sync() {
+    SyncData();
+}
+
 std::optional<FileIdentity> FileSlot::Identity() const {
     const std::optional<Win32FileInfo> info = IsOpen() ? FileInfoOf(file_) : std::nullopt;
     if (!info) {

@@ -319,7 +319,7 @@ StagedName Folder::CreateStaged(FileSlot& file, const std::string& shownPath) {
 }
 
 void Folder::Seal(FileSlot& file, StagedName& name) {
-    file.SyncData();
+    file.Sync();
     if (!name.hidden.empty()) {
         return;
     }

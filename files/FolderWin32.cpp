@@ -315,7 +315,7 @@ StagedName Folder::CreateStaged(FileSlot& file, const std::string& shownPath) {
 }
 
 void Folder::Seal(FileSlot& file, StagedName&) {
-    file.SyncData();
+    file.Sync();
     if (!MarkForDeletion(file, false)) {
         const DWORD error = ::GetLastError();
         // Unmarked it must be, or it would go when it is closed.

@@ -15,12 +15,13 @@ void StagedOutput::Begin(Folder& folder, const std::string& name, bool replace) 
     file_.WriteOutWhileCopying();
 }
 
+// The rights first, so that the sync puts them on the disk with the bytes.
 void StagedOutput::Seal() {
+    uncarried_ = folder_->CarryAttributes(name_, file_);
     folder_->Seal(file_, staged_);
 }
 
 Move StagedOutput::Take() {
-    uncarried_ = folder_->CarryAttributes(name_, file_);
     const Move moved = replace_ ? TakeReplacing() : TakeFree();
     if (moved == Move::Taken) {
         folder_->Conceal(file_);
@@ -183,6 +184,10 @@ void StagedOutput::Discard() noexcept {
     }
     Restore();
     kept_.Leave();
+    if (!staged_.hidden.empty()) {
+        // A sealed file has its final rights, and on Windows a read-only file cannot be removed.
+        folder_->Conceal(file_);
+    }
     file_.Close();
     replaced_.Close();
     if (!staged_.hidden.empty()) {

@@ -3,6 +3,16 @@
 // untouched, byte for byte, and a discarded output leaves nothing behind. A name once taken can be
 // given back to what it named before, until the output is settled: so the outputs of one
 // conversion take their names together or not at all (ConversionOutputs).
+//
+// Its life, in this order, so that nothing is readable before it is final and every right of it
+// is on the disk before it has its name:
+//   1. Begin: a staged file, its owner's alone (0600 on Linux), while the bytes are copied in.
+//   2. Seal, once the bytes are complete: its final rights (a new file's, or those of the file
+//      under the name; Folder::CarryAttributes), then one sync of the bytes and the rights
+//      together (fsync, not fdatasync), then a hidden name where it has none.
+//   3. Take: the output's name. Where the name was taken meanwhile, or the name is given back
+//      (Restore), the staged file is its owner's alone again until the next Seal.
+// The folder's sync, after every output took its name, puts the names on the disk.
 #pragma once
 
 #include "files/FileSlot.h"
@@ -31,12 +41,13 @@ public:
     const std::string& Name() const { return name_; }
     void AllowReplace() { replace_ = true; }
 
-    // The output's bytes on the disk: a write that the disk refused fails here.
+    // The output's final rights, then its bytes and rights on the disk: a write that the disk
+    // refused fails here.
     void Seal();
     // Gives the sealed output its name: Done, or Taken when it may not replace and something took
     // the name meanwhile, which then changed nothing.
     Move Take();
-    // What the last Take could not carry onto the new file (see Folder::CarryAttributes).
+    // What the last Seal could not carry onto the new file (see Folder::CarryAttributes).
     const std::vector<std::string>& UncarriedAttributes() const { return uncarried_; }
     // Gives the name back to what it named before the Take; the output is then ready for another
     // Take, as before it.
