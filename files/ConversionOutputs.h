@@ -5,7 +5,8 @@
 //
 // A Commit, in this order: each output sealed (its final rights, then its bytes and rights synced
 // together; see StagedOutput), then each takes its name, then the folder is synced, so that the
-// names are on the disk too; only then do the old files go.
+// names are on the disk too; only then do the old files go. No output is more open than the file
+// that it is made from (NoMoreOpenThan).
 #pragma once
 
 #include "files/Folder.h"
@@ -51,6 +52,10 @@ public:
     // files.
     void CheckRoom(const std::vector<PlannedOutput>& planned) const;
 
+    // The outputs begun from now on are made from `source`: the group and others get no right on
+    // them that they lack on it, as a copy by cp gets none (where the system keeps permission
+    // bits). Until the folder is opened again.
+    void NoMoreOpenThan(const FileSlot& source) { sourceBits_ = source.PermissionBits(); }
     // Starts an output of the folder; with replace it may replace what stands under its name.
     FileSlot& Begin(const std::string& name, bool replace);
     // Whether any output is being written.
@@ -82,6 +87,7 @@ private:
     Folder folder_;
     std::vector<std::unique_ptr<StagedOutput>> outputs_;
     std::vector<std::string> lateFailures_;
+    std::optional<std::uint32_t> sourceBits_;
     std::string mainTarget_;
     bool mainTargetExisted_ = false;
 };

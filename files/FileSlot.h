@@ -76,6 +76,9 @@ public:
 
     // The file that the slot has open; nothing when the system cannot tell.
     std::optional<FileIdentity> Identity() const;
+    // The open file's permission bits (0777 at most); nothing where the system keeps none
+    // (Windows) or cannot tell.
+    std::optional<std::uint32_t> PermissionBits() const;
     // The file's length now, or -1 when it is not a regular file (on Windows also when the system
     // cannot tell); on Linux a look at the file that fails is a Failure with the system's reason.
     std::int64_t CurrentSize() const;

@@ -232,6 +232,14 @@ std::optional<FileIdentity> FileSlot::Identity() const {
     return FileIdentity{info.st_dev, info.st_ino};
 }
 
+std::optional<std::uint32_t> FileSlot::PermissionBits() const {
+    struct stat info {};
+    if (!IsOpen() || ::fstat(static_cast<int>(file_), &info) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(info.st_mode & 0777);
+}
+
 std::int64_t FileSlot::CurrentSize() const {
     struct stat info {};
     if (::fstat(static_cast<int>(file_), &info) != 0) {

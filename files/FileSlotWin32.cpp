@@ -159,6 +159,11 @@ std::optional<FileIdentity> FileSlot::Identity() const {
     return FileIdentity{info->volume, info->index};
 }
 
+// A file's rights on Windows are its access list, which an output takes from its folder.
+std::optional<std::uint32_t> FileSlot::PermissionBits() const {
+    return std::nullopt;
+}
+
 std::int64_t FileSlot::CurrentSize() const {
     const std::optional<Win32FileInfo> info = IsOpen() ? FileInfoOf(file_) : std::nullopt;
     return info && info->regular ? info->size : -1;

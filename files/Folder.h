@@ -110,9 +110,12 @@ public:
     // or, from a regular file of the user's own under the name, its permission bits within 0777,
     // its group, its access list and its user.* attributes (never set-uid, set-gid or sticky bits,
     // and nothing of a file that another user owns); on Windows the attributes of the file under
-    // the name. What could not be carried is returned, a line each that names the output and the
-    // reason; a right that could not be carried leaves the file to its owner alone.
-    std::vector<std::string> CarryAttributes(const std::string& name, FileSlot& file);
+    // the name. Where the system keeps permission bits, the group and others get none that
+    // `sourceBits`, those of the file that the output is made from, do not give them. What could
+    // not be carried is returned, a line each that names the output and the reason; a right that
+    // could not be carried leaves the file to its owner alone.
+    std::vector<std::string> CarryAttributes(const std::string& name, FileSlot& file,
+                                             std::optional<std::uint32_t> sourceBits);
     // Puts the staged file on the disk, its bytes and its rights (Linux: fsync, since a folder's
     // sync on btrfs makes names durable but not a file's later change of mode), and gives it its
     // hidden name where it has none; from then on it may take an output's name. A failure to

@@ -327,7 +327,8 @@ void Folder::Seal(FileSlot& file, StagedName&) {
 
 // Attributes give no one rights, so a replaced file passes them on whoever owns it; the new file's
 // access list is the folder's, as for any new file.
-std::vector<std::string> Folder::CarryAttributes(const std::string& name, FileSlot& file) {
+std::vector<std::string> Folder::CarryAttributes(const std::string& name, FileSlot& file,
+                                                 std::optional<std::uint32_t>) {
     const std::optional<DWORD> old = RegularFileAttributes(WidePathOf(systemPath_, name));
     if (SetAttributesOf(file, (old ? *old & KeptAttributes : 0) | NewFileAttributes)) {
         return {};

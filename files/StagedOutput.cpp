@@ -2,11 +2,13 @@
 
 namespace kuzo {
 
-void StagedOutput::Begin(Folder& folder, const std::string& name, bool replace) {
+void StagedOutput::Begin(Folder& folder, const std::string& name, bool replace,
+                         std::optional<std::uint32_t> sourceBits) {
     Discard();
     folder_ = &folder;
     name_ = name;
     replace_ = replace;
+    sourceBits_ = sourceBits;
     // The file that this one will replace: its cached memory is of no more use.
     if (replace && folder.Look(name).kind == FileKind::Regular) {
         folder.ForgetCached(name);
@@ -17,7 +19,7 @@ void StagedOutput::Begin(Folder& folder, const std::string& name, bool replace) 
 
 // The rights first, so that the sync puts them on the disk with the bytes.
 void StagedOutput::Seal() {
-    uncarried_ = folder_->CarryAttributes(name_, file_);
+    uncarried_ = folder_->CarryAttributes(name_, file_, sourceBits_);
     folder_->Seal(file_, staged_);
 }
 

@@ -19,6 +19,8 @@
 #include "files/Folder.h"
 #include "files/KeptOldFile.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +36,10 @@ public:
     // Starts the output `name` of the folder. With replace, whatever stands under the name when
     // the output takes it is replaced (a regular file's attributes pass to the new file; a link or
     // any other node is replaced itself, never written through); without, only a free name is
-    // taken.
-    void Begin(Folder& folder, const std::string& name, bool replace);
+    // taken. `sourceBits`: the permission bits of the file that it is made from, which limit the
+    // rights of the group and others on it (see Folder::CarryAttributes).
+    void Begin(Folder& folder, const std::string& name, bool replace,
+               std::optional<std::uint32_t> sourceBits);
     // Where the bytes are written until the output is sealed.
     FileSlot& File() { return file_; }
     const std::string& Name() const { return name_; }
@@ -84,6 +88,7 @@ private:
     bool linked_ = false; // the second name is a link, and the old file kept its own until the Take
     bool oldFileRemoved_ = false;
     std::vector<std::string> uncarried_;
+    std::optional<std::uint32_t> sourceBits_;
     bool replace_ = false;
     Took took_ = Took::Nothing;
 };
