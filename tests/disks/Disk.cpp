@@ -160,7 +160,17 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
         fuseMount_ = holder_.Path("faulty/");
         ::mkdir(backing.c_str(), 0755);
         ::mkdir(fuseMount_.c_str(), 0755);
-        if (!StartFaultFs(backing, fuseMount_, {"--fail-writes=disk.img"})) {
+        int answers[2];
+        if (::pipe2(answers, O_CLOEXEC) != 0) {
+            why_ = "cannot make a pipe for kuzo-faultfs's answers";
+            return false;
+        }
+        answers_ = answers[0];
+        const bool started =
+            StartFaultFs(backing, fuseMount_,
+                         {"--fail-writes=disk.img", "--answer-to=" + std::to_string(answers[1])});
+        ::close(answers[1]);
+        if (!started) {
             return false;
         }
         image_ = fuseMount_ + "disk.img";
@@ -234,10 +244,16 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
 }
 
 bool Disk::StartFaultFs(const std::string& backing, const std::string& mountPoint,
-                        const std::vector<std::string>& options) {
+                        std::vector<std::string> options) {
     daemon_ = ::fork();
     if (daemon_ == 0) {
         StreamsToNull();
+        // The end of the answers' pipe that it writes, across the exec.
+        for (const std::string& option : options) {
+            if (option.starts_with("--answer-to=")) {
+                ::fcntl(std::stoi(option.substr(12)), F_SETFD, 0);
+            }
+        }
         std::vector<std::string> args = {KUZO_FAULTFS_PATH, backing, mountPoint};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
@@ -265,8 +281,15 @@ bool Disk::MountExt4() {
 }
 
 void Disk::FailWrites(bool fail) {
-    if (kind_ == DiskKind::FailingWrites && daemon_ > 0) {
-        ::kill(daemon_, fail ? SIGUSR1 : SIGUSR2);
+    if (kind_ != DiskKind::FailingWrites || daemon_ <= 0) {
+        return;
+    }
+    ::kill(daemon_, fail ? SIGUSR1 : SIGUSR2);
+    // The signal is taken in when the daemon next runs, which on a busy machine may be after
+    // kuzo-cli's first writes: the answer says that it has been. A daemon that is gone answers
+    // with the end of the pipe.
+    char answer = 0;
+    while (::read(answers_, &answer, 1) < 0 && errno == EINTR) {
     }
 }
 
@@ -283,6 +306,9 @@ void Disk::Remount(const std::vector<std::string>& faultOptions) {
 }
 
 Disk::~Disk() {
+    if (answers_ >= 0) {
+        ::close(answers_);
+    }
     // The disk first, then what it lies on.
     Unmount(dir_);
     // A FUSE driver may hold its device for a moment after the unmount.

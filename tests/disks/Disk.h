@@ -50,7 +50,8 @@ public:
     const std::string& Dir() const { return dir_; }
     std::string Path(const std::string& name) const { return dir_ + name; }
 
-    // FailingWrites: from now on every write of the disk fails, or none does.
+    // FailingWrites: from now on every write of the disk fails, or none does; it returns once
+    // kuzo-faultfs says that it has taken the change in.
     void FailWrites(bool fail);
     // Unmounts the disk and mounts it again, so that what is read comes from the disk and not from
     // memory. FailingWrites: as it was. Faulty: kuzo-faultfs ends (in its power-cut mode the power
@@ -60,7 +61,7 @@ public:
 private:
     bool Make(DiskKind kind, const DiskOptions& options);
     bool StartFaultFs(const std::string& backing, const std::string& mountPoint,
-                      const std::vector<std::string>& options);
+                      std::vector<std::string> options);
     bool MountExt4();
 
     TempDir holder_;
@@ -71,6 +72,7 @@ private:
     std::string loop_;      // the loop device, when one is used
     std::string fuseMount_; // kuzo-faultfs's or fusefat's mount point, when one runs
     pid_t daemon_ = -1;     // the FUSE driver that runs in the foreground, when one does
+    int answers_ = -1;      // where kuzo-faultfs answers FailWrites
     std::string why_;
     bool mounted_ = false;
 };
