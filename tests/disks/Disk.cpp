@@ -14,42 +14,6 @@ namespace kuzo::test {
 
 namespace {
 
-// Runs the command and waits for it; its words on standard output and error in `said`.
-bool Run(const std::vector<std::string>& command, std::string* said = nullptr) {
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0) {
-        return false;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipe[1], STDOUT_FILENO);
-        ::dup2(pipe[1], STDERR_FILENO);
-        const int null = ::open("/dev/null", O_RDONLY);
-        ::dup2(null, STDIN_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& arg : command) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        std::_Exit(127);
-    }
-    ::close(pipe[1]);
-    std::string words;
-    char chunk[512];
-    ssize_t got;
-    while ((got = ::read(pipe[0], chunk, sizeof chunk)) > 0) {
-        words.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (said != nullptr) {
-        *said = words;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 bool HasProgram(const std::string& name) {
     return !FindProgram(name).empty();
 }
@@ -89,9 +53,44 @@ struct Tool {
 
 } // namespace
 
+bool RunProgram(const std::vector<std::string>& command, std::string* said) {
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) {
+        return false;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipe[1], STDOUT_FILENO);
+        ::dup2(pipe[1], STDERR_FILENO);
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, STDIN_FILENO);
+        std::vector<char*> argv;
+        for (const std::string& arg : command) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    ::close(pipe[1]);
+    std::string words;
+    char chunk[512];
+    ssize_t got;
+    while ((got = ::read(pipe[0], chunk, sizeof chunk)) > 0) {
+        words.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (said != nullptr) {
+        *said = words;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::string FindProgram(const std::string& name) {
     std::string path;
-    if (!Run({"sh", "-c", "command -v \"$0\"", name}, &path)) {
+    if (!RunProgram({"sh", "-c", "command -v \"$0\"", name}, &path)) {
         return "";
     }
     path.erase(path.find_last_not_of('\n') + 1);
@@ -188,7 +187,7 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
     }
     switch (kind) {
     case DiskKind::Fat:
-        if (!Run({"mkfs.vfat", "-F", "32", image_}, &said)) {
+        if (!RunProgram({"mkfs.vfat", "-F", "32", image_}, &said)) {
             return failed("mkfs.vfat failed");
         }
         fuseMount_ = dir_;
@@ -206,23 +205,24 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
             make.insert(make.end(), {"-c", options.cluster});
         }
         make.push_back(image_);
-        if (!Run(make, &said)) {
+        if (!RunProgram(make, &said)) {
             return failed("mkfs.exfat failed");
         }
-        if (!Run({"losetup", "--find", "--show", image_}, &loop_)) {
+        if (!RunProgram({"losetup", "--find", "--show", image_}, &loop_)) {
             return failed("losetup failed");
         }
         loop_.erase(loop_.find_last_not_of(" \n") + 1);
-        return Run({"mount.exfat-fuse", loop_, dir_}, &said) || failed("mount.exfat-fuse failed");
+        return RunProgram({"mount.exfat-fuse", loop_, dir_}, &said) ||
+               failed("mount.exfat-fuse failed");
     }
     case DiskKind::Ntfs:
-        if (!Run({"mkntfs", "-F", "-q", "-f", image_}, &said)) {
+        if (!RunProgram({"mkntfs", "-F", "-q", "-f", image_}, &said)) {
             return failed("mkntfs failed");
         }
-        return Run({"ntfs-3g", image_, dir_}, &said) || failed("ntfs-3g failed");
+        return RunProgram({"ntfs-3g", image_, dir_}, &said) || failed("ntfs-3g failed");
     case DiskKind::Ext4:
     case DiskKind::FailingWrites: {
-        if (!Run({"losetup", "--find", "--show", image_}, &loop_)) {
+        if (!RunProgram({"losetup", "--find", "--show", image_}, &loop_)) {
             return failed("losetup failed");
         }
         loop_.erase(loop_.find_last_not_of(" \n") + 1);
@@ -232,7 +232,7 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
             make.insert(make.end(), {"-O", "^has_journal"});
         }
         make.push_back(loop_);
-        if (!Run(make, &said)) {
+        if (!RunProgram(make, &said)) {
             return failed("mkfs.ext4 failed");
         }
         return MountExt4();
@@ -273,7 +273,7 @@ bool Disk::StartFaultFs(const std::string& backing, const std::string& mountPoin
 
 bool Disk::MountExt4() {
     std::string said;
-    if (!Run({"mount", "-o", "errors=continue", loop_, dir_}, &said)) {
+    if (!RunProgram({"mount", "-o", "errors=continue", loop_, dir_}, &said)) {
         why_ = "mount failed: " + said;
         return false;
     }
@@ -312,7 +312,7 @@ Disk::~Disk() {
     // The disk first, then what it lies on.
     Unmount(dir_);
     // A FUSE driver may hold its device for a moment after the unmount.
-    for (int i = 0; !loop_.empty() && i < 50 && !Run({"losetup", "-d", loop_}); ++i) {
+    for (int i = 0; !loop_.empty() && i < 50 && !RunProgram({"losetup", "-d", loop_}); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (!fuseMount_.empty() && fuseMount_ != dir_) {

@@ -36,6 +36,9 @@ struct DiskOptions {
 
 // The program's path as a shell finds it; empty when it is not installed.
 std::string FindProgram(const std::string& name);
+// Runs the command (found on PATH), with /dev/null as its input, and waits for it: whether it
+// exited with 0, and in `said` what it wrote to its standard output and error.
+bool RunProgram(const std::vector<std::string>& command, std::string* said = nullptr);
 
 class Disk {
 public:

@@ -109,7 +109,7 @@ JudgedConversion::JudgedConversion(const ConversionRow& row, Moves moves) : move
     const unsigned limit = (modes_[source] & 077) | 0700;
     // Old outputs with permission bits of their own, which a failure must leave as they were and
     // which the new files take on.
-    unsigned mode = 0600;
+    unsigned mode = 0640;
     for (const auto& [name, bytes] : new_) {
         finalModes_[name] = NewFileMode() & limit;
         if (row.overEarlier) {
@@ -276,14 +276,14 @@ std::string JudgedConversion::Judge(const std::string& folder, const CliResult& 
     }
     // Unless "End" was said, a folder that is exactly as it was needs no rerun to settle it: that
     // rerun is a clean run.
-    if (run.status != 0 && held == before) {
+    const bool saidEnd = run.out.ends_with("End\n");
+    if (run.status != 0 && !saidEnd && held == before) {
         return "";
     }
     // Cut short: hidden files may hold anything, every other name its old file as it was or its
     // new one, or on a file system that only renames, no file while the old one waits whole under
     // a hidden name. Once the run said "End", every output holds its new file: the power may have
     // taken only the removal of what it replaced.
-    const bool saidEnd = run.out.ends_with("End\n");
     std::string problem =
         run.status == 0 || saidEnd ? completed(true) : OthersAsBefore(held, before);
     for (const auto& [name, bytes] : new_) {
