@@ -6,8 +6,10 @@
 // - a run that fails leaves the folder exactly as it was (names, bytes, permission bits) and
 //   reports the system's reason;
 // - a run that is cut short (killed, or the power cut) leaves every name with its old or its new
-//   file whole, and every output with its new bytes if it had said "End"; a clean run afterwards
-//   settles the folder: it ends with "End" and leaves nothing hidden.
+//   file whole, and every output with its new bytes if it had said "End" (a power cut may still
+//   keep the hidden copies of the files that they replaced, whose removal had not reached the
+//   disk); a clean run afterwards settles the folder: it ends with "End" and leaves nothing
+//   hidden.
 //
 // Where the file system keeps permission bits, an old file keeps its own, and an output with its
 // new bytes has its final ones: those of the file that it replaced, or a new file's, no more open

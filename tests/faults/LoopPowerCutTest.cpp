@@ -7,14 +7,17 @@
 // one new where the run said "End") and converted again, which must end with "End" and leave
 // nothing hidden.
 //
-// The image is read through the tmpfs that holds it, right after the kill and before anything
-// else syncs: it holds what the loop device was given, which is all that the kernel had issued,
-// in the order it issued it, and nothing of what it still held in its own cache. A device in
-// direct-io mode would give the same bytes and a copy of a file on a real disk no more; what
-// could spoil the copy is the kernel writing back more while it is read (a journal's commit
-// every few seconds), and LoopImage takes the copy again until no write reached the device
-// meanwhile. A write issued after the kill and before the copy belongs to a cut a moment later,
-// which is as real.
+// Why the image is read as it stands: the loop device writes what it is given into the image file,
+// which lies in a tmpfs, so the file's pages are the device's only storage. They hold every write
+// that the kernel issued to the disk and none of the file system's own dirty pages that it had
+// not yet written back: what a power cut leaves on a disk that keeps what it acknowledged. (A loop
+// device in direct-io mode would write to the same pages; an image on a real disk would hold the
+// same bytes in its page cache, and its own flushes would only slow the test.) The copy must be
+// of one moment, though: the kernel goes on writing back by itself (a journal's commit every few
+// seconds), so LoopImage takes it again until the device's counts of finished and pending writes
+// show that none reached it while it was read. What the kernel writes after the kill and before
+// the copy, or a sync that another process makes meanwhile, is what a cut a moment later would
+// leave: the killed process can add nothing to it.
 //
 // `make test` cuts at a sample of the calls, chosen by their place in the run: every
 // SampleEvery-th, the last, and each call that names a file, syncs or sets rights together with
