@@ -22,15 +22,12 @@ using Names = std::vector<std::string>;
 
 const std::string WadName = FullWadName;
 
-// What open(2) with 0666 gives a new file under the umask of the runs below.
-constexpr mode_t UmaskMode = 0664;
-
 struct ModeRow {
     const char* name;
     bool build; // the obb from a WAD, else the WAD and its scripts from an obb
     mode_t source;
     mode_t old;   // the mode of the user's own file under each output's name; 0: none
-    mode_t given; // what each output must get
+    mode_t given; // what each output must get; a new file gets 0664 under the runs' umask
 };
 
 void PrintTo(const ModeRow& row, std::ostream* os) {
