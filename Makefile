@@ -22,9 +22,10 @@ DISK_PACKAGES := pkg-config libfuse3-dev fuse3 dosfstools fusefat exfatprogs exf
 # What the tests run besides the build: the system's MIME types, groff for the man pages, a
 # virtual display with a D-Bus session and AT-SPI, through which a test reads the window, GIO
 # (libglib2.0-bin) and man, which a test of the desktop install asks as the desktop and a user do,
-# and strace, which puts a fault into each system call of a conversion.
+# strace, which puts a fault into each system call of a conversion, and xfsprogs and btrfs-progs,
+# which make the xfs and btrfs disks on which the power is cut at those calls.
 TEST_PACKAGES := shared-mime-info groff-base xvfb dbus-daemon at-spi2-core python3-pyatspi \
-                 libglib2.0-bin man-db strace
+                 libglib2.0-bin man-db strace xfsprogs btrfs-progs
 # The check that the README's `make run` opens the window: a virtual display and a key to close it.
 README_PACKAGES := xvfb xdotool
 # Only the screenshot needs an X server and the tools to capture it.
@@ -39,7 +40,7 @@ SUDO := $(if $(filter 0,$(shell id -u)),,sudo)
 KUZO_WINDOW = $(BUILD_DIR)/ui/qt/kuzo
 
 .PHONY: all deps test-deps readme-deps screenshot-deps bench-deps configure build test test-release \
-        run sanitize fuzz bench screenshot format clean
+        test-power-cuts run sanitize fuzz bench screenshot format clean
 
 all: build
 
@@ -80,6 +81,11 @@ build: configure
 
 test: build test-deps
 	ctest --preset debug -j $(JOBS)
+
+# The power cut on ext4, xfs and btrfs at every file system call of the four conversions, where
+# make test cuts at a sample of them; each file system's rows use every core.
+test-power-cuts: build test-deps
+	KUZO_EVERY_POWER_CUT=1 $(BUILD_DIR)/tests/faults/loop_power_cut_tests
 
 # The README's build by hand, its commands as it writes them: a Release build with the tests, as
 # a packager would make it.

@@ -61,6 +61,7 @@ void OpenDestination(ConversionState& state) {
 
 void PrepareOutputs(ConversionState& state, Host& host) {
     OpenDestination(state);
+    state.Output.NoMoreOpenThan(state.Source);
     // The kept old files first: whether the new file of a killed run still waits under its hidden
     // name tells them apart, and the removal of unfinished files would remove it.
     LogSettled(state.Output.SettleKeptOldFiles(), host);

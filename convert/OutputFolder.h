@@ -13,9 +13,9 @@ namespace kuzo {
 // named (OutputDir), by the descriptor that its walk opened at its first use.
 void OpenDestination(ConversionState& state);
 
-// Opens the folder of the outputs, settles the old files that earlier runs of Kuzo kept there when
-// they were stopped, and removes what they left unfinished, with a line for each of the two however
-// many files there are.
+// Opens the folder of the outputs, no more open than the source (handle 1), settles the old files
+// that earlier runs of Kuzo kept there when they were stopped, and removes what they left
+// unfinished, with a line for each of the two however many files there are.
 void PrepareOutputs(ConversionState& state, Host& host);
 
 // Starts an output of the folder, written aside. With replace it replaces what stands under its

@@ -65,6 +65,7 @@ void ConversionOutputs::StartAfresh() noexcept {
     mainTarget_.clear();
     mainTargetExisted_ = false;
     lateFailures_.clear();
+    sourceBits_.reset();
 }
 
 void ConversionOutputs::CheckRoom(const std::vector<PlannedOutput>& planned,
@@ -115,7 +116,7 @@ FileSlot& ConversionOutputs::Begin(const std::string& name, bool replace) {
         mainTargetExisted_ = folder_.Look(name).kind != FileKind::Missing;
     }
     outputs_.push_back(std::make_unique<StagedOutput>());
-    outputs_.back()->Begin(folder_, name, replace);
+    outputs_.back()->Begin(folder_, name, replace, sourceBits_);
     return outputs_.back()->File();
 }
 

@@ -2,6 +2,11 @@
 // aside in one folder, checked together before anything is written, put on the disk before any of
 // them takes its name, and named together: a failure at any point leaves the folder as it was,
 // old files whole and nothing new, and "End" means on the disk.
+//
+// A Commit, in this order: each output sealed (its final rights, then its bytes and rights synced
+// together; see StagedOutput), then each takes its name, then the folder is synced, so that the
+// names are on the disk too; only then do the old files go. No output is more open than the file
+// that it is made from (NoMoreOpenThan).
 #pragma once
 
 #include "files/Folder.h"
@@ -50,6 +55,10 @@ public:
     void CheckRoom(const std::vector<PlannedOutput>& planned,
                    const std::string& writeElsewhere = {}) const;
 
+    // The outputs begun from now on are made from `source`: the group and others get no right on
+    // them that they lack on it, as a copy by cp gets none (where the system keeps permission
+    // bits). Until the folder is opened again.
+    void NoMoreOpenThan(const FileSlot& source) { sourceBits_ = source.PermissionBits(); }
     // Starts an output of the folder; with replace it may replace what stands under its name.
     FileSlot& Begin(const std::string& name, bool replace);
     // Whether any output is being written.
@@ -81,6 +90,7 @@ private:
     Folder folder_;
     std::vector<std::unique_ptr<StagedOutput>> outputs_;
     std::vector<std::string> lateFailures_;
+    std::optional<std::uint32_t> sourceBits_;
     std::string mainTarget_;
     bool mainTargetExisted_ = false;
 };

@@ -70,9 +70,15 @@ public:
     void WriteOutWhileCopying() { writeOut_ = true; }
     // Waits until the file's bytes are on the disk; a write that the disk refused fails here.
     void SyncData();
+    // The same for the bytes and all that the system keeps about the file besides them: its
+    // permission bits, owner, access list and attributes (fsync, where SyncData is fdatasync).
+    void Sync();
 
     // The file that the slot has open; nothing when the system cannot tell.
     std::optional<FileIdentity> Identity() const;
+    // The open file's permission bits (0777 at most); nothing where the system keeps none
+    // (Windows) or cannot tell.
+    std::optional<std::uint32_t> PermissionBits() const;
     // The file's length now, or -1 when it is not a regular file (on Windows also when the system
     // cannot tell); on Linux a look at the file that fails is a Failure with the system's reason.
     std::int64_t CurrentSize() const;

@@ -201,15 +201,27 @@ void FileSlot::WriteOutCopied() {
     }
 }
 
-void FileSlot::SyncData() {
+namespace {
+
+template <typename SyncCall> void SyncRetrying(int fd, const std::string& path, SyncCall sync) {
     int result;
     do {
-        result = ::fdatasync(static_cast<int>(file_));
+        result = sync(fd);
     } while (result != 0 && errno == EINTR);
     if (result != 0 && !IsUnsupportedRequest(errno)) {
         const int error = errno;
-        ThrowSystemFailure(error, "cannot write '" + path_ + "'");
+        ThrowSystemFailure(error, "cannot write '" + path + "'");
     }
+}
+
+} // namespace
+
+void FileSlot::SyncData() {
+    SyncRetrying(static_cast<int>(file_), path_, ::fdatasync);
+}
+
+void FileSlot::Sync() {
+    SyncRetrying(static_cast<int>(file_), path_, ::fsync);
 }
 
 std::optional<FileIdentity> FileSlot::Identity() const {
@@ -218,6 +230,14 @@ std::optional<FileIdentity> FileSlot::Identity() const {
         return std::nullopt;
     }
     return FileIdentity{info.st_dev, info.st_ino};
+}
+
+std::optional<std::uint32_t> FileSlot::PermissionBits() const {
+    struct stat info {};
+    if (!IsOpen() || ::fstat(static_cast<int>(file_), &info) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(info.st_mode & 0777);
 }
 
 std::int64_t FileSlot::CurrentSize() const {

@@ -146,12 +146,22 @@ void FileSlot::SyncData() {
     }
 }
 
+// FlushFileBuffers writes what the system keeps about the file too.
+void FileSlot::Sync() {
+    SyncData();
+}
+
 std::optional<FileIdentity> FileSlot::Identity() const {
     const std::optional<Win32FileInfo> info = IsOpen() ? FileInfoOf(file_) : std::nullopt;
     if (!info) {
         return std::nullopt;
     }
     return FileIdentity{info->volume, info->index};
+}
+
+// A file's rights on Windows are its access list, which an output takes from its folder.
+std::optional<std::uint32_t> FileSlot::PermissionBits() const {
+    return std::nullopt;
 }
 
 std::int64_t FileSlot::CurrentSize() const {

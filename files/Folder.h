@@ -116,20 +116,25 @@ public:
     static std::int32_t FaultNumber(Fault fault);
     static std::string FaultText(Fault fault);
 
-    // A new staged file, opened for reading and writing in the slot under `shownPath`. Until it is
-    // about to take its name, only its owner may open it (Linux: 0600; no mode is stricter towards
+    // A new staged file, opened for reading and writing in the slot under `shownPath`. Until its
+    // bytes are complete, only its owner may open it (Linux: 0600; no mode is stricter towards
     // other users, and its owner's later runs must still be able to lock and remove a leftover).
     StagedName CreateStaged(FileSlot& file, const std::string& shownPath);
-    // Puts the staged file's bytes on the disk and gives it its hidden name where it has none;
-    // from then on it may take an output's name. A failure to write it out is a Failure.
+    // Once the staged file's bytes are complete, before it is sealed: the rights of a new file,
+    // or, from a regular file of the user's own under the name, its permission bits within 0777,
+    // its group, its access list and its user.* attributes (never set-uid, set-gid or sticky bits,
+    // and nothing of a file that another user owns); on Windows the attributes of the file under
+    // the name. Where the system keeps permission bits, the group and others get none that
+    // `sourceBits`, those of the file that the output is made from, do not give them. What could
+    // not be carried is returned, a line each that names the output and the reason; a right that
+    // could not be carried leaves the file to its owner alone.
+    std::vector<std::string> CarryAttributes(const std::string& name, FileSlot& file,
+                                             std::optional<std::uint32_t> sourceBits);
+    // Puts the staged file on the disk, its bytes and its rights (Linux: fsync, since a folder's
+    // sync on btrfs makes names durable but not a file's later change of mode), and gives it its
+    // hidden name where it has none; from then on it may take an output's name. A failure to
+    // write it out is a Failure.
     void Seal(FileSlot& file, StagedName& name);
-    // Right before the staged file takes the name: the rights of a new file, or, from a regular
-    // file of the user's own that it replaces, its permission bits within 0777, its group, its
-    // access list and its user.* attributes (never set-uid, set-gid or sticky bits, and nothing of
-    // a file that another user owns); on Windows the attributes of the file that it replaces. What
-    // could not be carried is returned, a line each that names the output and the reason; a right
-    // that could not be carried leaves the file to its owner alone.
-    std::vector<std::string> CarryAttributes(const std::string& name, FileSlot& file);
     // The staged file hidden again while it waits for its name: its owner's alone (Linux), hidden
     // (Windows).
     void Conceal(FileSlot& file);

@@ -340,7 +340,7 @@ StagedName Folder::CreateStaged(FileSlot& file, const std::string& shownPath) {
 }
 
 void Folder::Seal(FileSlot& file, StagedName& name) {
-    file.SyncData();
+    file.Sync();
     if (!name.hidden.empty()) {
         return;
     }

@@ -2,6 +2,9 @@
 // folder gets (its default access list, else the umask); a file of the user's own that it replaces
 // passes on its rights. A file that another user owns passes on nothing: its mode, its group and
 // its access list are that user's choice, and set-uid, set-gid and sticky bits never pass at all.
+// Either way the group and others keep only the bits that the source gives them, as cp's copy of
+// it would: an output is never more open than the file that it is made from. The owner's own bits
+// stay as the rule gave them, since they open the file to nobody else.
 #include "files/Folder.h"
 
 #include <cerrno>
@@ -189,9 +192,11 @@ void ApplyMode(int fd, mode_t mode, const std::string& path, std::vector<std::st
 
 } // namespace
 
-std::vector<std::string> Folder::CarryAttributes(const std::string& name, FileSlot& file) {
+std::vector<std::string> Folder::CarryAttributes(const std::string& name, FileSlot& file,
+                                                 std::optional<std::uint32_t> sourceBits) {
     const int fd = Fd(file.Native());
     const std::string path = PathOf(name);
+    const mode_t limit = sourceBits ? (*sourceBits & 077) | 0700 : 0777;
     std::vector<std::string> lines;
     const int old = ::openat(Fd(native_), name.c_str(),
                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -207,7 +212,7 @@ std::vector<std::string> Folder::CarryAttributes(const std::string& name, FileSl
                             std::strerror(openError) + "; it is for its owner alone");
             ApplyMode(fd, info.st_mode & 0700, path, lines);
         } else {
-            ApplyMode(fd, NewFileMode(Fd(native_)), path, lines);
+            ApplyMode(fd, NewFileMode(Fd(native_)) & limit, path, lines);
         }
         if (old >= 0) {
             ::close(old);
@@ -216,10 +221,10 @@ std::vector<std::string> Folder::CarryAttributes(const std::string& name, FileSl
     }
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
         ::close(old);
-        ApplyMode(fd, NewFileMode(Fd(native_)), path, lines);
+        ApplyMode(fd, NewFileMode(Fd(native_)) & limit, path, lines);
         return lines;
     }
-    mode_t mode = info.st_mode & 0777;
+    mode_t mode = info.st_mode & 0777 & limit;
     struct stat staged {};
     if (::fstat(fd, &staged) == 0 && staged.st_gid != info.st_gid &&
         ::fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0 && !KeepsNone(errno)) {

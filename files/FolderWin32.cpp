@@ -323,7 +323,7 @@ StagedName Folder::CreateStaged(FileSlot& file, const std::string& shownPath) {
 }
 
 void Folder::Seal(FileSlot& file, StagedName&) {
-    file.SyncData();
+    file.Sync();
     if (!MarkForDeletion(file, false)) {
         const DWORD error = ::GetLastError();
         // Unmarked it must be, or it would go when it is closed.
@@ -335,7 +335,8 @@ void Folder::Seal(FileSlot& file, StagedName&) {
 
 // Attributes give no one rights, so a replaced file passes them on whoever owns it; the new file's
 // access list is the folder's, as for any new file.
-std::vector<std::string> Folder::CarryAttributes(const std::string& name, FileSlot& file) {
+std::vector<std::string> Folder::CarryAttributes(const std::string& name, FileSlot& file,
+                                                 std::optional<std::uint32_t>) {
     const std::optional<DWORD> old = RegularFileAttributes(WidePathOf(systemPath_, name));
     if (SetAttributesOf(file, (old ? *old & KeptAttributes : 0) | NewFileAttributes)) {
         return {};

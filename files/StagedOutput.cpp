@@ -2,11 +2,13 @@
 
 namespace kuzo {
 
-void StagedOutput::Begin(Folder& folder, const std::string& name, bool replace) {
+void StagedOutput::Begin(Folder& folder, const std::string& name, bool replace,
+                         std::optional<std::uint32_t> sourceBits) {
     Discard();
     folder_ = &folder;
     name_ = name;
     replace_ = replace;
+    sourceBits_ = sourceBits;
     // The file that this one will replace: its cached memory is of no more use.
     if (replace && folder.Look(name).kind == FileKind::Regular) {
         folder.ForgetCached(name);
@@ -15,12 +17,13 @@ void StagedOutput::Begin(Folder& folder, const std::string& name, bool replace) 
     file_.WriteOutWhileCopying();
 }
 
+// The rights first, so that the sync puts them on the disk with the bytes.
 void StagedOutput::Seal() {
+    uncarried_ = folder_->CarryAttributes(name_, file_, sourceBits_);
     folder_->Seal(file_, staged_);
 }
 
 Move StagedOutput::Take() {
-    uncarried_ = folder_->CarryAttributes(name_, file_);
     const Move moved = replace_ ? TakeReplacing() : TakeFree();
     if (moved == Move::Taken) {
         folder_->Conceal(file_);
@@ -183,6 +186,10 @@ void StagedOutput::Discard() noexcept {
     }
     Restore();
     kept_.Leave();
+    if (!staged_.hidden.empty()) {
+        // A sealed file has its final rights, and on Windows a read-only file cannot be removed.
+        folder_->Conceal(file_);
+    }
     file_.Close();
     replaced_.Close();
     if (!staged_.hidden.empty()) {

@@ -3,12 +3,24 @@
 // untouched, byte for byte, and a discarded output leaves nothing behind. A name once taken can be
 // given back to what it named before, until the output is settled: so the outputs of one
 // conversion take their names together or not at all (ConversionOutputs).
+//
+// Its life, in this order, so that nothing is readable before it is final and every right of it
+// is on the disk before it has its name:
+//   1. Begin: a staged file, its owner's alone (0600 on Linux), while the bytes are copied in.
+//   2. Seal, once the bytes are complete: its final rights (a new file's, or those of the file
+//      under the name; Folder::CarryAttributes), then one sync of the bytes and the rights
+//      together (fsync, not fdatasync), then a hidden name where it has none.
+//   3. Take: the output's name. Where the name was taken meanwhile, or the name is given back
+//      (Restore), the staged file is its owner's alone again until the next Seal.
+// The folder's sync, after every output took its name, puts the names on the disk.
 #pragma once
 
 #include "files/FileSlot.h"
 #include "files/Folder.h"
 #include "files/KeptOldFile.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,19 +36,22 @@ public:
     // Starts the output `name` of the folder. With replace, whatever stands under the name when
     // the output takes it is replaced (a regular file's attributes pass to the new file; a link or
     // any other node is replaced itself, never written through); without, only a free name is
-    // taken.
-    void Begin(Folder& folder, const std::string& name, bool replace);
+    // taken. `sourceBits`: the permission bits of the file that it is made from, which limit the
+    // rights of the group and others on it (see Folder::CarryAttributes).
+    void Begin(Folder& folder, const std::string& name, bool replace,
+               std::optional<std::uint32_t> sourceBits);
     // Where the bytes are written until the output is sealed.
     FileSlot& File() { return file_; }
     const std::string& Name() const { return name_; }
     void AllowReplace() { replace_ = true; }
 
-    // The output's bytes on the disk: a write that the disk refused fails here.
+    // The output's final rights, then its bytes and rights on the disk: a write that the disk
+    // refused fails here.
     void Seal();
     // Gives the sealed output its name: Done, or Taken when it may not replace and something took
     // the name meanwhile, which then changed nothing.
     Move Take();
-    // What the last Take could not carry onto the new file (see Folder::CarryAttributes).
+    // What the last Seal could not carry onto the new file (see Folder::CarryAttributes).
     const std::vector<std::string>& UncarriedAttributes() const { return uncarried_; }
     // Gives the name back to what it named before the Take; the output is then ready for another
     // Take, as before it.
@@ -73,6 +88,7 @@ private:
     bool linked_ = false; // the second name is a link, and the old file kept its own until the Take
     bool oldFileRemoved_ = false;
     std::vector<std::string> uncarried_;
+    std::optional<std::uint32_t> sourceBits_;
     bool replace_ = false;
     Took took_ = Took::Nothing;
 };

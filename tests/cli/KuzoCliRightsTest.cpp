@@ -95,6 +95,9 @@ protected:
         ASSERT_EQ(::chmod(holder.Dir().c_str(), 0755), 0);
         ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
         test::WriteFile(dir + "x.obb", test::ObbHolding(wad, WadName));
+        // Open to all, so that the outputs' rights show what the file under each name passes on;
+        // the limit that a less open source sets is the business of tests/disks/SourceModeTest.
+        ASSERT_EQ(::chmod((dir + "x.obb").c_str(), 0777), 0);
     }
 
     // The folder's group is the user's, with the mode: 02775 for a group's folder, 01777 for a

@@ -14,42 +14,6 @@ namespace kuzo::test {
 
 namespace {
 
-// Runs the command and waits for it; its words on standard output and error in `said`.
-bool Run(const std::vector<std::string>& command, std::string* said = nullptr) {
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0) {
-        return false;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipe[1], STDOUT_FILENO);
-        ::dup2(pipe[1], STDERR_FILENO);
-        const int null = ::open("/dev/null", O_RDONLY);
-        ::dup2(null, STDIN_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& arg : command) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execvp(argv[0], argv.data());
-        std::_Exit(127);
-    }
-    ::close(pipe[1]);
-    std::string words;
-    char chunk[512];
-    ssize_t got;
-    while ((got = ::read(pipe[0], chunk, sizeof chunk)) > 0) {
-        words.append(chunk, static_cast<std::size_t>(got));
-    }
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (said != nullptr) {
-        *said = words;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 bool HasProgram(const std::string& name) {
     return !FindProgram(name).empty();
 }
@@ -89,9 +53,44 @@ struct Tool {
 
 } // namespace
 
+bool RunProgram(const std::vector<std::string>& command, std::string* said) {
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) {
+        return false;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipe[1], STDOUT_FILENO);
+        ::dup2(pipe[1], STDERR_FILENO);
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, STDIN_FILENO);
+        std::vector<char*> argv;
+        for (const std::string& arg : command) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    ::close(pipe[1]);
+    std::string words;
+    char chunk[512];
+    ssize_t got;
+    while ((got = ::read(pipe[0], chunk, sizeof chunk)) > 0) {
+        words.append(chunk, static_cast<std::size_t>(got));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (said != nullptr) {
+        *said = words;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::string FindProgram(const std::string& name) {
     std::string path;
-    if (!Run({"sh", "-c", "command -v \"$0\"", name}, &path)) {
+    if (!RunProgram({"sh", "-c", "command -v \"$0\"", name}, &path)) {
         return "";
     }
     path.erase(path.find_last_not_of('\n') + 1);
@@ -160,7 +159,17 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
         fuseMount_ = holder_.Path("faulty/");
         ::mkdir(backing.c_str(), 0755);
         ::mkdir(fuseMount_.c_str(), 0755);
-        if (!StartFaultFs(backing, fuseMount_, {"--fail-writes=disk.img"})) {
+        int answers[2];
+        if (::pipe2(answers, O_CLOEXEC) != 0) {
+            why_ = "cannot make a pipe for kuzo-faultfs's answers";
+            return false;
+        }
+        answers_ = answers[0];
+        const bool started =
+            StartFaultFs(backing, fuseMount_,
+                         {"--fail-writes=disk.img", "--answer-to=" + std::to_string(answers[1])});
+        ::close(answers[1]);
+        if (!started) {
             return false;
         }
         image_ = fuseMount_ + "disk.img";
@@ -178,7 +187,7 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
     }
     switch (kind) {
     case DiskKind::Fat:
-        if (!Run({"mkfs.vfat", "-F", "32", image_}, &said)) {
+        if (!RunProgram({"mkfs.vfat", "-F", "32", image_}, &said)) {
             return failed("mkfs.vfat failed");
         }
         fuseMount_ = dir_;
@@ -189,23 +198,23 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
             make.insert(make.end(), {"-c", options.cluster});
         }
         make.push_back(image_);
-        if (!Run(make, &said)) {
+        if (!RunProgram(make, &said)) {
             return failed("mkfs.exfat failed");
         }
-        if (!Run({"losetup", "--find", "--show", image_}, &loop_)) {
+        if (!RunProgram({"losetup", "--find", "--show", image_}, &loop_)) {
             return failed("losetup failed");
         }
         loop_.erase(loop_.find_last_not_of(" \n") + 1);
         return MountImage();
     }
     case DiskKind::Ntfs:
-        if (!Run({"mkntfs", "-F", "-q", "-f", image_}, &said)) {
+        if (!RunProgram({"mkntfs", "-F", "-q", "-f", image_}, &said)) {
             return failed("mkntfs failed");
         }
         return MountImage();
     case DiskKind::Ext4:
     case DiskKind::FailingWrites: {
-        if (!Run({"losetup", "--find", "--show", image_}, &loop_)) {
+        if (!RunProgram({"losetup", "--find", "--show", image_}, &loop_)) {
             return failed("losetup failed");
         }
         loop_.erase(loop_.find_last_not_of(" \n") + 1);
@@ -218,7 +227,7 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
             make.insert(make.end(), {"-m", std::to_string(options.reservedPercent)});
         }
         make.push_back(loop_);
-        if (!Run(make, &said)) {
+        if (!RunProgram(make, &said)) {
             return failed("mkfs.ext4 failed");
         }
         return MountImage();
@@ -230,10 +239,16 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
 }
 
 bool Disk::StartFaultFs(const std::string& backing, const std::string& mountPoint,
-                        const std::vector<std::string>& options) {
+                        std::vector<std::string> options) {
     daemon_ = ::fork();
     if (daemon_ == 0) {
         StreamsToNull();
+        // The end of the answers' pipe that it writes, across the exec.
+        for (const std::string& option : options) {
+            if (option.starts_with("--answer-to=")) {
+                ::fcntl(std::stoi(option.substr(12)), F_SETFD, 0);
+            }
+        }
         std::vector<std::string> args = {KUZO_FAULTFS_PATH, backing, mountPoint};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
@@ -270,7 +285,7 @@ bool Disk::MountImage() {
     case DiskKind::ExFat:
         // A driver that was just unmounted may hold its device for a moment.
         for (int i = 0; i < 50; ++i) {
-            if (Run({"mount.exfat-fuse", loop_, dir_}, &said)) {
+            if (RunProgram({"mount.exfat-fuse", loop_, dir_}, &said)) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -278,14 +293,14 @@ bool Disk::MountImage() {
         why_ = "mount.exfat-fuse failed: " + said;
         return false;
     case DiskKind::Ntfs:
-        if (!Run({"ntfs-3g", image_, dir_}, &said)) {
+        if (!RunProgram({"ntfs-3g", image_, dir_}, &said)) {
             why_ = "ntfs-3g failed: " + said;
             return false;
         }
         return true;
     case DiskKind::Ext4:
     case DiskKind::FailingWrites:
-        if (!Run({"mount", "-o", "errors=continue", loop_, dir_}, &said)) {
+        if (!RunProgram({"mount", "-o", "errors=continue", loop_, dir_}, &said)) {
             why_ = "mount failed: " + said;
             return false;
         }
@@ -297,8 +312,15 @@ bool Disk::MountImage() {
 }
 
 void Disk::FailWrites(bool fail) {
-    if (kind_ == DiskKind::FailingWrites && daemon_ > 0) {
-        ::kill(daemon_, fail ? SIGUSR1 : SIGUSR2);
+    if (kind_ != DiskKind::FailingWrites || daemon_ <= 0) {
+        return;
+    }
+    ::kill(daemon_, fail ? SIGUSR1 : SIGUSR2);
+    // The signal is taken in when the daemon next runs, which on a busy machine may be after
+    // kuzo-cli's first writes: the answer says that it has been. A daemon that is gone answers
+    // with the end of the pipe.
+    char answer = 0;
+    while (::read(answers_, &answer, 1) < 0 && errno == EINTR) {
     }
 }
 
@@ -316,10 +338,13 @@ void Disk::Remount(const std::vector<std::string>& faultOptions) {
 }
 
 Disk::~Disk() {
+    if (answers_ >= 0) {
+        ::close(answers_);
+    }
     // The disk first, then what it lies on.
     Unmount(dir_);
     // A FUSE driver may hold its device for a moment after the unmount.
-    for (int i = 0; !loop_.empty() && i < 50 && !Run({"losetup", "-d", loop_}); ++i) {
+    for (int i = 0; !loop_.empty() && i < 50 && !RunProgram({"losetup", "-d", loop_}); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (!fuseMount_.empty() && fuseMount_ != dir_) {

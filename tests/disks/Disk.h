@@ -38,6 +38,9 @@ struct DiskOptions {
 
 // The program's path as a shell finds it; empty when it is not installed.
 std::string FindProgram(const std::string& name);
+// Runs the command (found on PATH), with /dev/null as its input, and waits for it: whether it
+// exited with 0, and in `said` what it wrote to its standard output and error.
+bool RunProgram(const std::vector<std::string>& command, std::string* said = nullptr);
 
 class Disk {
 public:
@@ -52,7 +55,8 @@ public:
     const std::string& Dir() const { return dir_; }
     std::string Path(const std::string& name) const { return dir_ + name; }
 
-    // FailingWrites: from now on every write of the disk fails, or none does.
+    // FailingWrites: from now on every write of the disk fails, or none does; it returns once
+    // kuzo-faultfs says that it has taken the change in.
     void FailWrites(bool fail);
     // Unmounts the disk and mounts it again, so that what is read comes from the disk and not from
     // memory: for FAT and exFAT, what their drivers wrote to the image. FailingWrites: as it was.
@@ -63,7 +67,7 @@ public:
 private:
     bool Make(DiskKind kind, const DiskOptions& options);
     bool StartFaultFs(const std::string& backing, const std::string& mountPoint,
-                      const std::vector<std::string>& options);
+                      std::vector<std::string> options);
     // Mounts the image that Make made, as its kind is mounted.
     bool MountImage();
 
@@ -75,6 +79,7 @@ private:
     std::string loop_;      // the loop device, when one is used
     std::string fuseMount_; // kuzo-faultfs's or fusefat's mount point, when one runs
     pid_t daemon_ = -1;     // the FUSE driver that runs in the foreground, when one does
+    int answers_ = -1;      // where kuzo-faultfs answers FailWrites
     std::string why_;
     bool mounted_ = false;
 };

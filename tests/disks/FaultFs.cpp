@@ -2,12 +2,15 @@
 // so that a conversion meets the faults of a failing disk, of file systems that lack kinds of
 // moves, and of a power cut.
 //
-//   kuzo-faultfs FOLDER MOUNTPOINT [--fail-writes=NAME] [--fail-rename-to=NAME]
+//   kuzo-faultfs FOLDER MOUNTPOINT [--fail-writes=NAME [--answer-to=FD]] [--fail-rename-to=NAME]
 //                [--fail-folder-sync] [--no-exchange] [--no-link] [--no-noreplace]
 //                [--power-cut=KEEP [--cut-after=N]]
 //
 // --fail-writes=NAME: once the process gets SIGUSR1 (until SIGUSR2), every write to a file named
-// NAME fails with EIO, as a disk whose writes fail. --fail-rename-to=NAME: the next rename to NAME
+// NAME fails with EIO, as a disk whose writes fail; with --answer-to=FD it writes a byte to the
+// descriptor FD once it has taken each signal in, so that the sender knows from when on writes
+// fail (a signal is taken in whenever the daemon is next scheduled, which on a busy machine may
+// be after the writes that were meant to fail). --fail-rename-to=NAME: the next rename to NAME
 // fails with EIO, once. --fail-folder-sync: every sync of a folder fails with EIO.
 // --no-exchange, --no-noreplace: renames that swap two names or that must not replace fail as on a
 // file system without them (EINVAL); --no-link: hard links fail as on FAT (EPERM).
@@ -59,6 +62,7 @@ struct Faults {
 Faults faults;
 int backing = -1;
 std::atomic<bool> writesFail{false};
+int answerTo = -1;
 std::mutex renameMutex;
 
 // "/a/b" as the backing folder's relative "a/b"; "/" as ".".
@@ -609,12 +613,19 @@ void* Init(fuse_conn_info*, fuse_config* config) {
     return nullptr;
 }
 
+// Each answers, once the writes fail or pass, with a byte to whoever sent the signal.
 void Arm(int) {
     writesFail = true;
+    if (answerTo >= 0 && ::write(answerTo, "1", 1) < 0) {
+        // The sender is gone; nobody waits for the answer.
+    }
 }
 
 void Disarm(int) {
     writesFail = false;
+    if (answerTo >= 0 && ::write(answerTo, "0", 1) < 0) {
+        // As above.
+    }
 }
 
 bool TakeOption(const std::string& arg, const char* name, std::string& value) {
@@ -633,9 +644,11 @@ int main(int argc, char* argv[]) {
     std::vector<std::string> places;
     std::string keep;
     std::string cutAfter;
+    std::string answer;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (TakeOption(arg, "--fail-writes", faults.failWritesTo) ||
+            TakeOption(arg, "--answer-to", answer) ||
             TakeOption(arg, "--fail-rename-to", faults.failRenameTo) ||
             TakeOption(arg, "--power-cut", keep) || TakeOption(arg, "--cut-after", cutAfter)) {
             continue;
@@ -668,6 +681,9 @@ int main(int argc, char* argv[]) {
         if (!cache.On()) {
             return 1;
         }
+    }
+    if (!answer.empty()) {
+        answerTo = std::stoi(answer);
     }
     std::signal(SIGUSR1, Arm);
     std::signal(SIGUSR2, Disarm);

@@ -257,9 +257,10 @@ INSTANTIATE_TEST_SUITE_P(
                               "cannot set the permissions of '",
                               ""},
                       // Each record is synced with the folder, then the folder once the outputs
-                      // have their names, and once more when the old files are gone: the fifth.
+                      // have their names, and once more when the old files are gone: the eighth,
+                      // after the three outputs were synced with their rights.
                       LateRow{"SyncingTheFolderOnceTheOldFilesWent", DiskKind::Faulty, NoExchange,
-                              "fsync", "error=EIO:when=5", true,
+                              "fsync", "error=EIO:when=8", true,
                               "cannot write the folder '.': Input/output error", "", 3}),
     test::RowName());
 

@@ -1,16 +1,14 @@
 // kuzo-cli under a fault at each of its file system calls in turn, as SQLite tests its own I/O:
 // strace makes the Nth call of one kind fail with EIO, and with ENOSPC where the call writes or
 // creates, or kills kuzo-cli as it makes it, for every N of every kind of call that a clean run of
-// the conversion makes, on ext4 and on exFAT. After each run the folder is judged by the rules of
-// JudgedConversion. The calls that the dynamic loader and the C++ runtime make before main, and
-// those of a sanitizer's runtime, are not the conversion's: a clean run traced with the stack of
-// each call tells which calls are made with main on the stack, and only those are failed. The
-// cases run side by side, four workers each on a disk of its own.
+// the conversion makes with main on its stack (TracedCalls), on ext4 and on exFAT. After each run
+// the folder is judged by the rules of JudgedConversion. The cases run side by side, four workers
+// each on a disk of its own.
 #include "tests/disks/Disk.h"
 #include "tests/faults/JudgedConversion.h"
+#include "tests/faults/TracedCalls.h"
 #include "tests/support/Expectations.h"
 
-#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -18,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -29,22 +26,10 @@ using test::Disk;
 using test::DiskKind;
 using test::JudgedConversion;
 
-// The calls on files, folders and descriptors that a conversion may make.
-const std::vector<std::string> FileCalls = {
-    "openat",     "read",      "write",     "pread64",   "pwrite64",  "newfstatat",
-    "fstat",      "statx",     "lseek",     "fsync",     "fdatasync", "sync_file_range",
-    "renameat2",  "renameat",  "linkat",    "unlinkat",  "flock",     "fchmod",
-    "fchown",     "ftruncate", "fallocate", "fadvise64", "splice",    "copy_file_range",
-    "getdents64", "fstatfs",   "statfs",    "close",     "mkdirat",   "access",
-    "faccessat2", "getcwd",    "fchdir",    "pipe2",     "fcntl",     "ioctl"};
 // Those that write or create, which a full disk can fail.
 const std::set<std::string> WritingCalls = {
     "openat",   "write",  "pwrite64",  "fsync",     "fdatasync", "sync_file_range", "renameat2",
     "renameat", "linkat", "ftruncate", "fallocate", "splice",    "copy_file_range", "mkdirat"};
-
-// The leak check of a sanitizer's build stops the process's threads through ptrace, which fails
-// in a process that strace already traces: the traced runs go without it.
-constexpr char NoLeakCheck[] = "ASAN_OPTIONS=detect_leaks=0";
 
 struct Fault {
     const char* name;
@@ -59,64 +44,13 @@ const Fault Kill{"SIGKILL", "signal=SIGKILL", ""};
 
 // One run: the Nth call of its kind since kuzo-cli started meets the fault.
 struct Case {
-    std::string call;
-    int n;
-    std::string line; // the call as the clean run made it
+    test::TracedCall at;
     const Fault* fault;
 
     std::string Name() const {
-        return call + " #" + std::to_string(n) + " " + fault->name + " (" + line + ")";
+        return at.call + " #" + std::to_string(at.n) + " " + fault->name + " (" + at.line + ")";
     }
 };
-
-// A frame of the stack as strace -k shows it: " > /path/kuzo-cli(function+0x12) [0x…]".
-bool IsFrameOf(const std::string& frame, const std::string& function) {
-    return frame.find("(" + function) != std::string::npos;
-}
-
-// The conversion's calls in a clean run's trace (strace -k, one process): each with its number
-// among the calls of its kind since the program started, those made with main on the stack and
-// not by a sanitizer's runtime (which checks memory through a pipe of its own, for one).
-std::vector<Case> CallsOfMain(const std::string& trace) {
-    std::vector<Case> calls;
-    std::map<std::string, int> counted;
-    Case call;
-    bool ofMain = false;
-    bool ofSanitizer = false;
-    const auto finish = [&] {
-        if (!call.call.empty() && ofMain && !ofSanitizer) {
-            calls.push_back(call);
-        }
-        call.call.clear();
-        ofMain = ofSanitizer = false;
-    };
-    std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with(" > ")) {
-            ofMain = ofMain || IsFrameOf(line, "main+");
-            ofSanitizer = ofSanitizer || IsFrameOf(line, "__sanitizer::") ||
-                          IsFrameOf(line, "__asan") || IsFrameOf(line, "__ubsan") ||
-                          IsFrameOf(line, "__lsan");
-            continue;
-        }
-        finish();
-        // A call that strace cannot name (syscall_0x…) it traces whatever the filter says.
-        const std::string name = line.substr(0, line.find('('));
-        if (std::find(FileCalls.begin(), FileCalls.end(), name) != FileCalls.end()) {
-            call = {name, ++counted[name], line.substr(0, 100), nullptr};
-        }
-    }
-    finish();
-    return calls;
-}
-
-std::string CommaSeparated(const std::vector<std::string>& names) {
-    std::string joined;
-    for (const std::string& name : names) {
-        joined += (joined.empty() ? "" : ",") + name;
-    }
-    return joined;
-}
 
 struct SweepRow {
     const char* name;
@@ -163,20 +97,19 @@ TEST_P(EveryCall, LeavesTheFolderWholeOrAsItWas) {
     const test::CliResult clean =
         test::RunCli({.args = conversion.Args(),
                       .workingDir = folders[0],
-                      .under = {strace, "-qq", "-k", "-E", NoLeakCheck, "-o", traces.Path("clean"),
-                                "-e", "trace=" + CommaSeparated(FileCalls)}});
+                      .under = test::TraceWithStacks(strace, traces.Path("clean"))});
     ASSERT_EQ(conversion.Judge(folders[0], clean, false, before, "", held), "") << clean.err;
-    const std::vector<Case> calls = CallsOfMain(test::ReadText(traces.Path("clean")));
+    const std::vector<test::TracedCall> calls =
+        test::CallsOfMain(test::ReadText(traces.Path("clean")));
     ASSERT_FALSE(calls.empty())
         << "no call with main on its stack: is kuzo-cli built with symbols?";
     conversion.Prepare(folders[0], held);
 
     std::vector<Case> cases;
-    for (const Case& call : calls) {
+    for (const test::TracedCall& call : calls) {
         for (const Fault* fault : {&InputOutputError, &NoSpace, &Kill}) {
             if (fault != &NoSpace || WritingCalls.contains(call.call)) {
-                cases.push_back(call);
-                cases.back().fault = fault;
+                cases.push_back({call, fault});
             }
         }
     }
@@ -192,10 +125,7 @@ TEST_P(EveryCall, LeavesTheFolderWholeOrAsItWas) {
                 const test::CliResult run =
                     test::RunCli({.args = conversion.Args(),
                                   .workingDir = folder,
-                                  .under = {strace, "-f", "-qq", "-E", NoLeakCheck, "-o",
-                                            "/dev/null", "-e", "trace=" + at.call, "-e",
-                                            "inject=" + at.call + ":" + at.fault->inject +
-                                                ":when=" + std::to_string(at.n)}});
+                                  .under = test::FaultAt(strace, at.at, at.fault->inject)});
                 verdict = conversion.Judge(folder, run, run.status == 128 + SIGKILL, before,
                                            at.fault->reason, now);
                 conversion.Prepare(folder, now);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -64,6 +65,19 @@ void Compare(const std::string& path, const Bytes* old, const Bytes* fresh, Held
     ::close(fd);
 }
 
+std::string Octal(unsigned mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", mode);
+    return text;
+}
+
+// What open(2) with 0666 gives a new file of this process, and of kuzo-cli, which it starts.
+unsigned NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 } // namespace
 
 std::string Summary(const std::vector<std::string>& broken, std::size_t runs) {
@@ -90,14 +104,20 @@ JudgedConversion::JudgedConversion(const ConversionRow& row, Moves moves) : move
         new_[name + ".unpack.bat"] = Bytes(unpack.begin(), unpack.end());
         new_[name + ".pack.bat"] = Bytes(pack.begin(), pack.end());
     }
+    source_ = source;
     modes_[source] = 0644;
-    // Old outputs with permission bits of their own, which a failure must leave as they were.
-    unsigned mode = 0600;
+    // The group and others get no more on an output than on its source.
+    const unsigned limit = (modes_[source] & 077) | 0700;
+    // Old outputs with permission bits of their own, which a failure must leave as they were and
+    // which the new files take on.
+    unsigned mode = 0640;
     for (const auto& [name, bytes] : new_) {
+        finalModes_[name] = NewFileMode() & limit;
         if (row.overEarlier) {
             const std::string text = "old " + name + "\n";
             old_[name] = Bytes(text.begin(), text.end());
             modes_[name] = mode;
+            finalModes_[name] = mode & limit;
             mode += 040;
         }
     }
@@ -153,6 +173,22 @@ void JudgedConversion::Prepare(const std::string& folder, const FolderState& hel
     }
 }
 
+std::string JudgedConversion::NewFileProblem(const std::string& name, const HeldFile& file,
+                                             const FolderState& before, bool ownerAlone) const {
+    if (!file.fresh) {
+        return name + " lacks its new bytes";
+    }
+    // A file system without permission bits shows the same for every file, whatever was set. A
+    // right that could not be set, which the run reported, leaves the file to its owner alone.
+    const bool modesKept = before.at(source_).mode == modes_.at(source_);
+    const unsigned final = finalModes_.at(name);
+    if (modesKept && file.mode != final && !(ownerAlone && (file.mode & 077) == 0)) {
+        return name + " has its new bytes with mode " + Octal(file.mode) + ", not " +
+               Octal(finalModes_.at(name));
+    }
+    return "";
+}
+
 std::string JudgedConversion::Describe(const FolderState& held) {
     std::string said;
     for (const auto& [name, file] : held) {
@@ -205,10 +241,17 @@ std::string JudgedConversion::Judge(const std::string& folder, const CliResult& 
     held = Read(folder);
     const std::string status = "exit " + std::to_string(run.status);
     // "End" says that every output is on the disk with its new bytes.
+    // kuzo-cli says on standard error, beside the log, that a step after the naming failed.
+    const bool lateFailure = run.status == 0 && run.err.find("kuzo-cli: ") != std::string::npos;
     const auto completed = [&](bool hiddenAllowed) -> std::string {
         for (const auto& [name, bytes] : new_) {
-            if (const auto there = held.find(name); there == held.end() || !there->second.fresh) {
+            const auto there = held.find(name);
+            if (there == held.end()) {
                 return name + " lacks its new bytes";
+            }
+            if (std::string problem = NewFileProblem(name, there->second, before, lateFailure);
+                !problem.empty()) {
+                return problem;
             }
         }
         for (const auto& [name, file] : held) {
@@ -218,8 +261,6 @@ std::string JudgedConversion::Judge(const std::string& folder, const CliResult& 
         }
         return OthersAsBefore(held, before);
     };
-    // kuzo-cli says on standard error, beside the log, that a step after the naming failed.
-    const bool lateFailure = run.status == 0 && run.err.find("kuzo-cli: ") != std::string::npos;
     if (!interrupted && !(lateFailure && completed(true).empty())) {
         std::string problem;
         if (run.status == 0) {
@@ -236,12 +277,16 @@ std::string JudgedConversion::Judge(const std::string& folder, const CliResult& 
     }
     // Unless "End" was said, a folder that is exactly as it was needs no rerun to settle it: that
     // rerun is a clean run.
-    if (run.status != 0 && held == before) {
+    const bool saidEnd = run.out.ends_with("End\n");
+    if (run.status != 0 && !saidEnd && held == before) {
         return "";
     }
-    // Cut short: hidden files may hold anything, every other name its old or its new file, or on
-    // a file system that only renames, no file while the old one waits whole under a hidden name.
-    std::string problem = run.status == 0 ? completed(true) : OthersAsBefore(held, before);
+    // Cut short: hidden files may hold anything, every other name its old file as it was or its
+    // new one, or on a file system that only renames, no file while the old one waits whole under
+    // a hidden name. Once the run said "End", every output holds its new file: the power may have
+    // taken only the removal of what it replaced.
+    std::string problem =
+        run.status == 0 || saidEnd ? completed(true) : OthersAsBefore(held, before);
     for (const auto& [name, bytes] : new_) {
         const auto there = held.find(name);
         const bool emptyWhileKept =
@@ -249,6 +294,15 @@ std::string JudgedConversion::Judge(const std::string& folder, const CliResult& 
         if (there == held.end() ? before.contains(name) && !emptyWhileKept
                                 : !there->second.fresh && !there->second.old) {
             problem = name + " holds neither its old nor its new file";
+        } else if (there != held.end() && there->second.old && !there->second.fresh &&
+                   there->second != before.at(name)) {
+            problem = name + " holds its old bytes with mode " + Octal(there->second.mode) +
+                      ", not " + Octal(before.at(name).mode);
+        } else if (there != held.end() && there->second.fresh) {
+            if (std::string wrong = NewFileProblem(name, there->second, before, lateFailure);
+                !wrong.empty()) {
+                problem = wrong;
+            }
         }
     }
     const std::string cutShort =

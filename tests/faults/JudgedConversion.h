@@ -6,8 +6,14 @@
 // - a run that fails leaves the folder exactly as it was (names, bytes, permission bits) and
 //   reports the system's reason;
 // - a run that is cut short (killed, or the power cut) leaves every name with its old or its new
-//   file whole, and a clean run afterwards settles the folder: it ends with "End" and leaves
-//   nothing hidden.
+//   file whole, and every output with its new bytes if it had said "End" (a power cut may still
+//   keep the hidden copies of the files that they replaced, whose removal had not reached the
+//   disk); a clean run afterwards settles the folder: it ends with "End" and leaves nothing
+//   hidden.
+//
+// Where the file system keeps permission bits, an old file keeps its own, and an output with its
+// new bytes has its final ones: those of the file that it replaced, or a new file's, no more open
+// than the source.
 //
 // Two cases keep a hidden file past the run and leave it to the next one to settle, which the
 // rerun then must: a run that says "End" but reports on standard error that a step after the
@@ -87,9 +93,17 @@ private:
     // Every name that is neither an output nor hidden holds what it held before.
     std::string OthersAsBefore(const FolderState& held, const FolderState& before) const;
 
+    // What is wrong with an output that must have its new bytes and its final permission bits
+    // (no bits where the file system keeps none, FAT and exFAT, which `before` shows; the
+    // owner's alone where `ownerAlone`, a right that could not be set); empty when nothing is.
+    std::string NewFileProblem(const std::string& name, const HeldFile& file,
+                               const FolderState& before, bool ownerAlone) const;
+
     std::map<std::string, Bytes> old_; // every file before the conversion, as Prepare makes it
     std::map<std::string, unsigned> modes_;
-    std::map<std::string, Bytes> new_; // every output's bytes after the conversion
+    std::map<std::string, Bytes> new_;           // every output's bytes after the conversion
+    std::map<std::string, unsigned> finalModes_; // the permission bits of each new output
+    std::string source_;
     // Whether a hidden file holds the bytes that the name held before.
     bool KeptHidden(const std::string& folder, const FolderState& held,
                     const std::string& name) const;

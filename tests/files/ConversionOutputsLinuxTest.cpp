@@ -164,6 +164,44 @@ INSTANTIATE_TEST_SUITE_P(
                       StagedRow{"ReplacingAPrivateFileUnderAHiddenName", true, 0600}),
     test::RowName());
 
+// The outputs are sealed with their final rights before they take their names. Where a name was
+// taken meanwhile, each of them waits under a hidden name again, and is its owner's alone there,
+// until the next commit gives it its rights and its name.
+TEST(ConversionOutputs, AnOutputThatWaitsForItsNameIsItsOwnersAlone) {
+    test::OtherUser other;
+    KUZO_SKIP_UNLESS_MADE(other);
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Dir().c_str(), 0755), 0);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ConversionOutputs outputs;
+    outputs.Open(dir.Dir());
+    Write(outputs, "x.wad.bat", "new script", true);
+    Write(outputs, "x.wad", "mine", false);
+    test::WriteFile(dir.Path("x.wad"), std::string("theirs"));
+
+    ASSERT_EQ(outputs.Commit(), "x.wad");
+    Names waiting;
+    for (const std::string& name : Listing(dir.Dir())) {
+        if (IsHiddenName(name)) {
+            waiting.push_back(name);
+            struct stat info {};
+            ASSERT_EQ(::stat(dir.Path(name).c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0600u) << name;
+            EXPECT_FALSE(other.CanRead(dir.Path(name))) << name;
+        }
+    }
+    EXPECT_EQ(waiting.size(), 2u);
+
+    outputs.AllowReplace("x.wad");
+    ASSERT_EQ(outputs.Commit(), std::nullopt);
+    for (const std::string name : {"x.wad", "x.wad.bat"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(dir.Path(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask) << name;
+    }
+}
+
 struct LeftoverRow {
     const char* name;
     std::string file; // the name of the file that an earlier run left
