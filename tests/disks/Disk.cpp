@@ -136,6 +136,13 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
             return false;
         }
     }
+    if (options.forEveryUser) {
+        ::chmod(holder_.Dir().c_str(), 0755);
+    }
+    // For the FUSE drivers that take options after the image's name.
+    const std::vector<std::string> forEveryUser =
+        options.forEveryUser ? std::vector<std::string>{"-o", "allow_other"}
+                             : std::vector<std::string>{};
     std::string said;
     const auto failed = [&](const std::string& what) {
         why_ = what + ": " + said;
@@ -185,7 +192,8 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
         daemon_ = ::fork();
         if (daemon_ == 0) {
             StreamsToNull();
-            ::execlp("fusefat", "fusefat", "-f", "-o", "rw+", image_.c_str(), dir_.c_str(),
+            ::execlp("fusefat", "fusefat", "-f", "-o",
+                     options.forEveryUser ? "rw+,allow_other" : "rw+", image_.c_str(), dir_.c_str(),
                      nullptr);
             std::_Exit(127);
         }
@@ -203,13 +211,18 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
             return failed("losetup failed");
         }
         loop_.erase(loop_.find_last_not_of(" \n") + 1);
-        return Run({"mount.exfat-fuse", loop_, dir_}, &said) || failed("mount.exfat-fuse failed");
+        std::vector<std::string> mount = {"mount.exfat-fuse", loop_, dir_};
+        mount.insert(mount.end(), forEveryUser.begin(), forEveryUser.end());
+        return Run(mount, &said) || failed("mount.exfat-fuse failed");
     }
-    case DiskKind::Ntfs:
+    case DiskKind::Ntfs: {
         if (!Run({"mkntfs", "-F", "-q", "-f", image_}, &said)) {
             return failed("mkntfs failed");
         }
-        return Run({"ntfs-3g", image_, dir_}, &said) || failed("ntfs-3g failed");
+        std::vector<std::string> mount = {"ntfs-3g", image_, dir_};
+        mount.insert(mount.end(), forEveryUser.begin(), forEveryUser.end());
+        return Run(mount, &said) || failed("ntfs-3g failed");
+    }
     case DiskKind::Ext4:
     case DiskKind::FailingWrites: {
         if (!Run({"losetup", "--find", "--show", image_}, &loop_)) {

@@ -32,6 +32,9 @@ struct DiskOptions {
     // The disk's image lies in memory (a tmpfs of its own), so that its syncs cost no writes to
     // the machine's disk: for tests that convert thousands of times.
     bool inMemory = false;
+    // Every user reaches the disk's folder, and a FUSE driver serves them all (allow_other), as
+    // when root mounts a card that other users use.
+    bool forEveryUser = false;
 };
 
 // The program's path as a shell finds it; empty when it is not installed.
