@@ -1,5 +1,6 @@
 #include "convert/OutputFolder.h"
 
+#include "convert/Stopping.h"
 #include "core/Paths.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ void PrepareOutputs(ConversionState& state, Host& host) {
     OpenDestination(state);
     // The kept old files first: whether the new file of a killed run still waits under its hidden
     // name tells them apart, and the removal of unfinished files would remove it.
-    LogSettled(state.Output.SettleKeptOldFiles(), host);
+    LogSettled(state.Output.SettleKeptOldFiles([&host] { StopIfAsked(host); }), host);
     LogRemoved(state.Output.RemoveUnfinished(), host);
 }
 

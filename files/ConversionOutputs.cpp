@@ -72,7 +72,7 @@ FileSlot& ConversionOutputs::Begin(const std::string& name, bool replace) {
     return outputs_.back()->File();
 }
 
-std::optional<std::string> ConversionOutputs::Commit() {
+std::optional<std::string> ConversionOutputs::Commit(const BetweenTries& betweenTries) {
     lateFailures_.clear();
     for (const auto& output : outputs_) {
         output->Seal();
@@ -80,7 +80,7 @@ std::optional<std::string> ConversionOutputs::Commit() {
     for (std::size_t i = 0; i < outputs_.size(); ++i) {
         Move taken;
         try {
-            taken = outputs_[i]->Take();
+            taken = outputs_[i]->Take(betweenTries);
         } catch (...) {
             RestoreFirst(i);
             throw;

@@ -37,8 +37,11 @@ public:
     bool IsOpen() const { return folder_.IsOpen(); }
     const Folder& Destination() const { return folder_; }
     // What earlier runs that were killed, or cut by a power loss, left in the folder: their kept
-    // old files settled, then their unfinished files removed, each reported.
-    SettledFiles SettleKeptOldFiles() { return kuzo::SettleKeptOldFiles(folder_); }
+    // old files settled, then their unfinished files removed, each reported. betweenTries: see
+    // Folder::LockNames.
+    SettledFiles SettleKeptOldFiles(const BetweenTries& betweenTries = {}) {
+        return kuzo::SettleKeptOldFiles(folder_, betweenTries);
+    }
     std::vector<Folder::Removed> RemoveUnfinished() { return folder_.RemoveUnfinished(); }
 
     // Fails, before anything is written, unless the folder takes every planned output: a name
@@ -55,7 +58,9 @@ public:
     // Puts every output on the disk and gives each its name, then puts the names on the disk. When
     // an output that may not replace finds its name taken, every name is given back and that name
     // is returned: nothing changed, and the outputs wait for another Commit or a Discard.
-    std::optional<std::string> Commit();
+    // betweenTries runs while the folder's lock is waited for (see Folder::LockNames); what it
+    // throws gives every name back, as a failure does.
+    std::optional<std::string> Commit(const BetweenTries& betweenTries = {});
     // What failed in the last Commit after the outputs took their names, or in giving them their
     // rights: a line each, naming the file and the reason. The conversion is done all the same.
     const std::vector<std::string>& LateFailures() const { return lateFailures_; }

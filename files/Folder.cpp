@@ -103,7 +103,8 @@ bool Folder::MayBeOneFile(const std::string& first, const std::string& second) c
     return !(listed(first) && listed(second));
 }
 
-Move Folder::MoveToFreeName(const std::string& from, const std::string& to) {
+Move Folder::MoveToFreeName(const std::string& from, const std::string& to,
+                            const BetweenTries& betweenTries) {
     Move moved = RenameIfFree(from, to);
     if (moved == Move::Unsupported) {
         moved = Link(from, to, to);
@@ -115,7 +116,7 @@ Move Folder::MoveToFreeName(const std::string& from, const std::string& to) {
     // Neither the no-replace move nor hard links (FAT, exFAT and other FUSE file systems): Kuzo's
     // processes take turns at looking and moving.
     if (moved == Move::Unsupported) {
-        LockNames();
+        LockNames(to, betweenTries);
         if (Look(to).kind != FileKind::Missing) {
             return Move::Taken;
         }

@@ -8,6 +8,7 @@
 #include "files/FileSystem.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ enum class LinkAtName {
     Refused,         // the link counts as what it is, a link, and nothing is opened
     FollowedWhenOwn, // followed when the user (or the system) made it; another user's is refused
 };
+
+// What a wait for another process does between two tries, such as a look whether the user asked
+// to stop: it ends the wait by throwing.
+using BetweenTries = std::function<void()>;
 
 // A staged file: written under a hidden name of the folder, or under none at all where the system
 // can make a file without a name. Until it is sealed nothing of it outlives the process: a file
@@ -137,15 +142,19 @@ public:
     Move Link(const std::string& existing, const std::string& link, const std::string& output);
     // from takes the name `to` only while it is free, in one step where the file system can, else
     // as a link, else in turns with Kuzo's other processes (LockNames): Done, or Taken.
-    Move MoveToFreeName(const std::string& from, const std::string& to);
+    Move MoveToFreeName(const std::string& from, const std::string& to,
+                        const BetweenTries& betweenTries = {});
     // Empty when the name is gone (or was not there), else the system's reason.
     std::string Remove(const std::string& name) noexcept;
     // Puts the folder's names on the disk, after outputs took theirs.
     void Sync();
 
     // Between Kuzo's processes: only one at a time looks whether a name is free and takes it, on
-    // a file system whose moves cannot do that in one step. Released with the folder's Unlock.
-    void LockNames();
+    // a file system whose moves cannot do that in one step. Released with UnlockNames. Another
+    // process that holds the lock (a run of Kuzo, or anyone who may read the folder) is waited for
+    // a few seconds at most, in short tries with betweenTries between them, which may end the
+    // wait; then a Failure says that it holds the folder, for the output's name.
+    void LockNames(const std::string& output, const BetweenTries& betweenTries);
     void UnlockNames() noexcept;
 
     // Hidden files that a run holds for as long as it lives (Linux: a lock; Windows: a handle that

@@ -5,6 +5,7 @@
 #include "files/PathAtLinux.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
@@ -12,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kuzo {
@@ -21,6 +23,11 @@ namespace {
 int Fd(NativeFile native) {
     return static_cast<int>(native);
 }
+
+// How long another process may hold the folder's lock for names, which a run of Kuzo holds only
+// while it looks at a name and takes it, and how often it is tried meanwhile.
+constexpr std::chrono::seconds LockPatience{5};
+constexpr std::chrono::milliseconds LockRetry{20};
 
 // A staged file, and a held one, is its owner's alone until it is final.
 constexpr mode_t PrivateMode = 0600;
@@ -424,16 +431,30 @@ void Folder::Sync() {
     }
 }
 
-void Folder::LockNames() {
+void Folder::LockNames(const std::string& output, const BetweenTries& betweenTries) {
     if (namesLocked_) {
         return;
     }
-    int result;
-    do {
-        result = ::flock(Fd(native_), LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    // Where nothing can be locked, the look and the move stay as close as they are.
-    namesLocked_ = result == 0;
+    // Never a lock that waits: anyone who may read the folder can hold one for as long as they
+    // like, and a stop must end the wait at once.
+    const auto giveUp = std::chrono::steady_clock::now() + LockPatience;
+    while (::flock(Fd(native_), LOCK_EX | LOCK_NB) != 0) {
+        // Where nothing can be locked, the look and the move stay as close as they are.
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return;
+        }
+        if (betweenTries) {
+            betweenTries();
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            throw Failure(EWOULDBLOCK, "cannot write '" + PathOf(output) +
+                                           "': another process has kept the folder '" +
+                                           (path_.empty() ? "." : path_) + "' locked for " +
+                                           std::to_string(LockPatience.count()) + " seconds");
+        }
+        std::this_thread::sleep_for(LockRetry);
+    }
+    namesLocked_ = true;
 }
 
 void Folder::UnlockNames() noexcept {

@@ -415,7 +415,7 @@ std::string Folder::Remove(const std::string& name) noexcept {
 void Folder::Sync() {}
 
 // A move that may not replace fails on a taken name in the one step of MoveFileExW.
-void Folder::LockNames() {}
+void Folder::LockNames(const std::string&, const BetweenTries&) {}
 
 void Folder::UnlockNames() noexcept {}
 

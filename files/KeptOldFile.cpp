@@ -66,7 +66,7 @@ bool OneFile(const Folder& folder, const Node& first, const std::string& firstNa
 
 // Settles one record's old file; true when the record is of no more use.
 bool SettleOne(Folder& folder, const KeptNames& names, const Recorded& recorded,
-               SettledFiles& settled) {
+               const BetweenTries& betweenTries, SettledFiles& settled) {
     const Node old = folder.Look(names.old);
     // Never stepped aside, or already removed: nothing is left but the record.
     if (old.kind == FileKind::Missing) {
@@ -75,7 +75,7 @@ bool SettleOne(Folder& folder, const KeptNames& names, const Recorded& recorded,
     const std::string keptAs = "; its old file is kept as '" + folder.PathOf(names.old) + "'";
     if (folder.Look(recorded.output).kind == FileKind::Missing) {
         try {
-            if (folder.MoveToFreeName(names.old, recorded.output) == Move::Done) {
+            if (folder.MoveToFreeName(names.old, recorded.output, betweenTries) == Move::Done) {
                 settled.restored.push_back(recorded.output);
                 return true;
             }
@@ -159,7 +159,7 @@ std::string OldCopyNotRemoved(const Folder& folder, const std::string& old,
            "': " + reason;
 }
 
-SettledFiles SettleKeptOldFiles(Folder& folder) {
+SettledFiles SettleKeptOldFiles(Folder& folder, const BetweenTries& betweenTries) {
     SettledFiles settled;
     // Removed only once what they record is settled on the disk, so that no power cut leaves an
     // old file without its record.
@@ -175,8 +175,9 @@ SettledFiles SettleKeptOldFiles(Folder& folder) {
         }
         const std::optional<Recorded> recorded = ReadRecord(*record);
         // A record that is not whole was cut before its run stepped anything aside.
-        const bool settledNow = recorded ? SettleOne(folder, *names, *recorded, settled)
-                                         : folder.Look(names->old).kind == FileKind::Missing;
+        const bool settledNow = recorded
+                                    ? SettleOne(folder, *names, *recorded, betweenTries, settled)
+                                    : folder.Look(names->old).kind == FileKind::Missing;
         if (settledNow) {
             spent.emplace_back(name, std::move(record));
         }

@@ -59,8 +59,9 @@ struct SettledFiles {
 // Settles the kept old files that the user's own runs recorded and that no live run holds: where
 // the output's name is free, the old file takes it back; where the name leads to the old file
 // itself, or to the new file that took it, the old copy is removed; where another file has taken
-// the name since, the old one stays, and a problem says where.
-SettledFiles SettleKeptOldFiles(Folder& folder);
+// the name since, the old one stays, and a problem says where. betweenTries: see
+// Folder::LockNames.
+SettledFiles SettleKeptOldFiles(Folder& folder, const BetweenTries& betweenTries = {});
 
 // The line for an old copy that could not be removed: it, its output and the system's reason.
 std::string OldCopyNotRemoved(const Folder& folder, const std::string& old,

@@ -19,17 +19,17 @@ void StagedOutput::Seal() {
     folder_->Seal(file_, staged_);
 }
 
-Move StagedOutput::Take() {
+Move StagedOutput::Take(const BetweenTries& betweenTries) {
     uncarried_ = folder_->CarryAttributes(name_, file_);
-    const Move moved = replace_ ? TakeReplacing() : TakeFree();
+    const Move moved = replace_ ? TakeReplacing(betweenTries) : TakeFree(betweenTries);
     if (moved == Move::Taken) {
         folder_->Conceal(file_);
     }
     return moved;
 }
 
-Move StagedOutput::TakeFree() {
-    if (folder_->MoveToFreeName(staged_.hidden, name_) != Move::Done) {
+Move StagedOutput::TakeFree(const BetweenTries& betweenTries) {
+    if (folder_->MoveToFreeName(staged_.hidden, name_, betweenTries) != Move::Done) {
         return Move::Taken;
     }
     staged_.hidden.clear();
@@ -39,8 +39,8 @@ Move StagedOutput::TakeFree() {
 
 // The replaced file stays reachable until the output is settled: swapped under the staged name in
 // one step where the file system can, else kept under a second name, with a record of it.
-Move StagedOutput::TakeReplacing() {
-    if (folder_->Look(name_).kind == FileKind::Missing && TakeFree() == Move::Done) {
+Move StagedOutput::TakeReplacing(const BetweenTries& betweenTries) {
+    if (folder_->Look(name_).kind == FileKind::Missing && TakeFree(betweenTries) == Move::Done) {
         return Move::Done;
     }
     folder_->Hold(name_, replaced_);
@@ -53,7 +53,7 @@ Move StagedOutput::TakeReplacing() {
     // FUSE that removes or replaces a name of an open file hides the file under a name of its own
     // instead, and with hard links that may be any of the file's names.
     replaced_.Close();
-    if (exchanged == Move::Missing && TakeFree() == Move::Done) {
+    if (exchanged == Move::Missing && TakeFree(betweenTries) == Move::Done) {
         return Move::Done;
     }
     StepAside();

@@ -34,8 +34,8 @@ public:
     // The output's bytes on the disk: a write that the disk refused fails here.
     void Seal();
     // Gives the sealed output its name: Done, or Taken when it may not replace and something took
-    // the name meanwhile, which then changed nothing.
-    Move Take();
+    // the name meanwhile, which then changed nothing. betweenTries: see Folder::LockNames.
+    Move Take(const BetweenTries& betweenTries = {});
     // What the last Take could not carry onto the new file (see Folder::CarryAttributes).
     const std::vector<std::string>& UncarriedAttributes() const { return uncarried_; }
     // Gives the name back to what it named before the Take; the output is then ready for another
@@ -58,8 +58,8 @@ private:
     enum class Took { Nothing, Created, Exchanged, BackedUp };
 
     // The ways of taking the name, tried in this order as the file system allows.
-    Move TakeFree();
-    Move TakeReplacing();
+    Move TakeFree(const BetweenTries& betweenTries);
+    Move TakeReplacing(const BetweenTries& betweenTries);
     void StepAside();
     void UndoStepAside() noexcept;
     void StepBackToAHiddenName();
