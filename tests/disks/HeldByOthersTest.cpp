@@ -1,7 +1,8 @@
 // What another user holds, met by kuzo-cli: a lock on the folder of a card that both use, which a
 // run takes where the file system cannot move a file onto a free name in one step (fusefat,
-// exfat-fuse). kuzo-cli waits for it no more than a few seconds, a stop ends it at once, and the
-// folder stays as it was. Needs root, to make the user and the disks.
+// exfat-fuse), and a write lease on their file at an output's name. kuzo-cli waits for neither
+// beyond a few seconds, a stop ends it at once, and the folder stays as it was. Needs root, to
+// make the user and the disks.
 #include "formats/Edition.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/disks/Disk.h"
@@ -14,7 +15,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -151,6 +154,107 @@ INSTANTIATE_TEST_SUITE_P(Disks, FolderLockedByAnotherUser,
                                            LockRow{"ExFatAndSigterm", DiskKind::ExFat, SIGTERM},
                                            LockRow{"ExFatWithoutAStop", DiskKind::ExFat, 0}),
                          test::RowName());
+
+// Whether the process still holds its write lease, or the kernel still waits for it to give the
+// lease up: /proc/locks lists it as a write lease, or as one being broken. Once the lease-break
+// time is over, the kernel makes it a read lease (an open for reading broke it) or none.
+bool WriteLeaseNotTakenAway(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, kind, state, type;
+        pid_t holder = -1;
+        if (fields >> number >> kind >> state >> type >> holder && kind == "LEASE" &&
+            holder == pid && (state == "BREAKING" || type == "WRITE")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A process of the test that becomes the user, takes a write lease on the file and keeps it,
+// unmoved by the notice that another process wants the file: the kernel then lets that one wait
+// for the lease-break time before it takes the lease away.
+class WriteLease {
+public:
+    WriteLease(const test::OtherUser& user, const std::string& path) {
+        int ready[2];
+        if (::pipe2(ready, O_CLOEXEC) != 0) {
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::signal(SIGIO, SIG_IGN);
+            const gid_t group = user.Gid();
+            char taken = 0;
+            if (::setgroups(1, &group) == 0 && ::setresgid(group, group, group) == 0 &&
+                ::setresuid(user.Uid(), user.Uid(), user.Uid()) == 0) {
+                const int fd = ::open(path.c_str(), O_RDONLY);
+                taken = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0 ? 1 : 0;
+            }
+            if (::write(ready[1], &taken, 1) != 1) {
+                ::_exit(1);
+            }
+            for (;;) {
+                ::pause();
+            }
+        }
+        ::close(ready[1]);
+        char taken = 0;
+        taken_ = pid_ > 0 && ::read(ready[0], &taken, 1) == 1 && taken == 1;
+        ::close(ready[0]);
+    }
+    WriteLease(const WriteLease&) = delete;
+    WriteLease& operator=(const WriteLease&) = delete;
+    ~WriteLease() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+
+    bool Taken() const { return taken_; }
+    pid_t Holder() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    bool taken_ = false;
+};
+
+// In a group's folder on ext4, the other user's WAD carries that user's write lease. The user's
+// `extract --overwrite` replaces it without waiting for the lease-break time: when it ends, the
+// kernel has not yet taken the write lease away, which it does once that time is over.
+TEST(WriteLeaseOfAnotherUser, AtTheOutputsNameIsNotWaitedFor) {
+    Disk disk(DiskKind::Ext4, {.forEveryUser = true});
+    KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
+    test::OtherUser user;
+    KUZO_SKIP_UNLESS_MADE(user);
+    test::OtherUser other{{&user}};
+    KUZO_SKIP_UNLESS_MADE(other);
+    int breakTime = 0;
+    std::ifstream("/proc/sys/fs/lease-break-time") >> breakTime;
+    if (breakTime < 10) {
+        GTEST_SKIP() << "the lease-break time is " << breakTime << " s (fs.lease-break-time)";
+    }
+    const std::string dir = disk.Path("shared/");
+    ASSERT_EQ(::mkdir(dir.c_str(), 02775), 0);
+    ASSERT_EQ(::chown(dir.c_str(), 0, user.Gid()), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 02775), 0);
+    const test::Bytes wad = test::WadBytes(5000);
+    test::WriteFile(dir + "x.obb", test::ObbHolding(wad, WadName));
+    test::WriteFile(dir + WadName, std::string("the other user's"));
+    other.Own(dir + WadName, 0644);
+    const WriteLease lease(other, dir + WadName);
+    ASSERT_TRUE(lease.Taken());
+
+    const test::UserRun run =
+        user.Run({test::CliProgramPath(), "extract", "--overwrite", "x.obb"}, dir);
+
+    EXPECT_EQ(run.status, 0) << run.said;
+    EXPECT_EQ(test::ReadFile(dir + WadName), wad);
+    EXPECT_TRUE(WriteLeaseNotTakenAway(lease.Holder()));
+}
 
 } // namespace
 } // namespace kuzo
