@@ -39,6 +39,12 @@ void ConversionOutputs::CheckRoom(const std::vector<PlannedOutput>& planned) con
                           "cannot open '" + path +
                               "' for writing: " + Folder::FaultText(Fault::FolderInTheWay));
         }
+        // A replacement that the system would refuse, found now rather than after the copy.
+        if (!folder_.MayReplace(output.name)) {
+            throw Failure(Folder::FaultNumber(Fault::NotPermitted),
+                          "cannot write '" + path + "': " + Folder::FaultText(Fault::NotPermitted) +
+                              " (another user's file in a folder with the sticky bit)");
+        }
         if (const std::size_t length = folder_.NameLength(output.name); length > room.longestName) {
             throw Failure(Folder::FaultNumber(Fault::NameTooLong),
                           "cannot write '" + path + "': " + Folder::FaultText(Fault::NameTooLong) +

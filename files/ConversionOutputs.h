@@ -45,7 +45,8 @@ public:
     std::vector<Folder::Removed> RemoveUnfinished() { return folder_.RemoveUnfinished(); }
 
     // Fails, before anything is written, unless the folder takes every planned output: a name
-    // within the file system's limit and no folder under it; space for all of them, each rounded
+    // within the file system's limit, no folder under it, and nothing that the system would not
+    // let the user replace (Folder::MayReplace); space for all of them, each rounded
     // up to the file system's block or cluster; a file for each, where the file system counts
     // files.
     void CheckRoom(const std::vector<PlannedOutput>& planned) const;

@@ -43,7 +43,7 @@ enum class Move {
 
 // What the checks before writing can find, numbered and worded as the system numbers and words it;
 // and a hidden name that could not be found free however often one was drawn.
-enum class Fault { FolderInTheWay, NameTooLong, NoSpace, NameTaken };
+enum class Fault { FolderInTheWay, NameTooLong, NoSpace, NameTaken, NotPermitted };
 
 // What a link under a name that is opened for reading leads to.
 enum class LinkAtName {
@@ -91,6 +91,10 @@ public:
     // waits: a FIFO or a device is looked at through what was opened, never read.
     FileProbe OpenToRead(const std::string& name, FileSlot& file, const std::string& shownPath,
                          LinkAtName links) const;
+    // Whether the system lets the user replace what stands under the name: not another user's
+    // file in a folder with the sticky bit that the user does not own either (Linux), where only
+    // the owner of a file or of the folder may remove or replace it. Always on Windows.
+    bool MayReplace(const std::string& name) const;
     // The file that the name leads to, through links; nothing when none does.
     std::optional<FileIdentity> IdentityOf(const std::string& name) const;
     // Whether the two names may be one file: the same file through links, or two spellings that

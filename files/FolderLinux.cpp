@@ -222,6 +222,16 @@ Node Folder::Look(const std::string& name) const {
             info.st_uid == ::geteuid()};
 }
 
+bool Folder::MayReplace(const std::string& name) const {
+    struct stat folder {};
+    if (::fstat(Fd(native_), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0 ||
+        folder.st_uid == ::geteuid() || ::geteuid() == 0) {
+        return true;
+    }
+    const Node node = Look(name);
+    return node.kind == FileKind::Missing || node.ownedByUser;
+}
+
 std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
     struct stat info {};
     if (::fstatat(Fd(native_), name.c_str(), &info, 0) != 0) {
@@ -286,6 +296,8 @@ std::int32_t Folder::FaultNumber(Fault fault) {
         return ENAMETOOLONG;
     case Fault::NameTaken:
         return EEXIST;
+    case Fault::NotPermitted:
+        return EPERM;
     case Fault::NoSpace:
         break;
     }

@@ -211,6 +211,12 @@ FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std:
         {}};
 }
 
+// Windows has no sticky bit: who may replace a file is for the access lists of the file and the
+// folder to say, which the replacement itself meets.
+bool Folder::MayReplace(const std::string&) const {
+    return true;
+}
+
 std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
     const std::optional<Win32FileInfo> info = FileInfoAtWide(WidePathOf(systemPath_, name));
     if (!info) {
@@ -283,6 +289,8 @@ std::int32_t Folder::FaultNumber(Fault fault) {
         return ERROR_FILENAME_EXCED_RANGE;
     case Fault::NameTaken:
         return ERROR_FILE_EXISTS;
+    case Fault::NotPermitted:
+        return ERROR_ACCESS_DENIED;
     case Fault::NoSpace:
         break;
     }
