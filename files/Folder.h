@@ -24,6 +24,18 @@ struct Node {
     bool ownedByUser = true;
 };
 
+// What identifies a file to a later run, where the names and numbers that the system gives it may
+// change (FUSE's FAT drivers number a file anew for each spelling of its name and each mount): its
+// length and a hash of its first and last bytes, and its number where the file system keeps that
+// for good (ext4, xfs, btrfs, f2fs, tmpfs), else 0. Anything but a regular file: length -1.
+struct FileMark {
+    std::int64_t size = -1;
+    std::uint64_t hash = 0;
+    std::uint64_t number = 0;
+
+    bool operator==(const FileMark&) const = default;
+};
+
 // What the folder's file system takes: reported by the system, where it reports it.
 struct FolderRoom {
     std::size_t longestName = 255; // in the units that NameLength counts
@@ -101,6 +113,14 @@ public:
     // differ only in letter case on a file system that takes them for one file (FAT through FUSE,
     // which gives each spelling a number of its own), unless the folder lists both.
     bool MayBeOneFile(const std::string& first, const std::string& second) const;
+    // What stands under the name, a link itself and not what it leads to; a file that cannot be
+    // read is marked by its length alone. A read that fails is a Failure.
+    FileMark MarkOf(const std::string& name) const;
+    // Whether a file that the user makes here shows as the user's: not on a file system that keeps
+    // no owners (FAT, exFAT, NTFS through FUSE), where every file shows the one owner that the
+    // mount gives them all. It makes a hidden file to see, which goes at once; a folder that takes
+    // none counts as one that keeps owners.
+    bool KeepsOwners();
     // The names that the folder lists, "." and ".." left out.
     std::vector<std::string> Names() const;
     FolderRoom Room() const;
@@ -181,6 +201,9 @@ public:
     std::vector<Removed> RemoveUnfinished();
 
 private:
+    // Whether a file keeps the number that the system gives it, across renames and mounts.
+    bool KeepsFileNumbers() const;
+
     NativeFile native_ = NoNativeFile; // the folder's descriptor or handle
     std::string path_;
     // Windows: the folder as the system names it from its handle, "\\?\C:\x\", to which every

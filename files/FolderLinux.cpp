@@ -10,8 +10,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
@@ -220,6 +222,25 @@ Node Folder::Look(const std::string& name) const {
     }
     return {KindOf(info.st_mode), S_ISREG(info.st_mode) ? info.st_size : -1,
             info.st_uid == ::geteuid()};
+}
+
+bool Folder::KeepsFileNumbers() const {
+    struct statfs info {};
+    if (::fstatfs(Fd(native_), &info) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case EXT4_SUPER_MAGIC: // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+        return true;
+    default:
+        // FUSE numbers what its driver hands it, per mount; the kernel's FAT numbers anew at
+        // each mount; the rest are not known to keep them.
+        return false;
+    }
 }
 
 bool Folder::MayReplace(const std::string& name) const {

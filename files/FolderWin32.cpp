@@ -211,6 +211,12 @@ FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std:
         {}};
 }
 
+// A file's index is not known to last on every volume (FAT's follow where its entry lies), so a
+// later run knows a file by its bytes.
+bool Folder::KeepsFileNumbers() const {
+    return false;
+}
+
 // Windows has no sticky bit: who may replace a file is for the access lists of the file and the
 // folder to say, which the replacement itself meets.
 bool Folder::MayReplace(const std::string&) const {
