@@ -84,26 +84,44 @@ std::optional<std::string> ConversionOutputs::Commit(const BetweenTries& between
         output->Seal();
     }
     for (std::size_t i = 0; i < outputs_.size(); ++i) {
+        StagedOutput& output = NamedAt(i);
         Move taken;
         try {
-            taken = outputs_[i]->Take(betweenTries);
+            taken = output.Take(i + 1 == outputs_.size(), betweenTries);
         } catch (...) {
             RestoreFirst(i);
             throw;
         }
         if (taken == Move::Taken) {
             RestoreFirst(i);
-            return outputs_[i]->Name();
+            return output.Name();
         }
     }
     try {
         folder_.Sync();
+    } catch (const Failure& failure) {
+        if (NamedAt(outputs_.size() - 1).CanGiveBack()) {
+            RestoreFirst(outputs_.size());
+            throw;
+        }
+        // The last output replaced its old file, which nothing kept: the others keep their names
+        // too, so that the outputs stay one unit, and the failure says what the folder holds.
+        SettleAll();
+        throw Failure(failure.Number(),
+                      failure.Description() +
+                          "; the outputs have taken their names, and the files that they "
+                          "replaced are gone",
+                      failure.Source());
     } catch (...) {
         RestoreFirst(outputs_.size());
         throw;
     }
     SettleAll();
     return std::nullopt;
+}
+
+StagedOutput& ConversionOutputs::NamedAt(std::size_t i) {
+    return *outputs_[(i + 1) % outputs_.size()];
 }
 
 // The old files go once the new ones have their names on the disk; their records, where the file
@@ -147,7 +165,7 @@ void ConversionOutputs::AllowReplace(const std::string& name) {
 
 void ConversionOutputs::RestoreFirst(std::size_t count) noexcept {
     for (std::size_t i = count; i-- > 0;) {
-        outputs_[i]->Restore();
+        NamedAt(i).Restore();
     }
     folder_.UnlockNames();
 }

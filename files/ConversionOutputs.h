@@ -1,7 +1,11 @@
 // Every output of one conversion: the WAD and its two batch scripts, or the obb. They are written
 // aside in one folder, checked together before anything is written, put on the disk before any of
 // them takes its name, and named together: a failure at any point leaves the folder as it was,
-// old files whole and nothing new, and "End" means on the disk.
+// old files whole and nothing new, and "End" means on the disk. One failure alone leaves the new
+// outputs instead: where the file system can neither swap two names nor give a file a second name
+// (FAT, exFAT), the first output begun (the WAD, the obb) takes its name last, replacing its old
+// file in one rename that nothing can undo, so that no name stands empty at any moment; a failure
+// to put the folder's names on the disk after that rename keeps every output under its name.
 #pragma once
 
 #include "files/Folder.h"
@@ -56,9 +60,10 @@ public:
     // Whether any output is being written.
     bool IsWriting() const { return !outputs_.empty(); }
 
-    // Puts every output on the disk and gives each its name, then puts the names on the disk. When
-    // an output that may not replace finds its name taken, every name is given back and that name
-    // is returned: nothing changed, and the outputs wait for another Commit or a Discard.
+    // Puts every output on the disk and gives each its name, the first begun last, then puts the
+    // names on the disk. When an output that may not replace finds its name taken, every name is
+    // given back and that name is returned: nothing changed, and the outputs wait for another
+    // Commit or a Discard. A failure gives every name back, but for the one above.
     // betweenTries runs while the folder's lock is waited for (see Folder::LockNames); what it
     // throws gives every name back, as a failure does.
     std::optional<std::string> Commit(const BetweenTries& betweenTries = {});
@@ -78,6 +83,9 @@ public:
 private:
     // Nothing of an earlier conversion's outputs is left.
     void StartAfresh() noexcept;
+    // The output that takes its name i-th: the first begun takes it last.
+    StagedOutput& NamedAt(std::size_t i);
+    // Gives back the names that the first `count` outputs took, the last taken first.
     void RestoreFirst(std::size_t count) noexcept;
     void SettleAll() noexcept;
 

@@ -2,7 +2,10 @@
 // only once it is complete and on the disk. Until then whatever stands under that name stays
 // untouched, byte for byte, and a discarded output leaves nothing behind. A name once taken can be
 // given back to what it named before, until the output is settled: so the outputs of one
-// conversion take their names together or not at all (ConversionOutputs).
+// conversion take their names together or not at all (ConversionOutputs). Once, though, it
+// cannot: where the file system can neither swap two names nor give a file a second name (FAT,
+// exFAT), the output named last replaces the file at its name in one rename and keeps none of it,
+// so that no name ever stands empty (see Take).
 #pragma once
 
 #include "files/FileSlot.h"
@@ -34,12 +37,19 @@ public:
     // The output's bytes on the disk: a write that the disk refused fails here.
     void Seal();
     // Gives the sealed output its name: Done, or Taken when it may not replace and something took
-    // the name meanwhile, which then changed nothing. betweenTries: see Folder::LockNames.
-    Move Take(const BetweenTries& betweenTries = {});
+    // the name meanwhile, which then changed nothing. What it replaces stays reachable, for a
+    // Restore, under a second name where the file system cannot swap the two in one step: a link,
+    // else a copy, so that the name never stands empty; namedLast says that no output of the
+    // conversion takes its name after this one, which then keeps no copy (it is the big one, the
+    // WAD or the obb, which a copy would cost as much time and room again) but replaces the old
+    // file in one rename: CanGiveBack is then false. betweenTries: see Folder::LockNames.
+    Move Take(bool namedLast = true, const BetweenTries& betweenTries = {});
+    // Whether a Restore gives the name back to what it named before the Take.
+    bool CanGiveBack() const { return took_ != Took::Replaced; }
     // What the last Take could not carry onto the new file (see Folder::CarryAttributes).
     const std::vector<std::string>& UncarriedAttributes() const { return uncarried_; }
-    // Gives the name back to what it named before the Take; the output is then ready for another
-    // Take, as before it.
+    // Gives the name back to what it named before the Take (unless CanGiveBack is false); the
+    // output is then ready for another Take, as before it.
     void Restore() noexcept;
     // Once every output of the conversion took its name and the names are on the disk: removes
     // the replaced file's second name, which a Restore would have needed. Empty, or the line that
@@ -55,12 +65,14 @@ public:
     void Discard() noexcept;
 
 private:
-    enum class Took { Nothing, Created, Exchanged, BackedUp };
+    // Replaced: over an old file that nothing keeps.
+    enum class Took { Nothing, Created, Exchanged, BackedUp, Replaced };
 
     // The ways of taking the name, tried in this order as the file system allows.
     Move TakeFree(const BetweenTries& betweenTries);
-    Move TakeReplacing(const BetweenTries& betweenTries);
-    void StepAside();
+    Move TakeReplacing(bool namedLast, const BetweenTries& betweenTries);
+    bool StepAside(bool namedLast);
+    bool CopyAside();
     void UndoStepAside() noexcept;
     void StepBackToAHiddenName();
 
@@ -69,8 +81,10 @@ private:
     FileSlot replaced_; // the replaced file, locked while a Restore may still need it
     std::string name_;
     StagedName staged_;
-    KeptOldFile kept_;    // the replaced file under a second name, where the Take made one
-    bool linked_ = false; // the second name is a link, and the old file kept its own until the Take
+    KeptOldFile kept_; // the replaced file under a second name, where the Take made one
+    // The second name is a link or a copy, and the old file kept its own until the Take.
+    bool oldKeptItsName_ = false;
+    // No old file is left under a second name: its record may go once the names are on the disk.
     bool oldFileRemoved_ = false;
     std::vector<std::string> uncarried_;
     bool replace_ = false;

@@ -185,5 +185,77 @@ INSTANTIATE_TEST_SUITE_P(
                      "Settled what earlier runs left: 1 old file removed, 11 bytes", true, true}),
     test::RowName());
 
+const std::string Unpack = WadName + ".unpack.bat";
+const std::string Pack = WadName + ".pack.bat";
+
+struct CardRow {
+    const char* name;
+    DiskKind disk;
+    std::string call; // killed as it enters the `when`th call of this kind
+    int when;
+    std::string settled; // the next run's line
+    bool newWad;         // the WAD is the new one once the folder is settled
+};
+
+void PrintTo(const CardRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class KilledRunOnACardOfRoots : public ::testing::TestWithParam<CardRow> {};
+
+// A card that root mounted for every user, where every file shows as root's, the user's own too.
+// The user's extraction over earlier outputs is killed while its old files are kept under second
+// names, recorded: the user's next run settles them all the same, by what the records say.
+TEST_P(KilledRunOnACardOfRoots, IsSettledByTheUsersNextRun) {
+    const CardRow& row = GetParam();
+    Disk disk(row.disk, {.forEveryUser = true});
+    KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
+    test::OtherUser user;
+    KUZO_SKIP_UNLESS_MADE(user);
+    if (test::FindProgram("strace").empty()) {
+        GTEST_SKIP() << "strace is missing (Debian package strace)";
+    }
+    const std::string dir = disk.Dir();
+    const test::Bytes wad = test::WadBytes(30'000);
+    test::WriteFile(dir + "game.obb", test::ObbHolding(wad, WadName));
+    for (const std::string& name : {WadName, Unpack, Pack}) {
+        test::WriteFile(dir + name, std::string("old ") + (name == WadName ? "wad" : "script"));
+    }
+
+    const test::CliResult killed =
+        RunAs(user, dir, {"extract", "--overwrite", "game.obb"},
+              {"-o", "/dev/null", "-e", "trace=" + row.call, "-e",
+               "inject=" + row.call + ":signal=SIGKILL:when=" + std::to_string(row.when)});
+    ASSERT_EQ(killed.status, 128 + 9) << killed.err;
+    const Names left = KuzoNames(dir);
+    ASSERT_TRUE(std::any_of(left.begin(), left.end(),
+                            [](const std::string& name) { return name.ends_with(".move"); }));
+    struct stat record {};
+    ASSERT_EQ(::stat((dir + left.front()).c_str(), &record), 0);
+    ASSERT_NE(record.st_uid, user.Uid()) << "the card shows the user's files as the user's";
+
+    const test::CliResult next = RunAs(user, dir, {"extract", "--no-overwrite", "game.obb"});
+
+    EXPECT_EQ(next.status, 1) << next.err;
+    EXPECT_NE(next.out.find("\n" + row.settled + "\n"), std::string::npos) << next.out;
+    EXPECT_EQ(test::Listing(dir), (Names{WadName, Pack, Unpack, "game.obb"}));
+    if (row.newWad) {
+        EXPECT_EQ(test::ReadFile(dir + WadName), wad);
+    } else {
+        EXPECT_EQ(test::ReadText(dir + WadName), "old wad");
+    }
+}
+
+// The unpack script's old file is copied to its second name (the first rename), then the new
+// script takes its name (the second); once all are named, the old copies go (the first removal).
+INSTANTIATE_TEST_SUITE_P(
+    Disks, KilledRunOnACardOfRoots,
+    ::testing::Values(
+        CardRow{"FatWithACopyKept", DiskKind::Fat, "renameat", 2,
+                "Settled what earlier runs left: " + Unpack + " has its old file back", false},
+        CardRow{"ExFatWithEveryOutputNamed", DiskKind::ExFat, "unlinkat", 1,
+                "Settled what earlier runs left: 2 old files removed, 20 bytes", true}),
+    test::RowName());
+
 } // namespace
 } // namespace kuzo

@@ -74,8 +74,9 @@ std::string Summary(const std::vector<std::string>& broken, std::size_t runs) {
     return said;
 }
 
-JudgedConversion::JudgedConversion(const ConversionRow& row, Moves moves) : moves_(moves) {
-    const Bytes wad = test::WadBytes(WadBytes);
+JudgedConversion::JudgedConversion(const ConversionRow& row, Moves moves, std::size_t wadBytes)
+    : moves_(moves) {
+    const Bytes wad = test::WadBytes(wadBytes);
     const std::string source = row.build ? FullWadName : "game.obb";
     if (row.build) {
         old_[source] = wad;
@@ -182,22 +183,6 @@ std::string JudgedConversion::OthersAsBefore(const FolderState& held,
     return "";
 }
 
-bool JudgedConversion::KeptHidden(const std::string& folder, const FolderState& held,
-                                  const std::string& name) const {
-    const Bytes* old = Find(old_, name);
-    for (const auto& [hidden, file] : held) {
-        if (IsKuzoHidden(hidden) && old != nullptr &&
-            file.size == static_cast<std::int64_t>(old->size())) {
-            HeldFile kept = file;
-            Compare(folder + hidden, old, nullptr, kept);
-            if (kept.old) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 std::string JudgedConversion::Judge(const std::string& folder, const CliResult& run,
                                     bool interrupted, const FolderState& before,
                                     const std::string& reason, FolderState& held) const {
@@ -217,8 +202,13 @@ std::string JudgedConversion::Judge(const std::string& folder, const CliResult& 
         }
         return OthersAsBefore(held, before);
     };
-    // kuzo-cli says on standard error, beside the log, that a step after the naming failed.
-    const bool lateFailure = run.status == 0 && run.err.find("kuzo-cli: ") != std::string::npos;
+    // kuzo-cli says on standard error, beside the log, that a step after the naming failed; or,
+    // where the file system only renames, that the folder's sync failed once every output had
+    // taken its name, the last one over its old file, which nothing kept.
+    const bool lateFailure =
+        (run.status == 0 && run.err.find("kuzo-cli: ") != std::string::npos) ||
+        (moves_ == Moves::RenameOnly && run.status == 3 &&
+         run.err.find("; the outputs have taken their names") != std::string::npos);
     if (!interrupted && !(lateFailure && completed(true).empty())) {
         std::string problem;
         if (run.status == 0) {
@@ -238,14 +228,11 @@ std::string JudgedConversion::Judge(const std::string& folder, const CliResult& 
     if (run.status != 0 && held == before) {
         return "";
     }
-    // Cut short: hidden files may hold anything, every other name its old or its new file, or on
-    // a file system that only renames, no file while the old one waits whole under a hidden name.
+    // Cut short: hidden files may hold anything, every other name its old or its new file.
     std::string problem = run.status == 0 ? completed(true) : OthersAsBefore(held, before);
     for (const auto& [name, bytes] : new_) {
         const auto there = held.find(name);
-        const bool emptyWhileKept =
-            there == held.end() && moves_ == Moves::RenameOnly && KeptHidden(folder, held, name);
-        if (there == held.end() ? before.contains(name) && !emptyWhileKept
+        if (there == held.end() ? before.contains(name)
                                 : !there->second.fresh && !there->second.old) {
             problem = name + " holds neither its old nor its new file";
         }

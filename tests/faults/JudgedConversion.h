@@ -9,12 +9,12 @@
 //   file whole, and a clean run afterwards settles the folder: it ends with "End" and leaves
 //   nothing hidden.
 //
-// Two cases keep a hidden file past the run and leave it to the next one to settle, which the
-// rerun then must: a run that says "End" but reports on standard error that a step after the
-// naming failed (a kept old file that could not be removed); and, on a file system that can
-// neither swap two names nor give a file a second name (FAT, exFAT), a run cut short between
-// stepping an old file aside and naming its new one, whose name then stands empty while the old
-// file waits whole under its hidden name.
+// Two cases end with every output new, may keep a hidden file past the run and leave it to the
+// next one to settle, which the rerun then must: a run that says "End" but reports on standard
+// error that a step after the naming failed (a kept old file that could not be removed); and, on
+// a file system that can neither swap two names nor give a file a second name (FAT, exFAT), a run
+// that fails to sync the folder after its last output replaced its old file in one rename, which
+// nothing can undo. No name that held a file before a run is ever left without one.
 #pragma once
 
 #include "tests/cli/CliProcess.h"
@@ -61,9 +61,11 @@ public:
     // A WAD of three copy chunks, the last one short.
     static constexpr std::size_t WadBytes = 21'000'000;
 
-    // moves: whether the file system can swap two names or give a file a second name.
+    // moves: whether the file system can swap two names or give a file a second name. wadBytes:
+    // the WAD's size, smaller on a disk whose driver writes slowly.
     enum class Moves { SwapOrLink, RenameOnly };
-    explicit JudgedConversion(const ConversionRow& row, Moves moves = Moves::SwapOrLink);
+    explicit JudgedConversion(const ConversionRow& row, Moves moves = Moves::SwapOrLink,
+                              std::size_t wadBytes = WadBytes);
 
     // Each file compared with what it must or may hold, without keeping its bytes.
     FolderState Read(const std::string& folder) const;
@@ -90,9 +92,6 @@ private:
     std::map<std::string, Bytes> old_; // every file before the conversion, as Prepare makes it
     std::map<std::string, unsigned> modes_;
     std::map<std::string, Bytes> new_; // every output's bytes after the conversion
-    // Whether a hidden file holds the bytes that the name held before.
-    bool KeptHidden(const std::string& folder, const FolderState& held,
-                    const std::string& name) const;
 
     Moves moves_;
     std::vector<std::string> args_;
