@@ -7,7 +7,8 @@ namespace kuzo {
 
 bool CommitOutputs(ConversionState& state, Host& host, DefaultButton defaultButton) {
     StopIfAsked(host);
-    while (const std::optional<std::string> taken = state.Output.Commit()) {
+    const BetweenTries stopIfAsked = [&host] { StopIfAsked(host); };
+    while (const std::optional<std::string> taken = state.Output.Commit(stopIfAsked)) {
         const Overwrite decision = ConfirmOverwrite({*taken}, defaultButton, host);
         if (decision == Overwrite::Declined) {
             return false;

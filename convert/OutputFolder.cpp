@@ -1,5 +1,7 @@
 #include "convert/OutputFolder.h"
 
+#include "convert/Stopping.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -64,7 +66,7 @@ void PrepareOutputs(ConversionState& state, Host& host) {
     state.Output.NoMoreOpenThan(state.Source);
     // The kept old files first: whether the new file of a killed run still waits under its hidden
     // name tells them apart, and the removal of unfinished files would remove it.
-    LogSettled(state.Output.SettleKeptOldFiles(), host);
+    LogSettled(state.Output.SettleKeptOldFiles([&host] { StopIfAsked(host); }), host);
     LogRemoved(state.Output.RemoveUnfinished(), host);
 }
 

@@ -83,6 +83,12 @@ void ConversionOutputs::CheckRoom(const std::vector<PlannedOutput>& planned,
                           "cannot open '" + path +
                               "' for writing: " + Folder::FaultText(Fault::FolderInTheWay));
         }
+        // A replacement that the system would refuse, found now rather than after the copy.
+        if (!folder_.MayReplace(output.name)) {
+            throw Failure(Folder::FaultNumber(Fault::NotPermitted),
+                          "cannot write '" + path + "': " + Folder::FaultText(Fault::NotPermitted) +
+                              " (another user's file in a folder with the sticky bit)");
+        }
         if (const std::size_t length = folder_.NameLength(output.name); length > room.longestName) {
             throw Failure(Folder::FaultNumber(Fault::NameTooLong),
                           "cannot write '" + path + "': " + Folder::FaultText(Fault::NameTooLong) +
@@ -120,32 +126,50 @@ FileSlot& ConversionOutputs::Begin(const std::string& name, bool replace) {
     return outputs_.back()->File();
 }
 
-std::optional<std::string> ConversionOutputs::Commit() {
+std::optional<std::string> ConversionOutputs::Commit(const BetweenTries& betweenTries) {
     lateFailures_.clear();
     for (const auto& output : outputs_) {
         output->Seal();
     }
     for (std::size_t i = 0; i < outputs_.size(); ++i) {
+        StagedOutput& output = NamedAt(i);
         Move taken;
         try {
-            taken = outputs_[i]->Take();
+            taken = output.Take(i + 1 == outputs_.size(), betweenTries);
         } catch (...) {
             RestoreFirst(i);
             throw;
         }
         if (taken == Move::Taken) {
             RestoreFirst(i);
-            return outputs_[i]->Name();
+            return output.Name();
         }
     }
     try {
         folder_.Sync();
+    } catch (const Failure& failure) {
+        if (NamedAt(outputs_.size() - 1).CanGiveBack()) {
+            RestoreFirst(outputs_.size());
+            throw;
+        }
+        // The last output replaced its old file, which nothing kept: the others keep their names
+        // too, so that the outputs stay one unit, and the failure says what the folder holds.
+        SettleAll();
+        throw Failure(failure.Number(),
+                      failure.Description() +
+                          "; the outputs have taken their names, and the files that they "
+                          "replaced are gone",
+                      failure.Source());
     } catch (...) {
         RestoreFirst(outputs_.size());
         throw;
     }
     SettleAll();
     return std::nullopt;
+}
+
+StagedOutput& ConversionOutputs::NamedAt(std::size_t i) {
+    return *outputs_[(i + 1) % outputs_.size()];
 }
 
 // The old files go once the new ones have their names on the disk; their records, where the file
@@ -188,8 +212,13 @@ void ConversionOutputs::AllowReplace(const std::string& name) {
 }
 
 void ConversionOutputs::RestoreFirst(std::size_t count) noexcept {
+    // Those that did not come to take their names were sealed with their final rights all the
+    // same: they wait as their owner's alone too.
+    for (std::size_t i = count; i < outputs_.size(); ++i) {
+        NamedAt(i).Conceal();
+    }
     for (std::size_t i = count; i-- > 0;) {
-        outputs_[i]->Restore();
+        NamedAt(i).Restore();
     }
     folder_.UnlockNames();
 }

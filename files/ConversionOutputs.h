@@ -1,7 +1,11 @@
 // Every output of one conversion: the WAD and its two batch scripts, or the obb. They are written
 // aside in one folder, checked together before anything is written, put on the disk before any of
 // them takes its name, and named together: a failure at any point leaves the folder as it was,
-// old files whole and nothing new, and "End" means on the disk.
+// old files whole and nothing new, and "End" means on the disk. One failure alone leaves the new
+// outputs instead: where the file system can neither swap two names nor give a file a second name
+// (FAT, exFAT), the first output begun (the WAD, the obb) takes its name last, replacing its old
+// file in one rename that nothing can undo, so that no name stands empty at any moment; a failure
+// to put the folder's names on the disk after that rename keeps every output under its name.
 //
 // A Commit, in this order: each output sealed (its final rights, then its bytes and rights synced
 // together; see StagedOutput), then each takes its name, then the folder is synced, so that the
@@ -42,12 +46,16 @@ public:
     bool IsOpen() const { return folder_.IsOpen(); }
     const Folder& Destination() const { return folder_; }
     // What earlier runs that were killed, or cut by a power loss, left in the folder: their kept
-    // old files settled, then their unfinished files removed, each reported.
-    SettledFiles SettleKeptOldFiles() { return kuzo::SettleKeptOldFiles(folder_); }
+    // old files settled, then their unfinished files removed, each reported. betweenTries: see
+    // Folder::LockNames.
+    SettledFiles SettleKeptOldFiles(const BetweenTries& betweenTries = {}) {
+        return kuzo::SettleKeptOldFiles(folder_, betweenTries);
+    }
     std::vector<Folder::Removed> RemoveUnfinished() { return folder_.RemoveUnfinished(); }
 
     // Fails, before anything is written, unless the folder takes every planned output: a name
-    // within the file system's limit and no folder under it; space for all of them, each rounded
+    // within the file system's limit, no folder under it, and nothing that the system would not
+    // let the user replace (Folder::MayReplace); space for all of them, each rounded
     // up to the file system's block or cluster; a file for each, where the file system counts
     // files. A shortfall names the ways out: the space to free, the files that the outputs
     // replace where those take the missing space (they are kept until the new ones are whole),
@@ -64,10 +72,13 @@ public:
     // Whether any output is being written.
     bool IsWriting() const { return !outputs_.empty(); }
 
-    // Puts every output on the disk and gives each its name, then puts the names on the disk. When
-    // an output that may not replace finds its name taken, every name is given back and that name
-    // is returned: nothing changed, and the outputs wait for another Commit or a Discard.
-    std::optional<std::string> Commit();
+    // Puts every output on the disk and gives each its name, the first begun last, then puts the
+    // names on the disk. When an output that may not replace finds its name taken, every name is
+    // given back and that name is returned: nothing changed, and the outputs wait for another
+    // Commit or a Discard. A failure gives every name back, but for the one above.
+    // betweenTries runs while the folder's lock is waited for (see Folder::LockNames); what it
+    // throws gives every name back, as a failure does.
+    std::optional<std::string> Commit(const BetweenTries& betweenTries = {});
     // What failed in the last Commit after the outputs took their names, or in giving them their
     // rights: a line each, naming the file and the reason. The conversion is done all the same.
     const std::vector<std::string>& LateFailures() const { return lateFailures_; }
@@ -84,6 +95,9 @@ public:
 private:
     // Nothing of an earlier conversion's outputs is left.
     void StartAfresh() noexcept;
+    // The output that takes its name i-th: the first begun takes it last.
+    StagedOutput& NamedAt(std::size_t i);
+    // Gives back the names that the first `count` outputs took, the last taken first.
     void RestoreFirst(std::size_t count) noexcept;
     void SettleAll() noexcept;
 

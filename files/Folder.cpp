@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <span>
 #include <string_view>
 
 namespace kuzo {
@@ -45,6 +46,17 @@ std::optional<std::string_view> HiddenDigitsOf(std::string_view name, std::strin
     return digits;
 }
 
+// FNV-1a, 64 bits: enough to tell a file from another that a neighbour put in its place.
+std::uint64_t Hashed(std::uint64_t hash, std::span<const std::uint8_t> bytes) {
+    for (const std::uint8_t byte : bytes) {
+        hash = (hash ^ byte) * 0x100000001b3;
+    }
+    return hash;
+}
+
+// The bytes of a file's ends that its mark covers: a look, not a read of the whole file.
+constexpr std::size_t MarkedEnd = 4096;
+
 std::u32string FoldedName(std::string_view bytes) {
     std::u32string folded;
     while (!bytes.empty()) {
@@ -81,6 +93,44 @@ std::optional<KeptNames> KeptNamesOf(const std::string& record) {
 
 bool SameIgnoringCase(const std::string& first, const std::string& second) {
     return FoldedName(first) == FoldedName(second);
+}
+
+FileMark Folder::MarkOf(const std::string& name) const {
+    // Only a regular file is opened: a device might act on its opening.
+    const Node node = Look(name);
+    FileSlot file;
+    const FileProbe probe = node.kind == FileKind::Regular
+                                ? OpenToRead(name, file, PathOf(name), LinkAtName::Refused)
+                                : FileProbe{};
+    if (probe.kind != FileKind::Regular) {
+        return {node.size, 0, 0};
+    }
+    const auto size = static_cast<std::uint64_t>(probe.size);
+    std::vector<std::uint8_t> ends(static_cast<std::size_t>(std::min(size, 2 * MarkedEnd)));
+    const std::size_t head = std::min(ends.size(), MarkedEnd);
+    file.ReadExactlyAt(0, std::span(ends).first(head));
+    file.ReadExactlyAt(size - (ends.size() - head), std::span(ends).subspan(head));
+    FileMark mark{probe.size, Hashed(0xcbf29ce484222325, ends), 0};
+    if (const std::optional<FileIdentity> identity = file.Identity();
+        identity && KeepsFileNumbers()) {
+        mark.number = identity->file;
+    }
+    return mark;
+}
+
+bool Folder::KeepsOwners() {
+    const std::string name = NewHiddenName();
+    FileSlot probe;
+    try {
+        if (CreateHeld(name, probe, PathOf(name)) != Move::Done) {
+            return true;
+        }
+    } catch (const Failure&) {
+        return true;
+    }
+    const bool own = Look(name).ownedByUser;
+    RemoveHeld(name, probe);
+    return own;
 }
 
 bool Folder::MayBeOneFile(const std::string& first, const std::string& second) const {
@@ -127,7 +177,8 @@ bool Folder::IsSameFolderAs(const Folder& other) {
     return false;
 }
 
-Move Folder::MoveToFreeName(const std::string& from, const std::string& to) {
+Move Folder::MoveToFreeName(const std::string& from, const std::string& to,
+                            const BetweenTries& betweenTries) {
     Move moved = RenameIfFree(from, to);
     if (moved == Move::Unsupported) {
         moved = Link(from, to, to);
@@ -139,7 +190,7 @@ Move Folder::MoveToFreeName(const std::string& from, const std::string& to) {
     // Neither the no-replace move nor hard links (FAT, exFAT and other FUSE file systems): Kuzo's
     // processes take turns at looking and moving.
     if (moved == Move::Unsupported) {
-        LockNames();
+        LockNames(to, betweenTries);
         if (Look(to).kind != FileKind::Missing) {
             return Move::Taken;
         }

@@ -9,6 +9,7 @@
 #include "files/PathWalk.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,18 @@ struct Node {
     // Whether the process's user owns it. Always on Windows, where a file carries attributes, not
     // its owner's rights.
     bool ownedByUser = true;
+};
+
+// What identifies a file to a later run, where the names and numbers that the system gives it may
+// change (FUSE's FAT drivers number a file anew for each spelling of its name and each mount): its
+// length and a hash of its first and last bytes, and its number where the file system keeps that
+// for good (ext4, xfs, btrfs, f2fs, tmpfs), else 0. Anything but a regular file: length -1.
+struct FileMark {
+    std::int64_t size = -1;
+    std::uint64_t hash = 0;
+    std::uint64_t number = 0;
+
+    bool operator==(const FileMark&) const = default;
 };
 
 // What the folder's file system takes: reported by the system, where it reports it.
@@ -43,13 +56,17 @@ enum class Move {
 
 // What the checks before writing can find, numbered and worded as the system numbers and words it;
 // and a hidden name that could not be found free however often one was drawn.
-enum class Fault { FolderInTheWay, NameTooLong, NoSpace, NameTaken };
+enum class Fault { FolderInTheWay, NameTooLong, NoSpace, NameTaken, NotPermitted };
 
 // What a link under a name that is opened for reading leads to.
 enum class LinkAtName {
     Refused,             // the link counts as what it is, a link, and nothing is opened
     FollowedWhenTrusted, // followed, through every link of a chain, as the walk follows links
 };
+
+// What a wait for another process does between two tries, such as a look whether the user asked
+// to stop: it ends the wait by throwing.
+using BetweenTries = std::function<void()>;
 
 // A staged file: written under a hidden name of the folder, or under none at all where the system
 // can make a file without a name. Until it is sealed nothing of it outlives the process: a file
@@ -100,12 +117,24 @@ public:
     // never waits: a FIFO or a device is looked at through what was opened, never read.
     FileProbe OpenToRead(const std::string& name, FileSlot& file, const std::string& shownPath,
                          LinkAtName links) const;
+    // Whether the system lets the user replace what stands under the name: not another user's
+    // file in a folder with the sticky bit that the user does not own either (Linux), where only
+    // the owner of a file or of the folder may remove or replace it. Always on Windows.
+    bool MayReplace(const std::string& name) const;
     // The file that the name leads to, through links; nothing when none does.
     std::optional<FileIdentity> IdentityOf(const std::string& name) const;
     // Whether the two names may be one file: the same file through links, or two spellings that
     // differ only in letter case on a file system that takes them for one file (FAT through FUSE,
     // which gives each spelling a number of its own), unless the folder lists both.
     bool MayBeOneFile(const std::string& first, const std::string& second) const;
+    // What stands under the name, a link itself and not what it leads to; a file that cannot be
+    // read is marked by its length alone. A read that fails is a Failure.
+    FileMark MarkOf(const std::string& name) const;
+    // Whether a file that the user makes here shows as the user's: not on a file system that keeps
+    // no owners (FAT, exFAT, NTFS through FUSE), where every file shows the one owner that the
+    // mount gives them all. It makes a hidden file to see, which goes at once; a folder that takes
+    // none counts as one that keeps owners.
+    bool KeepsOwners();
     // The names that the folder lists, "." and ".." left out.
     std::vector<std::string> Names() const;
     FolderRoom Room() const;
@@ -156,15 +185,19 @@ public:
     Move Link(const std::string& existing, const std::string& link, const std::string& output);
     // from takes the name `to` only while it is free, in one step where the file system can, else
     // as a link, else in turns with Kuzo's other processes (LockNames): Done, or Taken.
-    Move MoveToFreeName(const std::string& from, const std::string& to);
+    Move MoveToFreeName(const std::string& from, const std::string& to,
+                        const BetweenTries& betweenTries = {});
     // Empty when the name is gone (or was not there), else the system's reason.
     std::string Remove(const std::string& name) noexcept;
     // Puts the folder's names on the disk, after outputs took theirs.
     void Sync();
 
     // Between Kuzo's processes: only one at a time looks whether a name is free and takes it, on
-    // a file system whose moves cannot do that in one step. Released with the folder's Unlock.
-    void LockNames();
+    // a file system whose moves cannot do that in one step. Released with UnlockNames. Another
+    // process that holds the lock (a run of Kuzo, or anyone who may read the folder) is waited for
+    // a few seconds at most, in short tries with betweenTries between them, which may end the
+    // wait; then a Failure says that it holds the folder, for the output's name.
+    void LockNames(const std::string& output, const BetweenTries& betweenTries);
     void UnlockNames() noexcept;
 
     // Hidden files that a run holds for as long as it lives (Linux: a lock; Windows: a handle that
@@ -187,6 +220,9 @@ public:
     std::vector<Removed> RemoveUnfinished();
 
 private:
+    // Whether a file keeps the number that the system gives it, across renames and mounts.
+    bool KeepsFileNumbers() const;
+
     NativeFile native_ = NoNativeFile; // the folder's descriptor or handle
     std::string path_;
     std::string found_;

@@ -5,13 +5,18 @@
 #include "files/PathWalk.h"
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kuzo {
@@ -21,6 +26,11 @@ namespace {
 int Fd(NativeFile native) {
     return static_cast<int>(native);
 }
+
+// How long another process may hold the folder's lock for names, which a run of Kuzo holds only
+// while it looks at a name and takes it, and how often it is tried meanwhile.
+constexpr std::chrono::seconds LockPatience{5};
+constexpr std::chrono::milliseconds LockRetry{20};
 
 // A staged file, and a held one, is its owner's alone until it is final.
 constexpr mode_t PrivateMode = 0600;
@@ -236,6 +246,35 @@ Node Folder::Look(const std::string& name) const {
             info.st_uid == ::geteuid()};
 }
 
+bool Folder::KeepsFileNumbers() const {
+    struct statfs info {};
+    if (::fstatfs(Fd(native_), &info) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case EXT4_SUPER_MAGIC: // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+        return true;
+    default:
+        // FUSE numbers what its driver hands it, per mount; the kernel's FAT numbers anew at
+        // each mount; the rest are not known to keep them.
+        return false;
+    }
+}
+
+bool Folder::MayReplace(const std::string& name) const {
+    struct stat folder {};
+    if (::fstat(Fd(native_), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0 ||
+        folder.st_uid == ::geteuid() || ::geteuid() == 0) {
+        return true;
+    }
+    const Node node = Look(name);
+    return node.kind == FileKind::Missing || node.ownedByUser;
+}
+
 std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
     struct stat info {};
     if (::fstatat(Fd(native_), name.c_str(), &info, 0) != 0) {
@@ -300,6 +339,8 @@ std::int32_t Folder::FaultNumber(Fault fault) {
         return ENAMETOOLONG;
     case Fault::NameTaken:
         return EEXIST;
+    case Fault::NotPermitted:
+        return EPERM;
     case Fault::NoSpace:
         break;
     }
@@ -445,16 +486,30 @@ void Folder::Sync() {
     }
 }
 
-void Folder::LockNames() {
+void Folder::LockNames(const std::string& output, const BetweenTries& betweenTries) {
     if (namesLocked_) {
         return;
     }
-    int result;
-    do {
-        result = ::flock(Fd(native_), LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    // Where nothing can be locked, the look and the move stay as close as they are.
-    namesLocked_ = result == 0;
+    // Never a lock that waits: anyone who may read the folder can hold one for as long as they
+    // like, and a stop must end the wait at once.
+    const auto giveUp = std::chrono::steady_clock::now() + LockPatience;
+    while (::flock(Fd(native_), LOCK_EX | LOCK_NB) != 0) {
+        // Where nothing can be locked, the look and the move stay as close as they are.
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return;
+        }
+        if (betweenTries) {
+            betweenTries();
+        }
+        if (std::chrono::steady_clock::now() >= giveUp) {
+            throw Failure(EWOULDBLOCK, "cannot write '" + PathOf(output) +
+                                           "': another process has kept the folder '" +
+                                           (path_.empty() ? "." : path_) + "' locked for " +
+                                           std::to_string(LockPatience.count()) + " seconds");
+        }
+        std::this_thread::sleep_for(LockRetry);
+    }
+    namesLocked_ = true;
 }
 
 void Folder::UnlockNames() noexcept {

@@ -219,6 +219,18 @@ FileProbe Folder::OpenToRead(const std::string& name, FileSlot& file, const std:
         {}};
 }
 
+// A file's index is not known to last on every volume (FAT's follow where its entry lies), so a
+// later run knows a file by its bytes.
+bool Folder::KeepsFileNumbers() const {
+    return false;
+}
+
+// Windows has no sticky bit: who may replace a file is for the access lists of the file and the
+// folder to say, which the replacement itself meets.
+bool Folder::MayReplace(const std::string&) const {
+    return true;
+}
+
 std::optional<FileIdentity> Folder::IdentityOf(const std::string& name) const {
     const std::optional<Win32FileInfo> info = FileInfoAtWide(WidePathOf(systemPath_, name));
     if (!info) {
@@ -291,6 +303,8 @@ std::int32_t Folder::FaultNumber(Fault fault) {
         return ERROR_FILENAME_EXCED_RANGE;
     case Fault::NameTaken:
         return ERROR_FILE_EXISTS;
+    case Fault::NotPermitted:
+        return ERROR_ACCESS_DENIED;
     case Fault::NoSpace:
         break;
     }
@@ -424,7 +438,7 @@ std::string Folder::Remove(const std::string& name) noexcept {
 void Folder::Sync() {}
 
 // A move that may not replace fails on a taken name in the one step of MoveFileExW.
-void Folder::LockNames() {}
+void Folder::LockNames(const std::string&, const BetweenTries&) {}
 
 void Folder::UnlockNames() noexcept {}
 

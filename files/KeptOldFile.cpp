@@ -2,6 +2,9 @@
 
 #include "core/Failure.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -10,15 +13,51 @@ namespace kuzo {
 
 namespace {
 
-constexpr std::string_view RecordTag =
-    "Kuzo: the old file of an output, kept under a second name\n";
-// Two names of at most 255 UTF-16 units each, in UTF-8, and the tag.
-constexpr std::size_t LongestRecord = 2 * 3 * 255 + 2 + RecordTag.size();
+// What records began with before they marked the files: the output's name and the new file's
+// hidden name follow. A later run still settles those as it did then.
+constexpr std::string_view NamesTag = "Kuzo: the old file of an output, kept under a second name\n";
+// What records begin with now: the output's name and the marks of the old and the new file follow.
+constexpr std::string_view MarksTag =
+    "Kuzo: the old file of an output, kept under a second name, and what identifies both files\n";
+// A name of at most 255 UTF-16 units, in UTF-8; a mark's three numbers and the spaces between.
+constexpr std::size_t LongestName = 3 * 255;
+constexpr std::size_t LongestMark = 20 + 1 + 16 + 1 + 20;
+constexpr std::size_t LongestRecord = std::max(NamesTag.size() + 2 * LongestName + 2,
+                                               MarksTag.size() + LongestName + 2 * LongestMark + 3);
+
+struct Marks {
+    FileMark old;   // by its bytes alone
+    FileMark fresh; // by its number too, where the file system keeps it
+};
 
 struct Recorded {
     std::string output;
-    std::string staged;
+    std::string staged;         // the new file's hidden name, in the records of names alone
+    std::optional<Marks> marks; // in the records of now
 };
+
+std::string MarkText(const FileMark& mark) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(mark.hash));
+    return std::to_string(mark.size) + " " + hash + " " + std::to_string(mark.number);
+}
+
+std::optional<FileMark> ReadMark(std::string_view text) {
+    FileMark mark;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    const auto number = [&](auto& value, int base) {
+        const std::from_chars_result read = std::from_chars(at, end, value, base);
+        at = read.ptr;
+        return read.ec == std::errc();
+    };
+    const auto space = [&] { return at != end && *at++ == ' '; };
+    if (!number(mark.size, 10) || !space() || !number(mark.hash, 16) || !space() ||
+        !number(mark.number, 10) || at != end) {
+        return std::nullopt;
+    }
+    return mark;
+}
 
 // A name of the folder itself that no record may lead elsewhere with: no separator, no stream of
 // a Windows file, no Kuzo's hidden name.
@@ -26,6 +65,19 @@ bool IsOutputName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(std::string_view("/\\:\0", 4)) == std::string::npos &&
            !IsHiddenName(name) && !KeptNamesOf(name);
+}
+
+// The fields of a record after its tag, each ended by NUL; none when the last is not ended.
+std::vector<std::string_view> Fields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    for (std::size_t end; (end = text.find('\0')) != std::string_view::npos;) {
+        fields.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    if (!text.empty()) {
+        fields.clear();
+    }
+    return fields;
 }
 
 std::optional<Recorded> ReadRecord(FileSlot& record) {
@@ -36,23 +88,58 @@ std::optional<Recorded> ReadRecord(FileSlot& record) {
     } catch (const Failure&) {
         return std::nullopt;
     }
-    const std::string_view text(bytes.data(), got);
-    if (!text.starts_with(RecordTag) || !text.ends_with('\0')) {
+    std::string_view text(bytes.data(), got);
+    const bool marked = text.starts_with(MarksTag);
+    if (!marked && !text.starts_with(NamesTag)) {
         return std::nullopt;
     }
-    const std::string_view names =
-        text.substr(RecordTag.size(), text.size() - RecordTag.size() - 1);
-    const std::size_t between = names.find('\0');
-    if (between == std::string_view::npos) {
+    text.remove_prefix(marked ? MarksTag.size() : NamesTag.size());
+    const std::vector<std::string_view> fields = Fields(text);
+    if (fields.size() != (marked ? 3u : 2u) || !IsOutputName(std::string(fields[0]))) {
         return std::nullopt;
     }
-    Recorded recorded{std::string(names.substr(0, between)),
-                      std::string(names.substr(between + 1))};
-    if (!IsOutputName(recorded.output) || !IsHiddenName(recorded.staged)) {
+    Recorded recorded{std::string(fields[0]), {}, {}};
+    if (!marked) {
+        recorded.staged = fields[1];
+        return IsHiddenName(recorded.staged) ? std::optional(recorded) : std::nullopt;
+    }
+    const std::optional<FileMark> old = ReadMark(fields[1]);
+    const std::optional<FileMark> fresh = ReadMark(fields[2]);
+    if (!old || !fresh) {
         return std::nullopt;
     }
+    recorded.marks = Marks{*old, *fresh};
     return recorded;
 }
+
+bool SameBytes(const FileMark& found, const FileMark& recorded) {
+    return found.size == recorded.size && found.hash == recorded.hash;
+}
+
+bool SameFile(const FileMark& found, const FileMark& recorded) {
+    return SameBytes(found, recorded) && (recorded.number == 0 || found.number == recorded.number);
+}
+
+// Whether settling may act on a file: the user's own, or any file where owners say nothing of who
+// made it. The folder is asked that once, when a file is not the user's.
+class Owners {
+public:
+    explicit Owners(Folder& folder) : folder_(folder) {}
+
+    bool MayActOn(const Node& node) {
+        if (node.ownedByUser) {
+            return true;
+        }
+        if (!kept_) {
+            kept_ = folder_.KeepsOwners();
+        }
+        return !*kept_;
+    }
+
+private:
+    Folder& folder_;
+    std::optional<bool> kept_;
+};
 
 // Whether the two names lead to one regular file.
 bool OneFile(const Folder& folder, const Node& first, const std::string& firstName,
@@ -64,9 +151,9 @@ bool OneFile(const Folder& folder, const Node& first, const std::string& firstNa
     return a && a == folder.IdentityOf(secondName);
 }
 
-// Settles one record's old file; true when the record is of no more use.
-bool SettleOne(Folder& folder, const KeptNames& names, const Recorded& recorded,
-               SettledFiles& settled) {
+// Settles the old file of one record of names alone; true when the record is of no more use.
+bool SettleNamed(Folder& folder, const KeptNames& names, const Recorded& recorded,
+                 const BetweenTries& betweenTries, SettledFiles& settled) {
     const Node old = folder.Look(names.old);
     // Never stepped aside, or already removed: nothing is left but the record.
     if (old.kind == FileKind::Missing) {
@@ -75,7 +162,7 @@ bool SettleOne(Folder& folder, const KeptNames& names, const Recorded& recorded,
     const std::string keptAs = "; its old file is kept as '" + folder.PathOf(names.old) + "'";
     if (folder.Look(recorded.output).kind == FileKind::Missing) {
         try {
-            if (folder.MoveToFreeName(names.old, recorded.output) == Move::Done) {
+            if (folder.MoveToFreeName(names.old, recorded.output, betweenTries) == Move::Done) {
                 settled.restored.push_back(recorded.output);
                 return true;
             }
@@ -108,6 +195,60 @@ bool SettleOne(Folder& folder, const KeptNames& names, const Recorded& recorded,
     return true;
 }
 
+// Settles one record's old file by what the record says of the old and the new file; true when
+// the record is of no more use, also when what it tells of is no longer as it was: that is said
+// once, and the files are left as they are.
+bool SettleMarked(Folder& folder, const KeptNames& names, const Recorded& recorded, Owners& owners,
+                  const BetweenTries& betweenTries, SettledFiles& settled) {
+    const Marks& marks = *recorded.marks;
+    const Node old = folder.Look(names.old);
+    // Never kept, or already removed: nothing is left but the record.
+    if (old.kind == FileKind::Missing) {
+        return true;
+    }
+    const std::string oldPath = folder.PathOf(names.old);
+    const std::string output = folder.PathOf(recorded.output);
+    if (!owners.MayActOn(old) || !SameBytes(folder.MarkOf(names.old), marks.old)) {
+        settled.problems.push_back("'" + oldPath + "' is not the old file of '" + output +
+                                   "' that a stopped run kept: it is left as it is");
+        return true;
+    }
+    const std::string keptAs = "; its old file is kept as '" + oldPath + "'";
+    if (folder.Look(recorded.output).kind == FileKind::Missing) {
+        try {
+            if (folder.MoveToFreeName(names.old, recorded.output, betweenTries) == Move::Done) {
+                settled.restored.push_back(recorded.output);
+                return true;
+            }
+        } catch (const Failure& failure) {
+            settled.problems.push_back(failure.Description() + keptAs);
+            return false;
+        }
+    }
+    const Node now = folder.Look(recorded.output);
+    const bool mayAct = now.kind != FileKind::Missing && owners.MayActOn(now);
+    const FileMark there = mayAct ? folder.MarkOf(recorded.output) : FileMark{};
+    // The new file first: one that holds the old file's bytes is the same to the user.
+    const bool newFileThere = mayAct && SameFile(there, marks.fresh);
+    const bool oldFileThere = mayAct && !newFileThere && SameBytes(there, marks.old);
+    if (!newFileThere && !oldFileThere) {
+        settled.problems.push_back("another file has taken the name '" + output +
+                                   "' since a run was stopped" + keptAs);
+        return true;
+    }
+    if (const std::string why = folder.Remove(names.old); !why.empty()) {
+        settled.problems.push_back(OldCopyNotRemoved(folder, names.old, recorded.output, why));
+        return false;
+    }
+    if (oldFileThere) {
+        settled.restored.push_back(recorded.output);
+    } else {
+        ++settled.removed;
+        settled.removedBytes += old.size;
+    }
+    return true;
+}
+
 } // namespace
 
 void KeptOldFile::Record(Folder& folder, const std::string& output, const std::string& staged) {
@@ -115,6 +256,10 @@ void KeptOldFile::Record(Folder& folder, const std::string& output, const std::s
     folder_ = &folder;
     output_ = output;
     const std::string shown = folder.PathOf(output);
+    // The old file by its bytes alone, since it may be kept as a copy.
+    FileMark old = folder.MarkOf(output);
+    old.number = 0;
+    const FileMark fresh = folder.MarkOf(staged);
     for (int attempt = 0; !IsRecorded(); ++attempt) {
         if (attempt == 100) {
             throw Failure(Folder::FaultNumber(Fault::NameTaken),
@@ -127,11 +272,11 @@ void KeptOldFile::Record(Folder& folder, const std::string& output, const std::s
         }
     }
     try {
-        std::string bytes(RecordTag);
-        bytes += output;
-        bytes += '\0';
-        bytes += staged;
-        bytes += '\0';
+        std::string bytes(MarksTag);
+        for (const std::string& field : {output, MarkText(old), MarkText(fresh)}) {
+            bytes += field;
+            bytes += '\0';
+        }
         record_.WriteAll(bytes);
         record_.SyncData();
         folder.Sync();
@@ -159,14 +304,16 @@ std::string OldCopyNotRemoved(const Folder& folder, const std::string& old,
            "': " + reason;
 }
 
-SettledFiles SettleKeptOldFiles(Folder& folder) {
+SettledFiles SettleKeptOldFiles(Folder& folder, const BetweenTries& betweenTries) {
     SettledFiles settled;
+    Owners owners(folder);
     // Removed only once what they record is settled on the disk, so that no power cut leaves an
     // old file without its record.
     std::vector<std::pair<std::string, std::unique_ptr<FileSlot>>> spent;
     for (const std::string& name : folder.Names()) {
         const std::optional<KeptNames> names = KeptNamesOf(name);
-        if (!names || !folder.Look(name).ownedByUser) {
+        const Node node = names ? folder.Look(name) : Node{};
+        if (!names || !owners.MayActOn(node)) {
             continue;
         }
         auto record = std::make_unique<FileSlot>();
@@ -174,9 +321,21 @@ SettledFiles SettleKeptOldFiles(Folder& folder) {
             continue;
         }
         const std::optional<Recorded> recorded = ReadRecord(*record);
-        // A record that is not whole was cut before its run stepped anything aside.
-        const bool settledNow = recorded ? SettleOne(folder, *names, *recorded, settled)
-                                         : folder.Look(names->old).kind == FileKind::Missing;
+        bool settledNow = false;
+        if (!recorded) {
+            // A record that is not whole was cut before its run kept anything.
+            settledNow = folder.Look(names->old).kind == FileKind::Missing;
+        } else if (!recorded->marks) {
+            // Names alone say nothing of who made the files: the user's own only, as then.
+            settledNow =
+                node.ownedByUser && SettleNamed(folder, *names, *recorded, betweenTries, settled);
+        } else {
+            try {
+                settledNow = SettleMarked(folder, *names, *recorded, owners, betweenTries, settled);
+            } catch (const Failure& failure) {
+                settled.problems.push_back(failure.Description());
+            }
+        }
         if (settledNow) {
             spent.emplace_back(name, std::move(record));
         }

@@ -41,7 +41,10 @@ std::optional<CachedPages> CachedPagesOf(int fd) noexcept {
 
 void ForgetCachedPages(int folder, const std::string& name) noexcept {
     // A path-only descriptor opens nothing, so that a FIFO or a device is only looked at; a
-    // regular file is then opened through it, the very file that was looked at.
+    // regular file is then opened through it, the very file that was looked at. Without waiting:
+    // a file that another process holds a lease on would keep the open waiting until that process
+    // lets go, or for the system's lease-break time; so it fails at once instead, and the hint is
+    // left out.
     const int node = ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (node < 0) {
         return;
@@ -50,7 +53,7 @@ void ForgetCachedPages(int folder, const std::string& name) noexcept {
     if (::fstat(node, &info) == 0 && S_ISREG(info.st_mode)) {
         char reopened[32];
         std::snprintf(reopened, sizeof reopened, "/proc/self/fd/%d", node);
-        const int fd = ::open(reopened, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        const int fd = ::open(reopened, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd >= 0) {
             const std::optional<CachedPages> pages = CachedPagesOf(fd);
             if (pages && pages->dirty == 0) {

@@ -1,5 +1,8 @@
 #include "files/StagedOutput.h"
 
+#include <algorithm>
+#include <span>
+
 namespace kuzo {
 
 void StagedOutput::Begin(Folder& folder, const std::string& name, bool replace,
@@ -23,16 +26,16 @@ void StagedOutput::Seal() {
     folder_->Seal(file_, staged_);
 }
 
-Move StagedOutput::Take() {
-    const Move moved = replace_ ? TakeReplacing() : TakeFree();
+Move StagedOutput::Take(bool namedLast, const BetweenTries& betweenTries) {
+    const Move moved = replace_ ? TakeReplacing(namedLast, betweenTries) : TakeFree(betweenTries);
     if (moved == Move::Taken) {
         folder_->Conceal(file_);
     }
     return moved;
 }
 
-Move StagedOutput::TakeFree() {
-    if (folder_->MoveToFreeName(staged_.hidden, name_) != Move::Done) {
+Move StagedOutput::TakeFree(const BetweenTries& betweenTries) {
+    if (folder_->MoveToFreeName(staged_.hidden, name_, betweenTries) != Move::Done) {
         return Move::Taken;
     }
     staged_.hidden.clear();
@@ -41,9 +44,10 @@ Move StagedOutput::TakeFree() {
 }
 
 // The replaced file stays reachable until the output is settled: swapped under the staged name in
-// one step where the file system can, else kept under a second name, with a record of it.
-Move StagedOutput::TakeReplacing() {
-    if (folder_->Look(name_).kind == FileKind::Missing && TakeFree() == Move::Done) {
+// one step where the file system can, else kept under a second name, with a record of it, but for
+// the output named last on a file system without hard links.
+Move StagedOutput::TakeReplacing(bool namedLast, const BetweenTries& betweenTries) {
+    if (folder_->Look(name_).kind == FileKind::Missing && TakeFree(betweenTries) == Move::Done) {
         return Move::Done;
     }
     folder_->Hold(name_, replaced_);
@@ -56,43 +60,96 @@ Move StagedOutput::TakeReplacing() {
     // FUSE that removes or replaces a name of an open file hides the file under a name of its own
     // instead, and with hard links that may be any of the file's names.
     replaced_.Close();
-    if (exchanged == Move::Missing && TakeFree() == Move::Done) {
+    if (exchanged == Move::Missing && TakeFree(betweenTries) == Move::Done) {
         return Move::Done;
     }
-    StepAside();
+    const bool kept = StepAside(namedLast);
     try {
         folder_->RenameOver(staged_.hidden, name_, name_);
     } catch (...) {
-        UndoStepAside();
+        if (kept) {
+            UndoStepAside();
+        } else {
+            kept_.Drop();
+        }
         throw;
     }
     staged_.hidden.clear();
-    took_ = Took::BackedUp;
+    took_ = kept ? Took::BackedUp : Took::Replaced;
     return Move::Done;
 }
 
-// A second name keeps the old file under its own name too until the new one takes it, but only a
-// file of the user's own: in a folder with the sticky bit, a second name of another user's file
-// could not be removed again. Otherwise, and without hard links, the old file steps aside.
-void StagedOutput::StepAside() {
+// A second name keeps the old file under its own name too until the new one takes it: a hard link,
+// but only of a file of the user's own (in a folder with the sticky bit, a second name of another
+// user's file could not be removed again); else a copy, for every output but the one named last.
+// Only what cannot be copied (a file that the user cannot read, a link or any other node) steps
+// aside, which leaves its name empty for a moment. False when nothing is kept: the output named
+// last then replaces the old file, which no rename can undo.
+bool StagedOutput::StepAside(bool namedLast) {
+    const Node old = folder_->Look(name_);
+    if (namedLast && !old.ownedByUser) {
+        return false;
+    }
     kept_.Record(*folder_, name_, staged_.hidden);
     try {
-        linked_ = folder_->Look(name_).ownedByUser &&
-                  folder_->Link(name_, kept_.Name(), name_) == Move::Done;
-        if (!linked_) {
+        oldKeptItsName_ =
+            old.ownedByUser && folder_->Link(name_, kept_.Name(), name_) == Move::Done;
+        if (!oldKeptItsName_ && namedLast) {
+            // No second name comes; the record goes as the others do, once the names are on the
+            // disk, and a failure to remove it is said there.
+            oldFileRemoved_ = true;
+            return false;
+        }
+        if (!oldKeptItsName_) {
+            oldKeptItsName_ = old.kind == FileKind::Regular && CopyAside();
+        }
+        if (!oldKeptItsName_) {
             folder_->RenameOver(name_, kept_.Name(), name_);
         }
     } catch (...) {
         kept_.Drop();
         throw;
     }
+    return true;
+}
+
+// The old file's bytes, and what rights of its own would pass to a new file, under its second
+// name: written aside and on the disk before they take it. False when the old file cannot be read.
+bool StagedOutput::CopyAside() {
+    FileSlot old;
+    const std::string path = folder_->PathOf(name_);
+    const FileProbe probe = folder_->OpenToRead(name_, old, path, LinkAtName::Refused);
+    if (probe.kind != FileKind::Regular) {
+        return false;
+    }
+    constexpr std::int64_t Chunk = 1 << 20;
+    FileSlot copy;
+    StagedName hidden = folder_->CreateStaged(copy, path);
+    try {
+        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(probe.size, Chunk)));
+        for (std::int64_t left = probe.size; left > 0; left -= Chunk) {
+            copy.CopyFrom(old,
+                          std::span(buffer).first(static_cast<std::size_t>(std::min(left, Chunk))));
+        }
+        // The old file's own rights, as they were: the copy is the old file, kept.
+        folder_->CarryAttributes(name_, copy, std::nullopt);
+        folder_->Seal(copy, hidden);
+        folder_->RenameOver(hidden.hidden, kept_.Name(), name_);
+    } catch (...) {
+        copy.Close();
+        if (!hidden.hidden.empty()) {
+            folder_->Remove(hidden.hidden);
+        }
+        throw;
+    }
+    return true;
 }
 
 // The new file did not take the name: the old file has it alone again, and its record goes. What
 // cannot be given back stays recorded, for a later run to settle.
 void StagedOutput::UndoStepAside() noexcept {
     try {
-        if (linked_) {
+        if (oldKeptItsName_) {
             if (!folder_->Remove(kept_.Name()).empty()) {
                 return;
             }
@@ -120,6 +177,9 @@ void StagedOutput::Restore() noexcept {
             folder_->RenameOver(kept_.Name(), name_, name_);
             kept_.Drop();
             break;
+        case Took::Replaced:
+            // Nothing kept the old file: the name stays with the new one, as it is.
+            return;
         case Took::Nothing:
             break;
         }

@@ -2,7 +2,10 @@
 // only once it is complete and on the disk. Until then whatever stands under that name stays
 // untouched, byte for byte, and a discarded output leaves nothing behind. A name once taken can be
 // given back to what it named before, until the output is settled: so the outputs of one
-// conversion take their names together or not at all (ConversionOutputs).
+// conversion take their names together or not at all (ConversionOutputs). Once, though, it
+// cannot: where the file system can neither swap two names nor give a file a second name (FAT,
+// exFAT), the output named last replaces the file at its name in one rename and keeps none of it,
+// so that no name ever stands empty (see Take).
 //
 // Its life, in this order, so that nothing is readable before it is final and every right of it
 // is on the disk before it has its name:
@@ -49,13 +52,22 @@ public:
     // refused fails here.
     void Seal();
     // Gives the sealed output its name: Done, or Taken when it may not replace and something took
-    // the name meanwhile, which then changed nothing.
-    Move Take();
+    // the name meanwhile, which then changed nothing. What it replaces stays reachable, for a
+    // Restore, under a second name where the file system cannot swap the two in one step: a link,
+    // else a copy, so that the name never stands empty; namedLast says that no output of the
+    // conversion takes its name after this one, which then keeps no copy (it is the big one, the
+    // WAD or the obb, which a copy would cost as much time and room again) but replaces the old
+    // file in one rename: CanGiveBack is then false. betweenTries: see Folder::LockNames.
+    Move Take(bool namedLast = true, const BetweenTries& betweenTries = {});
+    // Whether a Restore gives the name back to what it named before the Take.
+    bool CanGiveBack() const { return took_ != Took::Replaced; }
     // What the last Seal could not carry onto the new file (see Folder::CarryAttributes).
     const std::vector<std::string>& UncarriedAttributes() const { return uncarried_; }
-    // Gives the name back to what it named before the Take; the output is then ready for another
-    // Take, as before it.
+    // Gives the name back to what it named before the Take (unless CanGiveBack is false); the
+    // output is then ready for another Take, as before it.
     void Restore() noexcept;
+    // A sealed output that waits for its name again: its owner's alone until the next Seal.
+    void Conceal() noexcept { folder_->Conceal(file_); }
     // Once every output of the conversion took its name and the names are on the disk: removes
     // the replaced file's second name, which a Restore would have needed. Empty, or the line that
     // says what could not be removed; a later run in the folder removes it then.
@@ -70,12 +82,14 @@ public:
     void Discard() noexcept;
 
 private:
-    enum class Took { Nothing, Created, Exchanged, BackedUp };
+    // Replaced: over an old file that nothing keeps.
+    enum class Took { Nothing, Created, Exchanged, BackedUp, Replaced };
 
     // The ways of taking the name, tried in this order as the file system allows.
-    Move TakeFree();
-    Move TakeReplacing();
-    void StepAside();
+    Move TakeFree(const BetweenTries& betweenTries);
+    Move TakeReplacing(bool namedLast, const BetweenTries& betweenTries);
+    bool StepAside(bool namedLast);
+    bool CopyAside();
     void UndoStepAside() noexcept;
     void StepBackToAHiddenName();
 
@@ -84,8 +98,10 @@ private:
     FileSlot replaced_; // the replaced file, locked while a Restore may still need it
     std::string name_;
     StagedName staged_;
-    KeptOldFile kept_;    // the replaced file under a second name, where the Take made one
-    bool linked_ = false; // the second name is a link, and the old file kept its own until the Take
+    KeptOldFile kept_; // the replaced file under a second name, where the Take made one
+    // The second name is a link or a copy, and the old file kept its own until the Take.
+    bool oldKeptItsName_ = false;
+    // No old file is left under a second name: its record may go once the names are on the disk.
     bool oldFileRemoved_ = false;
     std::vector<std::string> uncarried_;
     std::optional<std::uint32_t> sourceBits_;

@@ -55,6 +55,8 @@ public:
     void Kill();
     // Waits for the end; `out` holds all of standard output.
     CliResult Finish();
+    // POSIX: the child's process id, for a look at what it waits for.
+    std::intptr_t Child() const { return child_; }
 
 private:
     bool ReadMore();

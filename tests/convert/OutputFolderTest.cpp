@@ -18,16 +18,21 @@ using test::RecordingHost;
 using test::TempDir;
 
 // A file of the output "name" that a run stepped aside and kept under a second name, as the run
-// left it when it was killed: with the new file under the name, or with the name free.
+// left it when it was killed: with the new file under the name, or with the name free (and the
+// new file, unfinished, gone as LeaveUnfinishedFiles's go).
 void LeaveKeptOldFile(const TempDir& dir, const std::string& name, bool newFileTookTheName) {
     test::WriteFile(dir.Path(name), std::string("old"));
+    const std::string staged = NewHiddenName();
+    test::WriteFile(dir.Path(staged), std::string("new"));
     Folder folder;
     folder.Open(dir.Dir());
     KeptOldFile kept;
-    kept.Record(folder, name, NewHiddenName());
+    kept.Record(folder, name, staged);
     std::filesystem::rename(dir.Path(name), dir.Path(kept.Name()));
     if (newFileTookTheName) {
-        test::WriteFile(dir.Path(name), std::string("new"));
+        std::filesystem::rename(dir.Path(staged), dir.Path(name));
+    } else {
+        std::filesystem::remove(dir.Path(staged));
     }
 }
 

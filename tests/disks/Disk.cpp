@@ -135,6 +135,10 @@ bool Disk::Make(DiskKind kind, const DiskOptions& options) {
             return false;
         }
     }
+    forEveryUser_ = options.forEveryUser;
+    if (forEveryUser_) {
+        ::chmod(holder_.Dir().c_str(), 0755);
+    }
     std::string said;
     const auto failed = [&](const std::string& what) {
         why_ = what + ": " + said;
@@ -268,13 +272,16 @@ bool Disk::StartFaultFs(const std::string& backing, const std::string& mountPoin
 
 bool Disk::MountImage() {
     std::string said;
+    // For the FUSE drivers that take options after the image's name.
+    const std::vector<std::string> forEveryUser =
+        forEveryUser_ ? std::vector<std::string>{"-o", "allow_other"} : std::vector<std::string>{};
     switch (kind_) {
     case DiskKind::Fat:
         daemon_ = ::fork();
         if (daemon_ == 0) {
             StreamsToNull();
-            ::execlp("fusefat", "fusefat", "-f", "-o", "rw+", image_.c_str(), dir_.c_str(),
-                     nullptr);
+            ::execlp("fusefat", "fusefat", "-f", "-o", forEveryUser_ ? "rw+,allow_other" : "rw+",
+                     image_.c_str(), dir_.c_str(), nullptr);
             std::_Exit(127);
         }
         if (!WaitForMount(dir_)) {
@@ -285,19 +292,24 @@ bool Disk::MountImage() {
     case DiskKind::ExFat:
         // A driver that was just unmounted may hold its device for a moment.
         for (int i = 0; i < 50; ++i) {
-            if (RunProgram({"mount.exfat-fuse", loop_, dir_}, &said)) {
+            std::vector<std::string> mount = {"mount.exfat-fuse", loop_, dir_};
+            mount.insert(mount.end(), forEveryUser.begin(), forEveryUser.end());
+            if (RunProgram(mount, &said)) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         why_ = "mount.exfat-fuse failed: " + said;
         return false;
-    case DiskKind::Ntfs:
-        if (!RunProgram({"ntfs-3g", image_, dir_}, &said)) {
+    case DiskKind::Ntfs: {
+        std::vector<std::string> mount = {"ntfs-3g", image_, dir_};
+        mount.insert(mount.end(), forEveryUser.begin(), forEveryUser.end());
+        if (!RunProgram(mount, &said)) {
             why_ = "ntfs-3g failed: " + said;
             return false;
         }
         return true;
+    }
     case DiskKind::Ext4:
     case DiskKind::FailingWrites:
         if (!RunProgram({"mount", "-o", "errors=continue", loop_, dir_}, &said)) {

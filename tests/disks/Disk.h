@@ -34,6 +34,9 @@ struct DiskOptions {
     // The disk's image lies in memory (a tmpfs of its own), so that its syncs cost no writes to
     // the machine's disk: for tests that convert thousands of times.
     bool inMemory = false;
+    // Every user reaches the disk's folder, and a FUSE driver serves them all (allow_other), as
+    // when root mounts a card that other users use.
+    bool forEveryUser = false;
 };
 
 // The program's path as a shell finds it; empty when it is not installed.
@@ -74,6 +77,7 @@ private:
     TempDir holder_;
     std::unique_ptr<MountedFolder> memory_; // where the image lies, for inMemory
     DiskKind kind_;
+    bool forEveryUser_ = false;
     std::string dir_;
     std::string image_;
     std::string loop_;      // the loop device, when one is used

@@ -3,15 +3,16 @@
 // moves, and of a power cut.
 //
 //   kuzo-faultfs FOLDER MOUNTPOINT [--fail-writes=NAME [--answer-to=FD]] [--fail-rename-to=NAME]
-//                [--fail-folder-sync] [--no-exchange] [--no-link] [--no-noreplace]
-//                [--power-cut=KEEP [--cut-after=N]]
+//                [--fail-folder-sync] [--fail-folder-sync-after=NAME] [--no-exchange] [--no-link]
+//                [--no-noreplace] [--power-cut=KEEP [--cut-after=N]]
 //
 // --fail-writes=NAME: once the process gets SIGUSR1 (until SIGUSR2), every write to a file named
 // NAME fails with EIO, as a disk whose writes fail; with --answer-to=FD it writes a byte to the
 // descriptor FD once it has taken each signal in, so that the sender knows from when on writes
 // fail (a signal is taken in whenever the daemon is next scheduled, which on a busy machine may
 // be after the writes that were meant to fail). --fail-rename-to=NAME: the next rename to NAME
-// fails with EIO, once. --fail-folder-sync: every sync of a folder fails with EIO.
+// fails with EIO, once. --fail-folder-sync: every sync of a folder fails with EIO;
+// --fail-folder-sync-after=NAME: the first one after a rename to NAME does, once.
 // --no-exchange, --no-noreplace: renames that swap two names or that must not replace fail as on a
 // file system without them (EINVAL); --no-link: hard links fail as on FAT (EPERM).
 //
@@ -54,6 +55,7 @@ struct Faults {
     std::string failWritesTo;
     std::string failRenameTo;
     bool failFolderSync = false;
+    std::string failFolderSyncAfter;
     bool noExchange = false;
     bool noLink = false;
     bool noNoReplace = false;
@@ -63,6 +65,7 @@ Faults faults;
 int backing = -1;
 std::atomic<bool> writesFail{false};
 int answerTo = -1;
+std::atomic<bool> folderSyncFailsOnce{false};
 std::mutex renameMutex;
 
 // "/a/b" as the backing folder's relative "a/b"; "/" as ".".
@@ -438,9 +441,14 @@ int Rename(const char* from, const char* to, unsigned int flags) {
     const std::string kind = (flags & RENAME_EXCHANGE) != 0    ? "exchange "
                              : (flags & RENAME_NOREPLACE) != 0 ? "rename-if-free "
                                                                : "rename ";
-    return Stepped(
+    const int result = Stepped(
         Result(::renameat2(backing, Relative(from).c_str(), backing, Relative(to).c_str(), flags)),
         kind + Relative(from) + " " + Relative(to));
+    if (result == 0 && !faults.failFolderSyncAfter.empty() &&
+        BaseName(to) == faults.failFolderSyncAfter) {
+        folderSyncFailsOnce = true;
+    }
+    return result;
 }
 
 int Link(const char* from, const char* to) {
@@ -594,7 +602,7 @@ int Sync(const char*, int dataOnly, fuse_file_info* file) {
 
 int SyncDir(const char*, int, fuse_file_info* file) {
     const Operation operation;
-    if (operation.PowerIsOff() || faults.failFolderSync) {
+    if (operation.PowerIsOff() || faults.failFolderSync || folderSyncFailsOnce.exchange(false)) {
         return -EIO;
     }
     if (cache.On()) {
@@ -650,6 +658,7 @@ int main(int argc, char* argv[]) {
         if (TakeOption(arg, "--fail-writes", faults.failWritesTo) ||
             TakeOption(arg, "--answer-to", answer) ||
             TakeOption(arg, "--fail-rename-to", faults.failRenameTo) ||
+            TakeOption(arg, "--fail-folder-sync-after", faults.failFolderSyncAfter) ||
             TakeOption(arg, "--power-cut", keep) || TakeOption(arg, "--cut-after", cutAfter)) {
             continue;
         }

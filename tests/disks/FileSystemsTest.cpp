@@ -303,6 +303,9 @@ struct RollbackRow {
     std::vector<std::string> lacking; // the kinds of moves that the file system lacks
     bool oldFiles;                    // the outputs replace files of an earlier extraction
     bool folderSyncFails = false;     // every name is taken, and then the folder's sync fails
+    // The WAD, named last, replaced its old file in one rename that nothing can undo: every output
+    // keeps its name, and the failure says so.
+    bool keepsTheNewFiles = false;
 };
 
 void PrintTo(const RollbackRow& row, std::ostream* os) {
@@ -311,19 +314,27 @@ void PrintTo(const RollbackRow& row, std::ostream* os) {
 
 class FailedName : public ::testing::TestWithParam<RollbackRow> {};
 
-// The last output's name cannot be taken, or the folder cannot be synced once all took theirs: the
-// names that the outputs took are given back, so that the old WAD and its old scripts are whole,
-// and nothing new is left, whichever way the file system lets the outputs replace a file.
+// The second output's name cannot be taken, or the folder cannot be synced once all took theirs:
+// the names that the outputs took are given back, so that the old WAD and its old scripts are
+// whole, and nothing new is left, whichever way the file system lets the outputs replace a file;
+// but where neither a swap nor a hard link keeps the old WAD, the folder's failed sync after the
+// WAD replaced it leaves every output new, and nothing hidden.
 TEST_P(FailedName, GivesEveryNameBack) {
     const RollbackRow& row = GetParam();
     std::vector<std::string> options = row.lacking;
-    options.push_back(row.folderSyncFails ? "--fail-folder-sync" : "--fail-rename-to=" + Pack);
+    options.push_back(row.folderSyncFails ? "--fail-folder-sync-after=" + WadName
+                                          : "--fail-rename-to=" + Pack);
     Disk disk(DiskKind::Faulty, {.faultOptions = options});
     KUZO_SKIP_UNLESS_MOUNTED_DISK(disk);
-    const std::string failure = row.folderSyncFails
-                                    ? "cannot write the folder '.': Input/output error"
-                                    : "cannot write '" + Pack + "': Input/output error";
-    test::WriteFile(disk.Path("game.obb"), test::ObbHolding(test::WadBytes(3000)));
+    const std::string failure =
+        row.folderSyncFails
+            ? "cannot write the folder '.': Input/output error" +
+                  std::string(row.keepsTheNewFiles ? "; the outputs have taken their names, and "
+                                                     "the files that they replaced are gone"
+                                                   : "")
+            : "cannot write '" + Pack + "': Input/output error";
+    const Bytes wad = test::WadBytes(3000);
+    test::WriteFile(disk.Path("game.obb"), test::ObbHolding(wad));
     Names before = {"game.obb"};
     if (row.oldFiles) {
         for (const std::string& name : {WadName, Unpack, Pack}) {
@@ -338,7 +349,12 @@ TEST_P(FailedName, GivesEveryNameBack) {
     EXPECT_EQ(result.status, 3);
     EXPECT_NE(result.err.find(failure), std::string::npos) << result.err;
     EXPECT_EQ(Listing(disk.Dir()), before);
-    if (row.oldFiles) {
+    if (row.keepsTheNewFiles) {
+        EXPECT_EQ(test::ReadFile(disk.Path(WadName)), wad);
+        for (const std::string& name : {Unpack, Pack}) {
+            EXPECT_NE(test::ReadText(disk.Path(name)).find("Torvik"), std::string::npos) << name;
+        }
+    } else if (row.oldFiles) {
         for (const std::string& name : {WadName, Unpack, Pack}) {
             EXPECT_EQ(test::ReadText(disk.Path(name)), "old " + name);
         }
@@ -349,12 +365,14 @@ INSTANTIATE_TEST_SUITE_P(
     Moves, FailedName,
     ::testing::Values(RollbackRow{"SwappedInOneStep", {}, true},
                       RollbackRow{"KeptUnderASecondName", {"--no-exchange"}, true},
-                      RollbackRow{"SteppedAside", {"--no-exchange", "--no-link"}, true},
+                      RollbackRow{"KeptAsCopies", {"--no-exchange", "--no-link"}, true},
                       RollbackRow{"NewNames", {}, false},
                       RollbackRow{"NewNamesTakenInTurn", {"--no-noreplace", "--no-link"}, false},
                       RollbackRow{"SwappedBeforeAFailedFolderSync", {}, true, true},
-                      RollbackRow{"SteppedAsideBeforeAFailedFolderSync",
+                      RollbackRow{"LinkedBeforeAFailedFolderSync", {"--no-exchange"}, true, true},
+                      RollbackRow{"CopiedAndReplacedBeforeAFailedFolderSync",
                                   {"--no-exchange", "--no-link"},
+                                  true,
                                   true,
                                   true},
                       RollbackRow{"NewNamesBeforeAFailedFolderSync", {}, false, true}),

@@ -96,10 +96,11 @@ void PrintTo(const KillRow& row, std::ostream* os) {
 
 class KilledWhileNaming : public ::testing::TestWithParam<KillRow> {};
 
-// Killed between two steps: every name leads to its old file or its new one, whole, but for a
-// name whose old file has just stepped aside where there are no hard links. The next run settles
-// the folder before its checks, with one line, and leaves nothing hidden: each name leads to its
-// old file, or to its new one where that had taken it.
+// Killed between two steps: every name leads to its old file or its new one, whole, also where
+// there are neither swaps of two names nor hard links, where the scripts' old files are kept as
+// copies and the WAD, named last, replaces its old file in one rename. The next run settles the
+// folder before its checks, with one line, and leaves nothing hidden: each name leads to its old
+// file, or to its new one where that had taken it.
 TEST_P(KilledWhileNaming, LeavesWholeFilesThatTheNextRunSettles) {
     KUZO_SKIP_WITHOUT_STRACE();
     const KillRow& row = GetParam();
@@ -144,26 +145,43 @@ TEST_P(KilledWhileNaming, LeavesWholeFilesThatTheNextRunSettles) {
 
 const DiskOptions NoExchange{.faultOptions = {"--no-exchange"}};
 const DiskOptions NoExchangeNoLink{.faultOptions = {"--no-exchange", "--no-link"}};
-constexpr char WadBack[] = "Settled what earlier runs left: DATA_ANDROID.WAD has its old file back";
-// The old WAD and both old scripts.
+constexpr char UnpackBack[] =
+    "Settled what earlier runs left: DATA_ANDROID.WAD.unpack.bat has its old file back";
+// The old WAD and both old scripts; the old scripts alone.
 constexpr char OldFilesRemoved[] = "Settled what earlier runs left: 3 old files removed, 27 bytes";
+constexpr char OldScriptsRemoved[] =
+    "Settled what earlier runs left: 2 old files removed, 20 bytes";
 
+// The scripts take their names first, the unpack script before the pack script, then the WAD.
 INSTANTIATE_TEST_SUITE_P(
     Steps, KilledWhileNaming,
     ::testing::Values(
-        // The first rename steps the old WAD aside, the second gives the new one its name.
-        KillRow{"RecordedBeforeSteppingAside", DiskKind::Faulty, NoExchangeNoLink, "renameat", 1,
-                true, "", false},
-        KillRow{"SteppedAsideBeforeNaming", DiskKind::Faulty, NoExchangeNoLink, "renameat", 2,
-                false, WadBack, false},
-        // A second name by a hard link, then the rename that names the new WAD.
-        KillRow{"LinkedBeforeNaming", DiskKind::Faulty, NoExchange, "renameat", 1, true, WadBack,
+        // Without hard links a script's old file is copied, and the copy renamed to its second
+        // name (the first rename); then the new script takes its name (the second).
+        KillRow{"RecordedBeforeTheCopyTookItsName", DiskKind::Faulty, NoExchangeNoLink, "renameat",
+                1, true, "", false},
+        KillRow{"CopiedBeforeNaming", DiskKind::Faulty, NoExchangeNoLink, "renameat", 2, true,
+                UnpackBack, false},
+        // The fifth rename is the WAD's, over its old file.
+        KillRow{"ScriptsNamedBeforeTheWad", DiskKind::Faulty, NoExchangeNoLink, "renameat", 5, true,
+                OldScriptsRemoved, false},
+        // A second name by a hard link, then the rename that names the new script.
+        KillRow{"LinkedBeforeNaming", DiskKind::Faulty, NoExchange, "renameat", 1, true, UnpackBack,
                 false},
-        // The first removal after all are named is the old WAD's second name.
+        // The first removal after all are named is the unpack script's old file's second name.
         KillRow{"NamedBeforeTheOldFilesWent", DiskKind::Faulty, NoExchange, "unlinkat", 1, true,
                 OldFilesRemoved, true},
-        KillRow{"SteppedAsideOnFat", DiskKind::Fat, {}, "renameat", 2, false, WadBack, false},
-        KillRow{"NamedOnExFat", DiskKind::ExFat, {}, "unlinkat", 1, true, OldFilesRemoved, true}),
+        KillRow{"CopiedOnFat", DiskKind::Fat, {}, "renameat", 2, true, UnpackBack, false},
+        KillRow{"ScriptsNamedBeforeTheWadOnFat",
+                DiskKind::Fat,
+                {},
+                "renameat",
+                5,
+                true,
+                OldScriptsRemoved,
+                false},
+        // The first removal after all are named is the unpack script's old copy.
+        KillRow{"NamedOnExFat", DiskKind::ExFat, {}, "unlinkat", 1, true, OldScriptsRemoved, true}),
     test::RowName());
 
 struct LateRow {
@@ -271,6 +289,7 @@ TEST(FailedAfterNaming, NamesTheFileAndTheReason) {
     test::TempDir dir;
     const Bytes wad = test::WadBytes(30'000);
     test::WriteFile(dir.Path("game.obb"), test::ObbHolding(wad, WadName));
+    // The WAD is the first to be sealed, which gives it its rights.
     const CliResult mode = test::RunCli({.args = {"extract", "game.obb"},
                                          .workingDir = dir.Dir(),
                                          .under = Under("fchmod", "error=EPERM:when=1")});

@@ -1,7 +1,8 @@
 // kuzo-cli under a fault at each of its file system calls in turn, as SQLite tests its own I/O:
 // strace makes the Nth call of one kind fail with EIO, and with ENOSPC where the call writes or
 // creates, or kills kuzo-cli as it makes it, for every N of every kind of call that a clean run of
-// the conversion makes with main on its stack (TracedCalls), on ext4 and on exFAT. After each run
+// the conversion makes with main on its stack (TracedCalls), on ext4, on exFAT, and on FAT over
+// earlier outputs (the replacing, with a smaller WAD, since fusefat writes slowly). After each run
 // the folder is judged by the rules of JudgedConversion. The cases run side by side, four workers
 // each on a disk of its own.
 #include "tests/disks/Disk.h"
@@ -56,6 +57,8 @@ struct SweepRow {
     const char* name;
     test::ConversionRow conversion;
     DiskKind disk;
+    // fusefat writes a few tens of megabytes a second: there the WAD is one copy chunk.
+    std::size_t wadBytes = JudgedConversion::WadBytes;
 };
 
 void PrintTo(const SweepRow& row, std::ostream* os) {
@@ -77,11 +80,12 @@ TEST_P(EveryCall, LeavesTheFolderWholeOrAsItWas) {
     if (strace.empty()) {
         GTEST_SKIP() << "strace is missing (Debian package strace)";
     }
-    // exfat-fuse can neither swap two names nor make hard links.
+    // exfat-fuse and fusefat can neither swap two names nor make hard links.
     const JudgedConversion conversion(GetParam().conversion,
-                                      GetParam().disk == DiskKind::ExFat
+                                      GetParam().disk != DiskKind::Ext4
                                           ? JudgedConversion::Moves::RenameOnly
-                                          : JudgedConversion::Moves::SwapOrLink);
+                                          : JudgedConversion::Moves::SwapOrLink,
+                                      GetParam().wadBytes);
     // A folder below the top, where ext4 keeps lost+found.
     std::vector<std::string> folders;
     for (const auto& disk : disks) {
@@ -164,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         SweepRow{"ExtractionOnExFat", test::Extraction, DiskKind::ExFat},
         SweepRow{"ExtractionOverEarlierOnExFat", test::ExtractionOverEarlier, DiskKind::ExFat},
         SweepRow{"BuildOnExFat", test::Build, DiskKind::ExFat},
-        SweepRow{"BuildOverEarlierOnExFat", test::BuildOverEarlier, DiskKind::ExFat}),
+        SweepRow{"BuildOverEarlierOnExFat", test::BuildOverEarlier, DiskKind::ExFat},
+        SweepRow{"ExtractionOverEarlierOnFat", test::ExtractionOverEarlier, DiskKind::Fat, 300'000},
+        SweepRow{"BuildOverEarlierOnFat", test::BuildOverEarlier, DiskKind::Fat, 300'000}),
     test::RowName());
 
 } // namespace

@@ -89,8 +89,9 @@ std::string Summary(const std::vector<std::string>& broken, std::size_t runs) {
     return said;
 }
 
-JudgedConversion::JudgedConversion(const ConversionRow& row, Moves moves) : moves_(moves) {
-    const Bytes wad = test::WadBytes(WadBytes);
+JudgedConversion::JudgedConversion(const ConversionRow& row, Moves moves, std::size_t wadBytes)
+    : moves_(moves) {
+    const Bytes wad = test::WadBytes(wadBytes);
     const std::string source = row.build ? FullWadName : "game.obb";
     if (row.build) {
         old_[source] = wad;
@@ -219,30 +220,19 @@ std::string JudgedConversion::OthersAsBefore(const FolderState& held,
     return "";
 }
 
-bool JudgedConversion::KeptHidden(const std::string& folder, const FolderState& held,
-                                  const std::string& name) const {
-    const Bytes* old = Find(old_, name);
-    for (const auto& [hidden, file] : held) {
-        if (IsKuzoHidden(hidden) && old != nullptr &&
-            file.size == static_cast<std::int64_t>(old->size())) {
-            HeldFile kept = file;
-            Compare(folder + hidden, old, nullptr, kept);
-            if (kept.old) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 std::string JudgedConversion::Judge(const std::string& folder, const CliResult& run,
                                     bool interrupted, const FolderState& before,
                                     const std::string& reason, FolderState& held) const {
     held = Read(folder);
     const std::string status = "exit " + std::to_string(run.status);
     // "End" says that every output is on the disk with its new bytes.
-    // kuzo-cli says on standard error, beside the log, that a step after the naming failed.
-    const bool lateFailure = run.status == 0 && run.err.find("kuzo-cli: ") != std::string::npos;
+    // kuzo-cli says on standard error, beside the log, that a step after the naming failed; or,
+    // where the file system only renames, that the folder's sync failed once every output had
+    // taken its name, the last one over its old file, which nothing kept.
+    const bool lateFailure =
+        (run.status == 0 && run.err.find("kuzo-cli: ") != std::string::npos) ||
+        (moves_ == Moves::RenameOnly && run.status == 3 &&
+         run.err.find("; the outputs have taken their names") != std::string::npos);
     const auto completed = [&](bool hiddenAllowed) -> std::string {
         for (const auto& [name, bytes] : new_) {
             const auto there = held.find(name);
@@ -282,16 +272,13 @@ std::string JudgedConversion::Judge(const std::string& folder, const CliResult& 
         return "";
     }
     // Cut short: hidden files may hold anything, every other name its old file as it was or its
-    // new one, or on a file system that only renames, no file while the old one waits whole under
-    // a hidden name. Once the run said "End", every output holds its new file: the power may have
-    // taken only the removal of what it replaced.
+    // new one, never no file. Once the run said "End", every output holds its new file: the power
+    // may have taken only the removal of what it replaced.
     std::string problem =
         run.status == 0 || saidEnd ? completed(true) : OthersAsBefore(held, before);
     for (const auto& [name, bytes] : new_) {
         const auto there = held.find(name);
-        const bool emptyWhileKept =
-            there == held.end() && moves_ == Moves::RenameOnly && KeptHidden(folder, held, name);
-        if (there == held.end() ? before.contains(name) && !emptyWhileKept
+        if (there == held.end() ? before.contains(name)
                                 : !there->second.fresh && !there->second.old) {
             problem = name + " holds neither its old nor its new file";
         } else if (there != held.end() && there->second.old && !there->second.fresh &&

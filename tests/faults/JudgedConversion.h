@@ -15,12 +15,12 @@
 // new bytes has its final ones: those of the file that it replaced, or a new file's, no more open
 // than the source.
 //
-// Two cases keep a hidden file past the run and leave it to the next one to settle, which the
-// rerun then must: a run that says "End" but reports on standard error that a step after the
-// naming failed (a kept old file that could not be removed); and, on a file system that can
-// neither swap two names nor give a file a second name (FAT, exFAT), a run cut short between
-// stepping an old file aside and naming its new one, whose name then stands empty while the old
-// file waits whole under its hidden name.
+// Two cases end with every output new, may keep a hidden file past the run and leave it to the
+// next one to settle, which the rerun then must: a run that says "End" but reports on standard
+// error that a step after the naming failed (a kept old file that could not be removed); and, on
+// a file system that can neither swap two names nor give a file a second name (FAT, exFAT), a run
+// that fails to sync the folder after its last output replaced its old file in one rename, which
+// nothing can undo. No name that held a file before a run is ever left without one.
 #pragma once
 
 #include "tests/cli/CliProcess.h"
@@ -67,9 +67,11 @@ public:
     // A WAD of three copy chunks, the last one short.
     static constexpr std::size_t WadBytes = 21'000'000;
 
-    // moves: whether the file system can swap two names or give a file a second name.
+    // moves: whether the file system can swap two names or give a file a second name. wadBytes:
+    // the WAD's size, smaller on a disk whose driver writes slowly.
     enum class Moves { SwapOrLink, RenameOnly };
-    explicit JudgedConversion(const ConversionRow& row, Moves moves = Moves::SwapOrLink);
+    explicit JudgedConversion(const ConversionRow& row, Moves moves = Moves::SwapOrLink,
+                              std::size_t wadBytes = WadBytes);
 
     // Each file compared with what it must or may hold, without keeping its bytes.
     FolderState Read(const std::string& folder) const;
@@ -104,9 +106,6 @@ private:
     std::map<std::string, Bytes> new_;           // every output's bytes after the conversion
     std::map<std::string, unsigned> finalModes_; // the permission bits of each new output
     std::string source_;
-    // Whether a hidden file holds the bytes that the name held before.
-    bool KeptHidden(const std::string& folder, const FolderState& held,
-                    const std::string& name) const;
 
     Moves moves_;
     std::vector<std::string> args_;

@@ -1,6 +1,7 @@
 // What a later run makes of the record of a kept old file that a run left when it was stopped
-// for good between two of its steps: the record is written by KeptOldFile itself, then the folder
-// is left as the run would have left it at that step.
+// for good between two of its steps: the record is written by KeptOldFile itself, while the new
+// file waits under its staged name, then the folder is left as the run would have left it at that
+// step, or as a neighbour changed it since.
 #include "files/KeptOldFile.h"
 
 #include "tests/support/Expectations.h"
@@ -27,6 +28,8 @@ struct StoppedRun {
 
     void StepAside() const { std::filesystem::rename(dir.Path("x.wad"), dir.Path(old)); }
     void Link() const { test::MakeHardLink(dir.Path("x.wad"), dir.Path(old)); }
+    void Copy() const { std::filesystem::copy_file(dir.Path("x.wad"), dir.Path(old)); }
+    void Name() const { std::filesystem::rename(dir.Path(staged), dir.Path("x.wad")); }
     void Write(const std::string& name, const std::string& bytes) const {
         test::WriteFile(dir.Path(name), bytes);
     }
@@ -36,6 +39,7 @@ struct RecordRow {
     const char* name;
     void (*stop)(const StoppedRun& run); // what the run did after its record was written
     bool held;                           // the run still lives
+    bool namesOnly; // the record is of names alone, as earlier versions wrote it
     Names restored;
     int removed;
     std::size_t problems;
@@ -53,14 +57,21 @@ TEST_P(KeptOldFileRecord, IsSettledOnlyWhereItsRunIsGoneAndTheFolderSaysHow) {
     const RecordRow& row = GetParam();
     TempDir dir;
     test::WriteFile(dir.Path("x.wad"), std::string("old"));
+    const std::string staged = NewHiddenName();
+    test::WriteFile(dir.Path(staged), std::string("new"));
     Folder folder;
     folder.Open(dir.Dir());
     KeptOldFile kept;
-    const std::string staged = NewHiddenName();
     kept.Record(folder, "x.wad", staged);
     const Names recorded = test::Listing(dir.Dir());
-    ASSERT_EQ(recorded.size(), 2u);
-    const std::string record = recorded[0] == "x.wad" ? recorded[1] : recorded[0];
+    ASSERT_EQ(recorded.size(), 3u);
+    const std::string record = KeptNamesOf(recorded[0]) ? recorded[0] : recorded[1];
+    ASSERT_TRUE(KeptNamesOf(record)) << record;
+    if (row.namesOnly) {
+        test::WriteFile(dir.Path(record),
+                        "Kuzo: the old file of an output, kept under a second name\n" +
+                            std::string("x.wad\0", 6) + staged + std::string(1, '\0'));
+    }
     const StoppedRun run{dir, record, kept.Name(), staged};
     if (!row.held) {
         kept.Leave();
@@ -91,86 +102,151 @@ TEST_P(KeptOldFileRecord, IsSettledOnlyWhereItsRunIsGoneAndTheFolderSaysHow) {
     EXPECT_FALSE(test::Exists(dir.Path("../x.wad")));
 }
 
+// Each row: what the run did, whether it lives, whether its record is of names alone; what is
+// restored, how many old files go, how many problems are said; the names left and what x.wad holds.
 INSTANTIATE_TEST_SUITE_P(
     Stops, KeptOldFileRecord,
-    ::testing::Values(RecordRow{"BeforeTheOldFileSteppedAside",
-                                [](const StoppedRun&) {},
-                                false,
-                                {},
-                                0,
-                                0,
-                                {"x.wad"},
-                                "old"},
-                      RecordRow{"WithTheNameFree",
-                                [](const StoppedRun& run) { run.StepAside(); },
-                                false,
-                                {"x.wad"},
-                                0,
-                                0,
-                                {"x.wad"},
-                                "old"},
-                      RecordRow{"WithTheOldFileUnderBothNames",
-                                [](const StoppedRun& run) { run.Link(); },
-                                false,
-                                {"x.wad"},
-                                0,
-                                0,
-                                {"x.wad"},
-                                "old"},
-                      RecordRow{"AfterTheNewFileTookTheName",
-                                [](const StoppedRun& run) {
-                                    run.StepAside();
-                                    run.Write("x.wad", "new");
-                                },
-                                false,
-                                {},
-                                1,
-                                0,
-                                {"x.wad"},
-                                "new"},
-                      RecordRow{"WhileItsRunLives",
-                                [](const StoppedRun& run) { run.StepAside(); },
-                                true,
-                                {},
-                                0,
-                                0,
-                                {"record", "old"},
-                                ""},
-                      RecordRow{"AndAnotherFileTookTheName",
-                                [](const StoppedRun& run) {
-                                    run.StepAside();
-                                    run.Write(run.staged, "new");
-                                    run.Write("x.wad", "theirs");
-                                },
-                                false,
-                                {},
-                                0,
-                                1,
-                                {"x.wad", "record", "old", "staged"},
-                                "theirs"},
-                      RecordRow{"WithARecordThatLeadsOutOfTheFolder",
-                                [](const StoppedRun& run) {
-                                    run.StepAside();
-                                    std::string bytes = test::ReadText(run.dir.Path(run.record));
-                                    bytes.replace(bytes.find("x.wad"), 5, "../x.wad");
-                                    run.Write(run.record, bytes);
-                                },
-                                false,
-                                {},
-                                0,
-                                0,
-                                {"record", "old"},
-                                ""},
-                      RecordRow{"BeforeItsRecordWasWhole",
-                                [](const StoppedRun& run) {
-                                    test::ResizeFile(run.dir.Path(run.record), 10);
-                                },
-                                false,
-                                {},
-                                0,
-                                0,
-                                {"x.wad"},
-                                "old"}),
+    ::testing::Values(
+        RecordRow{"BeforeTheOldFileSteppedAside",
+                  [](const StoppedRun&) {},
+                  false,
+                  false,
+                  {},
+                  0,
+                  0,
+                  {"x.wad", "staged"},
+                  "old"},
+        RecordRow{"WithTheNameFree",
+                  [](const StoppedRun& run) { run.StepAside(); },
+                  false,
+                  false,
+                  {"x.wad"},
+                  0,
+                  0,
+                  {"x.wad", "staged"},
+                  "old"},
+        RecordRow{"WithTheOldFileUnderBothNames",
+                  [](const StoppedRun& run) { run.Link(); },
+                  false,
+                  false,
+                  {"x.wad"},
+                  0,
+                  0,
+                  {"x.wad", "staged"},
+                  "old"},
+        RecordRow{"WithACopyOfTheOldFile",
+                  [](const StoppedRun& run) { run.Copy(); },
+                  false,
+                  false,
+                  {"x.wad"},
+                  0,
+                  0,
+                  {"x.wad", "staged"},
+                  "old"},
+        RecordRow{"AfterTheNewFileTookTheName",
+                  [](const StoppedRun& run) {
+                      run.StepAside();
+                      run.Name();
+                  },
+                  false,
+                  false,
+                  {},
+                  1,
+                  0,
+                  {"x.wad"},
+                  "new"},
+        RecordRow{"WhileItsRunLives",
+                  [](const StoppedRun& run) { run.StepAside(); },
+                  true,
+                  false,
+                  {},
+                  0,
+                  0,
+                  {"record", "old", "staged"},
+                  ""},
+        // Said once: the record goes, and the files stay as they are.
+        RecordRow{"AndAnotherFileTookTheName",
+                  [](const StoppedRun& run) {
+                      run.StepAside();
+                      run.Write("x.wad", "theirs");
+                  },
+                  false,
+                  false,
+                  {},
+                  0,
+                  1,
+                  {"x.wad", "old", "staged"},
+                  "theirs"},
+        RecordRow{"AndOtherBytesTookTheOldFilesSecondName",
+                  [](const StoppedRun& run) {
+                      run.StepAside();
+                      run.Write(run.old, "odd");
+                  },
+                  false,
+                  false,
+                  {},
+                  0,
+                  1,
+                  {"old", "staged"},
+                  ""},
+        // The staged name says nothing: the new file is known by its mark wherever it stands.
+        RecordRow{"AfterTheNewFileTookTheNameAndAFileItsStagedName",
+                  [](const StoppedRun& run) {
+                      run.StepAside();
+                      run.Name();
+                      run.Write(run.staged, "");
+                  },
+                  false,
+                  false,
+                  {},
+                  1,
+                  0,
+                  {"x.wad", "staged"},
+                  "new"},
+        RecordRow{"WithARecordThatLeadsOutOfTheFolder",
+                  [](const StoppedRun& run) {
+                      run.StepAside();
+                      std::string bytes = test::ReadText(run.dir.Path(run.record));
+                      bytes.replace(bytes.find("x.wad"), 5, "../x.wad");
+                      run.Write(run.record, bytes);
+                  },
+                  false,
+                  false,
+                  {},
+                  0,
+                  0,
+                  {"record", "old", "staged"},
+                  ""},
+        RecordRow{"BeforeItsRecordWasWhole",
+                  [](const StoppedRun& run) { test::ResizeFile(run.dir.Path(run.record), 10); },
+                  false,
+                  false,
+                  {},
+                  0,
+                  0,
+                  {"x.wad", "staged"},
+                  "old"},
+        RecordRow{"OfAnEarlierVersionWithTheNameFree",
+                  [](const StoppedRun& run) { run.StepAside(); },
+                  false,
+                  true,
+                  {"x.wad"},
+                  0,
+                  0,
+                  {"x.wad", "staged"},
+                  "old"},
+        RecordRow{"OfAnEarlierVersionAfterTheNewFileTookTheName",
+                  [](const StoppedRun& run) {
+                      run.StepAside();
+                      run.Name();
+                  },
+                  false,
+                  true,
+                  {},
+                  1,
+                  0,
+                  {"x.wad"},
+                  "new"}),
     test::RowName());
 
 } // namespace
