@@ -194,7 +194,11 @@ TEST_F(GuiConversion, FailureShowsOneErrorBoxAndLeavesTheWindowUsable) {
     EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
     EXPECT_TRUE(boxes[0].text.startsWith("Error #")) << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[0].text.contains(Q(dir.Path("DATA_ANDROID.WAD"))));
-    EXPECT_EQ(LogLines(), Shown(kuzo::test::HeaderLines("DATA_ANDROID.WAD", 40)));
+    // The box's text stays in the log, on one line, once the box is closed.
+    QString reportLine = boxes[0].text;
+    reportLine.replace("\n", ": ");
+    EXPECT_EQ(LogLines(),
+              Shown(kuzo::test::HeaderLines("DATA_ANDROID.WAD", 40)) + QStringList{reportLine});
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
 
     std::filesystem::remove(dir.Path("DATA_ANDROID.WAD"));
