@@ -176,22 +176,48 @@ INSTANTIATE_TEST_SUITE_P(
                               "main.___.com.tarnwhistle.android.obb"}),
     kuzo::test::RowName());
 
-TEST_F(GuiLiveWindow, ADropOfSeveralFilesConvertsNoneAndSaysSo) {
+struct SeveralRow {
+    const char* name;
+    bool dropped; // else given on the command line
+    QString box;
+};
+
+void PrintTo(const SeveralRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiSeveralFilesFromTheDesktop : public GuiLiveWindow,
+                                      public ::testing::WithParamInterface<SeveralRow> {};
+
+TEST_P(GuiSeveralFilesFromTheDesktop, ConvertNoneAndABoxSaysSoInTheWordsOfHowTheyCame) {
+    const SeveralRow& row = GetParam();
     kuzo::test::WriteFile(dir.Path("a.obb"), ObbHolding(kuzo::test::WadBytes(64)));
     kuzo::test::WriteFile(dir.Path("b.obb"), ObbHolding(kuzo::test::WadBytes(64)));
     const QStringList log = LogLines();
     std::vector<SeenBox> boxes;
     modals.Then(PressInBox(boxes, Qt::Key_Return));
 
-    Drop(window, {dir.Path("a.obb"), dir.Path("b.obb")});
+    if (row.dropped) {
+        Drop(window, {dir.Path("a.obb"), dir.Path("b.obb")});
+    } else {
+        window.OpenFiles({dir.Path("a.obb"), dir.Path("b.obb")});
+    }
 
     ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_EQ(boxes[0].text,
-              "Drop one file at a time: 2 files were dropped, and none was converted.");
+    EXPECT_EQ(boxes[0].text, row.box);
     EXPECT_EQ(LogLines(), log);
     EXPECT_EQ(window.Behaviour().State().SourcePath[ObbToWadMode], "");
     EXPECT_EQ(kuzo::test::Listing(dir.Dir()), (std::vector<std::string>{"a.obb", "b.obb"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GuiSeveralFilesFromTheDesktop,
+    ::testing::Values(
+        SeveralRow{"Dropped", true,
+                   "Drop one file at a time: 2 files were dropped, and none was converted."},
+        SeveralRow{"Given", false,
+                   "Give one file at a time: 2 files were given, and none was converted."}),
+    kuzo::test::RowName());
 
 } // namespace
 

@@ -209,7 +209,7 @@ TEST(GuiWin32Program, RefusesSeveralFilesGivenAsItsArgumentsWithABox) {
     const HWND box = BoxOver(kuzo, window);
     ASSERT_NE(box, nullptr) << "kuzo.exe showed no box";
     EXPECT_EQ(CaptionOf(::GetDlgItem(box, 0xFFFF)),
-              L"Drop one file at a time: 2 files were dropped, and none was converted.");
+              L"Give one file at a time: 2 files were given, and none was converted.");
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_TRUE(kuzo.Wait([&] { return !::IsWindow(box); }));
     ::PostMessageW(window, WM_CLOSE, 0, 0);

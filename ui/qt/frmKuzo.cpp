@@ -177,7 +177,7 @@ void frmKuzo::Form_Load() {
 }
 
 void frmKuzo::OpenFiles(const std::vector<std::string>& paths) {
-    behaviour_.OpenFiles(paths);
+    behaviour_.OpenFiles(paths, FilesFrom::Arguments);
 }
 
 void frmKuzo::SetCaption(const std::string& text) {
@@ -305,7 +305,7 @@ void frmKuzo::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    behaviour_.OpenFiles(paths);
+    behaviour_.OpenFiles(paths, FilesFrom::Drop);
 }
 
 } // namespace kuzo::ui

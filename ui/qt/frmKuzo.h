@@ -29,7 +29,7 @@ public:
     // The load steps: the caption with the version, the start directory, the About text.
     void Form_Load();
     // The files given on the command line, as the file system's bytes: one is converted at once,
-    // several are refused as a drop of several is.
+    // several are refused with a box.
     void OpenFiles(const std::vector<std::string>& paths);
 
     WindowBehaviour& Behaviour() { return behaviour_; }

@@ -248,7 +248,7 @@ void frmKuzo::Show(int showCommand) {
 }
 
 void frmKuzo::OpenFiles(const std::vector<std::string>& paths) {
-    behaviour_->OpenFiles(paths);
+    behaviour_->OpenFiles(paths, FilesFrom::Arguments);
 }
 
 bool frmKuzo::PreTranslateMessage(MSG& msg) {
@@ -612,7 +612,7 @@ void frmKuzo::OnDropFiles(WPARAM dropHandle) {
     }
     // Finished before any box of the drop, so that the dropping program is not kept waiting.
     ::DragFinish(drop);
-    behaviour_->OpenFiles(paths);
+    behaviour_->OpenFiles(paths, FilesFrom::Drop);
 }
 
 int RunMessageLoop(frmKuzo& window) {

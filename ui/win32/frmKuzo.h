@@ -47,8 +47,7 @@ public:
     // Shows the window with the focus on obb->WAD.
     void Show(int showCommand);
     // The files given on the command line, as Explorer gives those dropped onto the program's
-    // icon, in the engine's bytes: one is converted at once, several are refused as a drop of
-    // several is.
+    // icon, in the engine's bytes: one is converted at once, several are refused with a box.
     void OpenFiles(const std::vector<std::string>& paths);
 
     // The window sees each key before the control that has the focus: Esc closes it, Enter
