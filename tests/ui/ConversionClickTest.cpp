@@ -5,7 +5,9 @@
 #include "tests/support/Expectations.h"
 #include "tests/ui/WindowTest.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <filesystem>
 
 namespace kuzo::ui::test {
@@ -206,6 +208,42 @@ TEST_F(GuiConversion, FailureShowsOneErrorBoxAndLeavesTheWindowUsable) {
     Click("cmdSelectFile0");
     EXPECT_EQ(LogLines().constLast(), "End");
 }
+
+struct FocusRow {
+    const char* name;
+    const char* button;
+    bool converts; // a file is chosen; else the dialog is cancelled
+};
+
+void PrintTo(const FocusRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiFocusAfterAClick : public GuiConversion, public ::testing::WithParamInterface<FocusRow> {};
+
+// The button is disabled while its dialog and conversion run, and the log takes the focus
+// meanwhile; the button takes it back at the end, so that the keyboard goes on where it was.
+TEST_P(GuiFocusAfterAClick, ReturnsToTheButtonThatWasPressed) {
+    const FocusRow& row = GetParam();
+    if (row.converts) {
+        WriteFile(dir.Path("DATA_ANDROID.WAD"), WadBytes(64));
+        ChooseNext(Q(dir.Path("DATA_ANDROID.WAD")));
+    } else {
+        ChooseNext(std::nullopt);
+    }
+    Button(row.button)->setFocus();
+    QTest::keyClick(Button(row.button), Qt::Key_Space);
+    WaitForTheConversion();
+    ASSERT_EQ(dialogs.size(), 1U);
+    EXPECT_EQ(QApplication::focusWidget(), Button(row.button))
+        << QApplication::focusWidget()->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, GuiFocusAfterAClick,
+                         ::testing::Values(FocusRow{"CancelledObbDialog", "cmdSelectFile0", false},
+                                           FocusRow{"CancelledWadDialog", "cmdSelectFile1", false},
+                                           FocusRow{"Build", "cmdSelectFile1", true}),
+                         kuzo::test::RowName());
 
 TEST_F(GuiConversion, ClicksThatArriveDuringAConversionAreDropped) {
     WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(40)));

@@ -225,14 +225,33 @@ void frmKuzo::SetBusyPointer(bool busy) {
 }
 
 void frmKuzo::EnableCommands(bool enabled) {
+    // The window's focus, also while a dialog or box over it has the keyboard.
+    QWidget* const focus = focusWidget();
+    if (!enabled) {
+        // A disabled button gives the focus to the next control, the log; the button that started
+        // the action takes it back at the end, as a dialog's button does.
+        focusBeforeDisable_ = nullptr;
+        for (QPushButton* each : Buttons()) {
+            if (each == focus) {
+                focusBeforeDisable_ = each;
+            }
+        }
+    }
     for (QPushButton* each : Buttons()) {
         each->setEnabled(enabled);
     }
     // Nothing can be dropped during a conversion, and the pointer shows it.
     setAcceptDrops(enabled);
-    if (enabled && QApplication::focusWidget() == nullptr) {
+    if (!enabled) {
+        return;
+    }
+    // A focus that the user moved elsewhere meanwhile stays there.
+    if (focusBeforeDisable_ != nullptr && (focus == lstLog || focus == nullptr)) {
+        focusBeforeDisable_->setFocus();
+    } else if (focus == nullptr) {
         cmdSelectFile[ObbToWadMode]->setFocus();
     }
+    focusBeforeDisable_ = nullptr;
 }
 
 std::optional<std::string> frmKuzo::ShowOpenDialog(const OpenFileDialog& settings) {

@@ -73,6 +73,8 @@ private:
     std::array<QPushButton*, ConvModeCount> cmdSelectFile{};
     QPushButton* cmdHelp = nullptr;
     LogList* lstLog = nullptr;
+    // The button that had the focus when the commands were disabled, if one had.
+    QPushButton* focusBeforeDisable_ = nullptr;
 
     OpenFileDialog::Presenter presenter_;
     LinkOpener openLink_;
