@@ -77,8 +77,11 @@ kuzo::test::HoldingHost* WindowTest::HoldTheNextCopy(const std::function<void()>
     return held ? holding_ : nullptr;
 }
 
-ApplicationFont::ApplicationFont(int points) : original_(QApplication::font()) {
+ApplicationFont::ApplicationFont(int points, const char* family) : original_(QApplication::font()) {
     QFont font = original_;
+    if (family != nullptr) {
+        font.setFamily(QString::fromLatin1(family));
+    }
     font.setPointSize(points);
     QApplication::setFont(font);
 }

@@ -175,10 +175,7 @@ frmKuzo::frmKuzo(HINSTANCE instance)
     // Centred on the work area of the screen that it opens on.
     RECT window{};
     ::GetWindowRect(hwnd_, &window);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& area = monitor.rcWork;
+    const RECT area = WorkArea();
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
     ::SetWindowPos(hwnd_, nullptr, area.left + (area.right - area.left - width) / 2,
@@ -198,7 +195,8 @@ frmKuzo::~frmKuzo() {
 
 void frmKuzo::LayOut(UINT dpi) {
     const HFONT font = MessageFont(dpi);
-    for (HWND control : {cmdSelectFile[ObbToWadMode], cmdSelectFile[WadToObbMode], cmdHelp, lstLog}) {
+    for (HWND control :
+         {cmdSelectFile[ObbToWadMode], cmdSelectFile[WadToObbMode], cmdHelp, lstLog}) {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
     if (font_ != nullptr) {
@@ -210,8 +208,17 @@ void frmKuzo::LayOut(UINT dpi) {
     for (std::size_t i = 0; i < captions.size(); ++i) {
         captions[i] = WindowText(Buttons()[i]);
     }
-    const WindowLayout layout =
-        LayOutWindow(CaptionRoom(captions, font_, dpi), static_cast<int>(dpi), FontPixels(font_));
+    // The frame as the system draws it at this moment, whatever dpi its title bar follows.
+    RECT outer{};
+    RECT client{};
+    ::GetWindowRect(hwnd_, &outer);
+    ::GetClientRect(hwnd_, &client);
+    const SIZE frame{(outer.right - outer.left) - client.right,
+                     (outer.bottom - outer.top) - client.bottom};
+    const RECT area = WorkArea();
+    const LayoutSize room{(area.right - area.left) - frame.cx, (area.bottom - area.top) - frame.cy};
+    const WindowLayout layout = LayOutWindow(CaptionRoom(captions, font_, dpi),
+                                             static_cast<int>(dpi), MeasureFont(font_, dpi), room);
     const auto place = [](HWND control, const LayoutRect& at) {
         ::SetWindowPos(control, nullptr, at.left, at.top, at.width, at.height,
                        SWP_NOZORDER | SWP_NOACTIVATE);
@@ -220,21 +227,25 @@ void frmKuzo::LayOut(UINT dpi) {
         place(Buttons()[i], layout.buttons[i]);
     }
     place(lstLog, layout.log);
-    // The frame as the system draws it at this moment, whatever dpi its title bar follows.
-    RECT outer{};
-    RECT client{};
-    ::GetWindowRect(hwnd_, &outer);
-    ::GetClientRect(hwnd_, &client);
-    ::SetWindowPos(hwnd_, nullptr, 0, 0,
-                   layout.client.width + (outer.right - outer.left) - client.right,
-                   layout.client.height + (outer.bottom - outer.top) - client.bottom,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A window that grew past the work area's edge comes back within it.
+    const int width = layout.client.width + frame.cx;
+    const int height = layout.client.height + frame.cy;
+    const int left = std::max(area.left, std::min(outer.left, area.right - width));
+    const int top = std::max(area.top, std::min(outer.top, area.bottom - height));
+    ::SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     // The lines' widths in the new font.
     int widest = 0;
     for (const std::string& line : lines_) {
         widest = std::max(widest, LineWidth(DisplayLine(line)));
     }
     SetLogExtent(widest);
+}
+
+RECT frmKuzo::WorkArea() const {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return monitor.rcWork;
 }
 
 void frmKuzo::Form_Load() {

@@ -90,9 +90,13 @@ private:
     void HoldLogPainting();
     void PaintLog();
     void ScrollToLastLine();
-    // The controls at their places (LayOutWindow) in the message font of the dpi.
+    // The controls at their places (LayOutWindow) in the message font of the dpi, the window within
+    // the work area of its monitor.
     void LayOut(UINT dpi);
-    std::array<HWND, 3> Buttons() const { return {cmdSelectFile[ObbToWadMode], cmdSelectFile[WadToObbMode], cmdHelp}; }
+    RECT WorkArea() const;
+    std::array<HWND, 3> Buttons() const {
+        return {cmdSelectFile[ObbToWadMode], cmdSelectFile[WadToObbMode], cmdHelp};
+    }
     // The engine's bytes of the selected log line, or an empty text when none is selected.
     std::string SelectedLine() const;
     // The width of a shown line in the log's font, and the scroll range across that the widest
