@@ -119,9 +119,10 @@ screenshot: build screenshot-deps
 WINDOWS_DIR      := build-windows
 WINDOWS_TEST_DIR := build-windows-tests
 # librsvg2-bin draws kuzo.exe's icon and icoutils packs it; the window's tests run on a virtual X
-# display (xvfb, xauth).
+# display (xvfb, xauth), in the fonts that Wine names for Windows programs (fonts-wine: Tahoma, its
+# message font), whatever other fonts the machine has.
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 \
-                    librsvg2-bin icoutils xvfb xauth locales
+                    fonts-wine librsvg2-bin icoutils xvfb xauth locales
 # The batch scripts are run by cmd.exe in an English, a Russian and a Japanese locale, whose
 # console code pages differ (437, 866, 932).
 WINDOWS_LOCALES := en_US.UTF-8 ru_RU.UTF-8 ja_JP.UTF-8

@@ -6,9 +6,11 @@
 #include "tests/support/TempDir.h"
 #include "tests/ui_win32/WindowTest.h"
 #include "ui/win32/CaptionLayout.h"
+#include "ui/win32/Dpi.h"
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace kuzo::ui::win32::test {
@@ -322,6 +324,81 @@ TEST_F(WindowTest, GuiWin32AWideLineBringsAScrollBarAcross) {
     window.AddLogLine("short");
     EXPECT_FALSE(::GetWindowLongW(log, GWL_STYLE) & WS_HSCROLL);
 }
+
+// The last column of the list's client area that shows ink in the row, or -1 for none; the list is
+// painted first.
+int LastInkColumn(HWND log, int row) {
+    ::InvalidateRect(log, nullptr, TRUE);
+    ::UpdateWindow(log);
+    RECT place{};
+    ::SendMessageW(log, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&place));
+    RECT client{};
+    ::GetClientRect(log, &client);
+    const HDC dc = ::GetDC(log);
+    const COLORREF background = ::GetPixel(dc, client.right - 1, place.top);
+    int last = -1;
+    for (int x = 0; x < client.right; ++x) {
+        for (int y = place.top; y < place.bottom; ++y) {
+            if (::GetPixel(dc, x, y) != background) {
+                last = x;
+            }
+        }
+    }
+    ::ReleaseDC(log, dc);
+    return last;
+}
+
+struct ScrollRow {
+    const char* name;
+    int points; // the desktop's message font; 0 for Wine's own
+    std::string line;
+};
+
+void PrintTo(const ScrollRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiWin32ScrollAcross : public WindowTest, public ::testing::WithParamInterface<ScrollRow> {};
+
+// Scrolled as far as it goes, the list shows the end of its widest line at its right edge: the
+// range ends where the line's last letter is drawn, in whatever font the list has.
+TEST_P(GuiWin32ScrollAcross, EndsAtTheEndOfTheWidestLine) {
+    const ScrollRow& row = GetParam();
+    std::optional<MessageFontSize> font;
+    if (row.points != 0) {
+        font.emplace(window.Handle(), row.points);
+    }
+    const HWND log = Control(IdLog);
+    window.ClearLogLines();
+    window.AddLogLine("short");
+    window.AddLogLine(row.line);
+    window.AddLogLine("short too");
+    SCROLLINFO across{};
+    across.cbSize = sizeof across;
+    across.fMask = SIF_RANGE | SIF_PAGE;
+    ASSERT_TRUE(::GetScrollInfo(log, SB_HORZ, &across));
+    ::SendMessageW(log, WM_HSCROLL,
+                   MAKEWPARAM(SB_THUMBPOSITION, across.nMax - static_cast<int>(across.nPage) + 1),
+                   0);
+    RunPendingMessages(window);
+    RECT client{};
+    ::GetClientRect(log, &client);
+    const int ink = LastInkColumn(log, 1);
+    const int dpi = static_cast<int>(WindowDpi(window.Handle()));
+    EXPECT_GE(ink, 0) << "the line's end is out of view";
+    EXPECT_LT(ink, client.right);
+    EXPECT_GE(ink, client.right - Scaled(4, dpi)) << "the range runs past the line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GuiWin32ScrollAcross,
+    ::testing::Values(ScrollRow{"LongName", 0, "FName: " + std::string(150, 'n') + ".WAD"},
+                      ScrollRow{"LongNameAtSixteenPoints", 16,
+                                "FName: " + std::string(150, 'n') + ".WAD"},
+                      ScrollRow{"ObbNames", 0,
+                                std::string("FName: main.___.com.tarnwhistle.android.obb ") +
+                                    "main.123.com.example.tarnwhistle.obb"}),
+    kuzo::test::RowName());
 
 // A conversion that logs more lines than the list shows ends with its last line in view.
 TEST_F(WindowTest, GuiWin32AfterALongConversionTheLastLineIsInView) {

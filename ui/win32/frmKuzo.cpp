@@ -6,6 +6,7 @@
 #include "ui/win32/CaptionLayout.h"
 #include "ui/win32/DisplayText.h"
 #include "ui/win32/Dpi.h"
+#include "ui/win32/DrawnWidth.h"
 #include "ui/win32/FileDialog.h"
 #include "ui/win32/LineBox.h"
 #include "ui/win32/MessageBox.h"
@@ -233,10 +234,22 @@ void frmKuzo::LayOut(UINT dpi) {
     const int left = std::max(area.left, std::min(outer.left, area.right - width));
     const int top = std::max(area.top, std::min(outer.top, area.bottom - height));
     ::SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    // The lines' widths in the new font.
-    int widest = 0;
+    // The lines' widths in the new font: drawn only for those whose advance could make them the
+    // widest, the widest advances first.
+    std::vector<std::pair<int, std::wstring>> advances;
     for (const std::string& line : lines_) {
-        widest = std::max(widest, LineWidth(DisplayLine(line)));
+        std::wstring shown = DisplayLine(line);
+        const int advance = AdvanceWidth(font_, shown);
+        advances.emplace_back(advance, std::move(shown));
+    }
+    std::sort(advances.begin(), advances.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    int widest = 0;
+    for (const auto& [advance, shown] : advances) {
+        if (advance <= widest) {
+            break;
+        }
+        widest = std::max(widest, DrawnWidth(font_, shown));
     }
     SetLogExtent(widest);
 }
@@ -299,7 +312,10 @@ void frmKuzo::AddLogLine(const std::string& text) {
     const std::wstring shown = DisplayLine(text);
     // Added at the end without scrolling: the lines in view stay the same.
     ::SendMessageW(lstLog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
-    SetLogExtent(std::max(widestLine_, LineWidth(shown)));
+    // Only a line whose advance is wider than the widest drawn one may be wider where it is drawn.
+    if (AdvanceWidth(font_, shown) > widestLine_) {
+        SetLogExtent(std::max(widestLine_, DrawnWidth(font_, shown)));
+    }
 }
 
 void frmKuzo::ClearLogLines() {
@@ -367,21 +383,11 @@ std::string frmKuzo::SelectedLine() const {
     return any ? lines_[static_cast<std::size_t>(selected)] : std::string();
 }
 
-int frmKuzo::LineWidth(const std::wstring& shown) const {
-    const HDC dc = ::GetDC(lstLog);
-    const HGDIOBJ previous = ::SelectObject(dc, font_);
-    SIZE size{};
-    ::GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
-    ::SelectObject(dc, previous);
-    ::ReleaseDC(lstLog, dc);
-    return size.cx;
-}
-
 void frmKuzo::SetLogExtent(int widestLine) {
     widestLine_ = widestLine;
     // The list shows its scroll bar across only while the range is wider than the list; a line is
     // drawn a pixel in from each side.
-    const int range = widestLine > 0 ? widestLine + Scaled(4, static_cast<int>(dpi_)) : 0;
+    const int range = widestLine > 0 ? widestLine + Scaled(2, static_cast<int>(dpi_)) : 0;
     ::SendMessageW(lstLog, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(range), 0);
 }
 

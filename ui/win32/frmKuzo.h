@@ -99,9 +99,7 @@ private:
     }
     // The engine's bytes of the selected log line, or an empty text when none is selected.
     std::string SelectedLine() const;
-    // The width of a shown line in the log's font, and the scroll range across that the widest
-    // line needs.
-    int LineWidth(const std::wstring& shown) const;
+    // The scroll range across that the widest line needs, drawn in the log's font (DrawnWidth).
     void SetLogExtent(int widestLine);
 
     HWND hwnd_ = nullptr;
@@ -110,7 +108,7 @@ private:
     HWND lstLog = nullptr;
     // The engine's bytes of each line of lstLog, which shows them as DisplayLine does.
     std::vector<std::string> lines_;
-    int widestLine_ = 0; // in pixels, in font_
+    int widestLine_ = 0; // in pixels, as drawn in font_
     HFONT font_ = nullptr;
     UINT dpi_ = 0;
     // The buttons of the message box that is open, if one is.
