@@ -395,7 +395,7 @@ Answer frmKuzo::ShowBox(const Message& message) {
     // The log behind the box shows the lines that came before it.
     PaintLog();
     openBox_ = message.buttons;
-    const Answer answer = ShowMessageBox(hwnd_, message);
+    const Answer answer = ShowMessageBox(hwnd_, message, dpi_);
     openBox_.reset();
     return answer;
 }
