@@ -39,6 +39,10 @@ inline constexpr int BaseDpi = 96;
 // The size of the default font, 9 points, as the height of its letters' em in pixels at BaseDpi:
 // the font of dialogs on Windows (Segoe UI 9) and Qt's own (Sans Serif 9).
 inline constexpr int DefaultFontPixels = 12;
+// How wide a message box's text may be before it wraps, in pixels at BaseDpi: about 80 letters of
+// the default font, the lines of a few words in which a question reads best. The box of a log line
+// wraps only at the screen's edge.
+inline constexpr int MessageTextWidth = 480;
 // A log line as long as those that name an obb, by whose width a font's letters are measured.
 inline constexpr char MeasuredLine[] = "FName: main.___.com.tarnwhistle.android.obb ";
 

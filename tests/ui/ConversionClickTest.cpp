@@ -4,6 +4,7 @@
 #include "tests/support/ConversionTest.h"
 #include "tests/support/Expectations.h"
 #include "tests/ui/WindowTest.h"
+#include "ui/qt/MessageBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -119,7 +120,7 @@ TEST_P(GuiEditionQuestion, ComesWhileBusyAndTheNextDialogOffersTheChosenFile) {
     Qt::CursorShape pointerDuringQuestion = Qt::ArrowCursor;
     modals.Then([&](QDialog& dialog) {
         pointerDuringQuestion = window.cursor().shape();
-        auto& box = dynamic_cast<QMessageBox&>(dialog);
+        auto& box = dynamic_cast<MessageBox&>(dialog);
         titles << box.windowTitle();
         box.button(row.answer)->click();
     });

@@ -6,6 +6,7 @@
 #include "tests/support/FolderListing.h"
 #include "tests/ui/WindowTest.h"
 #include "ui/AboutText.h"
+#include "ui/qt/MessageBox.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -110,7 +111,7 @@ TEST_F(GuiLiveWindow, ACloseDuringTheCopyStopsItKeepsTheOldFileAndThenCloses) {
     kuzo::test::WriteFile(dir.Path("DATA_ANDROID.WAD"), std::string("old"));
     ChooseNext(QString::fromStdString(dir.Path("game.obb")));
     modals.Then([](QDialog& overwriteQuestion) {
-        qobject_cast<QMessageBox*>(&overwriteQuestion)->button(QMessageBox::Yes)->click();
+        qobject_cast<MessageBox*>(&overwriteQuestion)->button(QMessageBox::Yes)->click();
     });
 
     ASSERT_NE(HoldTheNextCopy([&] { QTest::mouseClick(Button("cmdSelectFile0"), Qt::LeftButton); }),

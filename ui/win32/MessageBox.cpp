@@ -2,6 +2,7 @@
 
 #include "KuzoSettings.h"
 #include "core/WideNames.h"
+#include "ui/WindowLayout.h"
 #include "ui/win32/Box.h"
 #include "ui/win32/DisplayText.h"
 
@@ -10,9 +11,6 @@
 namespace kuzo::ui::win32 {
 
 namespace {
-
-// Pixels at 96 dpi: about 80 letters of the message font.
-constexpr int MessageWrapWidth = 480;
 
 // In the order in which a message box shows them; the default button counts in this order.
 std::vector<BoxButton> ButtonsOf(Buttons buttons) {
@@ -71,8 +69,7 @@ Answer ShowMessageBox(HWND owner, const Message& message, UINT dpi) {
     box.icon = IconOf(message.icon);
     const Answer onEscape = EscapeAnswer(message.buttons);
     box.escapeButton = ButtonIdOf(onEscape);
-    // A question reads best in lines of a few words, as a message box keeps them.
-    box.wrapWidth = MessageWrapWidth;
+    box.wrapWidth = MessageTextWidth;
     // A box that could not be made (0) counts as one closed.
     const int pressed = ShowBox(owner, box, dpi);
     return pressed == 0 ? onEscape : AnswerOf(pressed);
