@@ -37,7 +37,9 @@ public:
 
     // The caption with the version, the start directory, the About text.
     void Load();
-    // A click of a conversion button: its dialog, then its conversion. Ignored while one runs.
+    // A click of a conversion button: its dialog, then its conversion. The dialog offers the
+    // mode's last file, or else opens in the folder of the last conversion's source (where its
+    // output lies), or before any in the first folder. Ignored while a conversion runs.
     void ClickConvert(ConvMode mode);
     void ClickAbout();
     // A double-click of a log line, or Enter on the selected one (an empty text when none is):

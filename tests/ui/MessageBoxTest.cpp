@@ -4,9 +4,12 @@
 #include "tests/support/Expectations.h"
 #include "tests/ui/WindowTest.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
@@ -110,6 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
                Answer::Ok,
                Answer::Ok}),
     kuzo::test::RowName());
+
+// Ctrl+C copies the whole text when nothing of it is selected, as a message box does.
+TEST_F(WindowTest, GuiMessageBoxCopiesItsTextOnCtrlC) {
+    QString copied;
+    modals.Then([&](QDialog& box) {
+        QApplication::clipboard()->clear();
+        QTest::keyClick(box.focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        copied = QApplication::clipboard()->text();
+        box.reject();
+    });
+    window.ShowBox({"DATA_ANDROID.WAD\r\n\r\nFile already exist, overwrite?", Buttons::YesNo,
+                    Icon::Question, DefaultButton::Second, "Overwrite"});
+    EXPECT_EQ(copied, "DATA_ANDROID.WAD\n\nFile already exist, overwrite?");
+}
 
 // A name of 200 characters without a space, as an obb may store it.
 const std::string LongName = std::string(196, 'W') + ".WAD";

@@ -135,6 +135,25 @@ INSTANTIATE_TEST_SUITE_P(
             Answer::Ok}),
     kuzo::test::RowName());
 
+// Ctrl+C on the focused button copies the box's text, as a message box does.
+TEST_F(WindowTest, GuiWin32MessageBoxCopiesItsTextOnCtrlC) {
+    std::wstring copied;
+    boxes.Then([&](HWND box) {
+        ::SendMessageW(::GetFocus(), WM_CHAR, 3, 1);
+        if (::OpenClipboard(nullptr)) {
+            if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+                copied = static_cast<const wchar_t*>(::GlobalLock(data));
+                ::GlobalUnlock(data);
+            }
+            ::CloseClipboard();
+        }
+        ::SendMessageW(::GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
+    });
+    window.ShowBox({"DATA_ANDROID.WAD\r\n\r\nFile already exist, overwrite?", Buttons::YesNo,
+                    Icon::Question, DefaultButton::Second, "Overwrite"});
+    EXPECT_EQ(copied, L"DATA_ANDROID.WAD\r\n\r\nFile already exist, overwrite?");
+}
+
 // A name of 200 characters without a space, as an obb may store it.
 const std::string LongName = std::string(196, 'W') + ".WAD";
 

@@ -4,7 +4,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <algorithm>
 #include <vector>
@@ -119,6 +123,16 @@ void MessageBox::showEvent(QShowEvent* event) {
     FittingBox::showEvent(event);
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+}
+
+void MessageBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        const QString selected = TextEdit()->textCursor().selection().toPlainText();
+        QGuiApplication::clipboard()->setText(selected.isEmpty() ? text() : selected);
+        event->accept();
+        return;
+    }
+    FittingBox::keyPressEvent(event);
 }
 
 Answer ShowMessageBox(QWidget* parent, const Message& message) {

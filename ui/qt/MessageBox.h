@@ -30,6 +30,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Ctrl+C copies the text's selection, or the whole text, as a message box does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QMessageBox::Icon icon_;

@@ -5,6 +5,7 @@
 #include "ui/win32/Dpi.h"
 
 #include <algorithm>
+#include <commctrl.h>
 #include <cstring>
 
 namespace kuzo::ui::win32 {
@@ -69,6 +70,39 @@ int LineHeight(HFONT font) {
     ::SelectObject(dc, previous);
     ::ReleaseDC(nullptr, dc);
     return static_cast<int>(metrics.tmHeight);
+}
+
+// The box's text on the clipboard, as a message box puts it there for Ctrl+C.
+void CopyText(HWND box) {
+    const HWND text = ::GetDlgItem(box, BoxTextId);
+    std::wstring shown(static_cast<std::size_t>(::GetWindowTextLengthW(text)) + 1, L'\0');
+    shown.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(text, shown.data(), static_cast<int>(shown.size()))));
+    if (!::OpenClipboard(box)) {
+        return;
+    }
+    ::EmptyClipboard();
+    const std::size_t bytes = (shown.size() + 1) * sizeof(wchar_t);
+    if (const HGLOBAL copy = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        std::memcpy(::GlobalLock(copy), shown.c_str(), bytes);
+        ::GlobalUnlock(copy);
+        if (::SetClipboardData(CF_UNICODETEXT, copy) == nullptr) {
+            ::GlobalFree(copy);
+        }
+    }
+    ::CloseClipboard();
+}
+
+// Ctrl+C on a button, which the focus is on, comes as the character 3.
+LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) {
+    if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(button, &ButtonProc, 0);
+    } else if (message == WM_CHAR && wParam == 3) {
+        CopyText(::GetParent(button));
+        return 0;
+    }
+    return ::DefSubclassProc(button, message, wParam, lParam);
 }
 
 // The box's place: centred over its owner, within the work area.
@@ -175,6 +209,7 @@ void LayOutBox(HWND window, const Shown& shown) {
                                       each.id, shown.font);
         ::SetWindowPos(made, nullptr, left, buttonsTop, button.width, button.height,
                        SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowSubclass(made, &ButtonProc, 0, 0);
         left += button.width + gap;
         if (isDefault) {
             focus = made;

@@ -1,10 +1,10 @@
 // The modal boxes of the Win32 window, made by the window itself instead of MessageBoxW, which
 // makes a box as wide as the longest word of its text: a name or a path has no space to wrap at, so
-// a long one made the box wider than the monitor, its icon, text and buttons off its edges. Here a
-// read-only edit control wraps the text between words where it can and at any character where it
-// must, within the monitor's work area, and its text can be selected and copied. The box keeps
-// the ids that a message box gives its text, icon and buttons, so that what reads message boxes
-// (a screen reader, a test) reads it alike.
+// a long one made the box wider than the monitor, its icon, text and buttons off its edges. Here
+// the text wraps between words where it can and at any character where it must, within the
+// monitor's work area, and it can be copied (Ctrl+C, or selected in the box of a log line). The box
+// keeps the ids that a message box gives its text, icon and buttons, so that what reads message
+// boxes (a screen reader, a test) reads it alike.
 #pragma once
 
 #include <string>
