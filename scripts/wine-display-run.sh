@@ -32,7 +32,7 @@ DISPLAY_FILE=$PREFIX.display
 running_xvfb() {
     pid=$(cat "$DISPLAY_FILE.pid" 2>/dev/null) || return 1
     case $pid in '' | *[!0-9]*) return 1 ;; esac
-    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q '^Xvfb ' || return 1
+    { tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | grep -q '^Xvfb ' || return 1
     echo "$pid"
 }
 
