@@ -125,9 +125,10 @@ screenshot: build screenshot-deps
 WINDOWS_DIR      := build-windows
 WINDOWS_TEST_DIR := build-windows-tests
 # librsvg2-bin draws kuzo.exe's icon and icoutils packs it; the window's tests run on a virtual X
-# display (xvfb, xauth).
+# display (xvfb, xauth), in the fonts that Wine names for Windows programs (fonts-wine: Tahoma, its
+# message font), whatever other fonts the machine has; unzip reads the zip back to check it.
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64 \
-                    librsvg2-bin icoutils xvfb xauth locales
+                    fonts-wine librsvg2-bin icoutils xvfb xauth locales unzip
 # The batch scripts are run by cmd.exe in an English, a Russian and a Japanese locale, whose
 # console code pages differ (437, 866, 932).
 WINDOWS_LOCALES := en_US.UTF-8 ru_RU.UTF-8 ja_JP.UTF-8
@@ -147,13 +148,14 @@ windows-locales: windows-deps
 	    $(SUDO) locale-gen --keep-existing; \
 	fi
 
-# dist/kuzo-<version>-windows-x64.zip, by CPack: the programs and README-windows.txt at its top
-# level.
+# dist/kuzo-<version>-windows-x64.zip, by CPack: one folder kuzo-<version> with the programs and
+# README-windows.txt, checked as a user unpacks it.
 windows: windows-deps
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 	rm -f dist/kuzo-*-windows-x64.zip
 	cd $(WINDOWS_DIR) && cpack -D CPACK_OUTPUT_FILE_PREFIX=$(CURDIR)/dist
+	scripts/check-windows-zip.sh dist/kuzo-*-windows-x64.zip
 
 # The tests are listed and run under Wine by CTest, never by the build; then kuzo-cli.exe converts
 # the same files as the Linux kuzo-cli, which must give the same bytes, and cmd.exe runs the batch

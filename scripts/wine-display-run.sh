@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs a Windows program that opens windows under Wine (scripts/wine-run.sh), on a virtual X
-# display of its prefix's own, which it starts with the prefix on first use:
-#   scripts/wine-display-run.sh PREFIX PROGRAM [ARGUMENT...]
+# display of its prefix's own, which it starts with the prefix on first use, 1280 x 1024 pixels
+# large unless --screen gives another size (which only the prefix's first use sets):
+#   scripts/wine-display-run.sh [--screen WIDTHxHEIGHT] PREFIX PROGRAM [ARGUMENT...]
 #   scripts/wine-display-run.sh PREFIX --stop   (ends the prefix, then its display)
 # Wine's desktop stays on the display that the prefix's first program found, and a prefix whose
 # first program had no display can open no window at all, so the prefix is one for programs with
@@ -9,8 +10,17 @@
 # pipe of CTest's open, and ends when the prefix's wineserver ends.
 set -eu
 
+SCREEN=1280x1024
+if [ "${1-}" = --screen ]; then
+    if ! printf '%s\n' "${2-}" | grep -Eqx '[1-9][0-9]*x[1-9][0-9]*'; then
+        echo "$0: --screen takes WIDTHxHEIGHT, in pixels" >&2
+        exit 2
+    fi
+    SCREEN=$2
+    shift 2
+fi
 if [ $# -lt 2 ]; then
-    echo "usage: $0 PREFIX PROGRAM [ARGUMENT...] | $0 PREFIX --stop" >&2
+    echo "usage: $0 [--screen WIDTHxHEIGHT] PREFIX PROGRAM [ARGUMENT...] | $0 PREFIX --stop" >&2
     exit 2
 fi
 PREFIX=$1
@@ -22,7 +32,7 @@ DISPLAY_FILE=$PREFIX.display
 running_xvfb() {
     pid=$(cat "$DISPLAY_FILE.pid" 2>/dev/null) || return 1
     case $pid in '' | *[!0-9]*) return 1 ;; esac
-    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q '^Xvfb ' || return 1
+    { tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | grep -q '^Xvfb ' || return 1
     echo "$pid"
 }
 
@@ -53,7 +63,7 @@ mkdir -p "$(dirname "$PREFIX")"
     fi
     rm -f "$DISPLAY_FILE"
     # Xvfb takes a free display number itself and writes it once it accepts clients.
-    setsid Xvfb -displayfd 8 -nolisten tcp -screen 0 1280x1024x24 \
+    setsid Xvfb -displayfd 8 -nolisten tcp -screen 0 "${SCREEN}x24" \
         8>"$DISPLAY_FILE" </dev/null >/dev/null 2>&1 9>&- &
     xvfb=$!
     echo $xvfb >"$DISPLAY_FILE.pid"

@@ -3,6 +3,7 @@
 #include "KuzoSettings.h"
 #include "core/Text.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kuzo::ui {
@@ -14,17 +15,44 @@ constexpr char Usage[] = "Usage:\n"
                          "  kuzo --help | -h | /?\n"
                          "  kuzo --version\n";
 
-std::string HelpText() {
-    return std::string(Usage) +
-           "\n"
-           "Opens the window. A FILE given is converted at once, as if it had been chosen\n"
-           "in the dialog of its mode: a name that ends in .obb (in any letter case) is\n"
-           "extracted, any other file is built. Several files are refused, as a drop of\n"
-           "several is.\n"
-           "\n"
-           "Options:\n"
-           "  -h, --help, /?  show this help\n"
-           "  --version       show the version\n";
+// The help's prose, one paragraph: a terminal gets it wrapped at its 80 columns, a box as it is,
+// since the box wraps it to its own width.
+constexpr std::string_view HelpProse =
+    "Opens the window. A FILE given is converted at once, as if it had been chosen in the dialog "
+    "of its mode: a name that ends in .obb (in any letter case) is extracted, any other file is "
+    "built. Several files are refused, as a drop of several is.";
+
+constexpr char Options[] = "Options:\n"
+                           "  -h, --help, /?  show this help\n"
+                           "  --version       show the version\n";
+
+// Lines of at most 79 characters, broken between words, so that a terminal of 80 columns breaks
+// none of them again.
+std::string WrappedForATerminal(std::string_view paragraph) {
+    constexpr std::size_t Columns = 79;
+    std::string wrapped;
+    std::size_t lineLength = 0;
+    while (!paragraph.empty()) {
+        const std::size_t end = std::min(paragraph.find(' '), paragraph.size());
+        const std::string_view word = paragraph.substr(0, end);
+        if (lineLength > 0 && lineLength + 1 + word.size() > Columns) {
+            wrapped += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            wrapped += ' ';
+            ++lineLength;
+        }
+        wrapped += word;
+        lineLength += word.size();
+        paragraph.remove_prefix(std::min(end + 1, paragraph.size()));
+    }
+    return wrapped + '\n';
+}
+
+PrintText Help() {
+    const std::string usage = std::string(Usage) + "\n";
+    return {usage + WrappedForATerminal(HelpProse) + "\n" + Options,
+            usage + std::string(HelpProse) + "\n\n" + Options};
 }
 
 // The argument as one line of UTF-8 that a terminal shows and does not act on: a usage error quotes
@@ -100,9 +128,10 @@ ProgramStart ReadProgramArguments(const std::vector<std::string>& args,
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h" || arg == WindowsHelpOption) {
-            return PrintText{HelpText(), arg == WindowsHelpOption};
+            return Help();
         } else if (arg == "--version") {
-            return PrintText{std::string("kuzo ") + settings::Version + "\n"};
+            const std::string version = std::string("kuzo ") + settings::Version + "\n";
+            return PrintText{version, version};
         } else if (const FoundOption found = FindToolkitOption(arg, toolkitOptions); found.option) {
             ToolkitArgument given{std::string(found.option->name), {}, {arg}};
             if (found.joinedValue) {

@@ -44,10 +44,11 @@ struct OpenWindow {
 
 // Help or the version: printed on standard output, and the program ends without a window.
 struct PrintText {
+    // For a terminal: its prose wrapped at 80 columns.
     std::string text;
-    // Asked for with "/?", the way that Windows programs are asked, which a window program of
-    // Windows answers in a box.
-    bool askedTheWindowsWay = false;
+    // For a box, where a window program of Windows shows it without a console: its prose in
+    // paragraphs that the box wraps.
+    std::string inABox;
 
     bool operator==(const PrintText&) const = default;
 };

@@ -41,7 +41,7 @@ std::size_t OpenFileDialog::SelectedPair() const {
 }
 
 void MakeSourceDialogSettings(OpenFileDialog& ComDlg, ConvMode mode, const std::string& sourcePath,
-                              const std::string& firstFolder) {
+                              const std::string& folder) {
     const bool obb = mode == ObbToWadMode;
     ComDlg.Flags = OpenFileDialog::OFN_FILEMUSTEXIST | OpenFileDialog::OFN_PATHMUSTEXIST |
                    OpenFileDialog::OFN_HIDEREADONLY;
@@ -51,10 +51,10 @@ void MakeSourceDialogSettings(OpenFileDialog& ComDlg, ConvMode mode, const std::
     // Always the mode's own file type first, whatever the user picked last time.
     ComDlg.FilterIndex = 0;
     const std::string pattern = obb ? "*.obb" : "*.WAD";
-    const bool endsWithSeparator = FileNameStart(firstFolder) == firstFolder.size();
+    const bool endsWithSeparator = FileNameStart(folder) == folder.size();
     ComDlg.FileName = !sourcePath.empty() ? sourcePath
-                      : endsWithSeparator ? firstFolder + pattern
-                                          : firstFolder + PathSeparator + pattern;
+                      : endsWithSeparator ? folder + pattern
+                                          : folder + PathSeparator + pattern;
     ComDlg.CancelError = true;
 }
 

@@ -53,8 +53,8 @@ public:
 };
 
 // The settings made before every showing, so that nothing of one mode's dialog carries over to the
-// other's: the mode's last choice, or the first folder filtered to the mode's files.
+// other's: the mode's last choice, or else the folder given, filtered to the mode's files.
 void MakeSourceDialogSettings(OpenFileDialog& ComDlg, ConvMode mode, const std::string& sourcePath,
-                              const std::string& firstFolder);
+                              const std::string& folder);
 
 } // namespace kuzo::ui

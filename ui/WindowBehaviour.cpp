@@ -50,8 +50,7 @@ void WindowBehaviour::ClickConvert(ConvMode mode) {
     if (Converting()) {
         return;
     }
-    MakeSourceDialogSettings(ComDlg, mode, state_.SourcePath[mode],
-                             FirstFolder(programFolder_, state_.StartDir));
+    MakeSourceDialogSettings(ComDlg, mode, state_.SourcePath[mode], DialogFolder());
     Start(mode, [this, mode] {
         const bool chosen = workerHost_->Call<bool>(
             [this] {
@@ -72,6 +71,7 @@ void WindowBehaviour::ClickConvert(ConvMode mode) {
             false);
         if (chosen) {
             state_.SelectSource(mode, ComDlg.FileName);
+            lastSourceMode_ = mode;
         }
         return chosen;
     });
@@ -114,13 +114,15 @@ bool WindowBehaviour::RequestClose() {
     return false;
 }
 
-void WindowBehaviour::OpenFiles(const std::vector<std::string>& paths) {
+void WindowBehaviour::OpenFiles(const std::vector<std::string>& paths, FilesFrom from) {
     if (Converting() || paths.empty()) {
         return;
     }
     if (paths.size() > 1) {
-        view_.ShowBox({"Drop one file at a time: " + std::to_string(paths.size()) +
-                           " files were dropped, and none was converted.",
+        const bool dropped = from == FilesFrom::Drop;
+        view_.ShowBox({std::string(dropped ? "Drop" : "Give") +
+                           " one file at a time: " + std::to_string(paths.size()) + " files were " +
+                           (dropped ? "dropped" : "given") + ", and none was converted.",
                        Buttons::Ok, Icon::Warning, DefaultButton::First, ""});
         return;
     }
@@ -133,6 +135,7 @@ void WindowBehaviour::OpenFile(const std::string& path) {
     const ConvMode mode = ModeForName(path);
     Start(mode, [this, mode, path] {
         state_.SelectSource(mode, path);
+        lastSourceMode_ = mode;
         return true;
     });
 }
@@ -162,6 +165,15 @@ void WindowBehaviour::Finished() {
     if (closeWhenDone_) {
         view_.CloseWindow();
     }
+}
+
+std::string WindowBehaviour::DialogFolder() const {
+    // Where the last conversion's source lies, its output lies too: the next file is most likely
+    // there, whichever button chooses it.
+    if (lastSourceMode_ && !state_.SourceDir[*lastSourceMode_].empty()) {
+        return state_.SourceDir[*lastSourceMode_];
+    }
+    return FirstFolder(programFolder_, state_.StartDir);
 }
 
 } // namespace kuzo::ui

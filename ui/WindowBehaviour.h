@@ -12,11 +12,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace kuzo::ui {
+
+// How files came to the window: as the program's arguments (a file manager's "Open with", a
+// terminal), or dropped onto it.
+enum class FilesFrom { Arguments, Drop };
 
 class WindowBehaviour {
 public:
@@ -32,7 +37,9 @@ public:
 
     // The caption with the version, the start directory, the About text.
     void Load();
-    // A click of a conversion button: its dialog, then its conversion. Ignored while one runs.
+    // A click of a conversion button: its dialog, then its conversion. The dialog offers the
+    // mode's last file, or else opens in the folder of the last conversion's source (where its
+    // output lies), or before any in the first folder. Ignored while a conversion runs.
     void ClickConvert(ConvMode mode);
     void ClickAbout();
     // A double-click of a log line, or Enter on the selected one (an empty text when none is):
@@ -45,9 +52,9 @@ public:
     bool RequestClose();
     // Files given to the program (relative to the start directory) or dropped onto the window. One
     // is converted as if it had been chosen in its mode's dialog: a name ending in ".obb" (any
-    // case) is extracted, any other file built. Several are not, and a box says so. Refused during
-    // a conversion.
-    void OpenFiles(const std::vector<std::string>& paths);
+    // case) is extracted, any other file built. Several are not, and a box says so in the words
+    // of how they came. Refused during a conversion.
+    void OpenFiles(const std::vector<std::string>& paths, FilesFrom from);
 
     bool Converting() const { return worker_.joinable(); }
     const ConversionState& State() const { return state_; }
@@ -57,6 +64,8 @@ private:
     void OpenFile(const std::string& path);
     void Start(ConvMode mode, std::function<bool()> chooseSource);
     void Finished();
+    // The folder in which a dialog without a file of its own mode opens.
+    std::string DialogFolder() const;
 
     WindowView& view_;
     std::string programFolder_;
@@ -66,6 +75,9 @@ private:
     std::unique_ptr<Host> filteredHost_;
     HostFilter hostFilter_;
     std::thread worker_;
+    // The mode whose source was chosen last, by a dialog or as a file given or dropped; written by
+    // the worker, read once it has been joined.
+    std::optional<ConvMode> lastSourceMode_;
     bool closeWhenDone_ = false;
 };
 

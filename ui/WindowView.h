@@ -30,11 +30,11 @@ public:
     // its loop hands it together, after the last of them.
     virtual void ShowLastLogLine() = 0;
     // A modal box over the window; returns the button pressed, Cancel for a box closed otherwise.
+    // It stays within the screen's available room and shows its whole text, which wraps between
+    // words where it can and at any character where it must (a name has no space to wrap at).
     virtual Answer ShowBox(const Message& message) = 0;
     // A modal box with the message's title and text and an OK button that shows one log line
-    // whole, however long: it wraps the line at any character where no space is left to wrap at,
-    // to stay within the screen, and its text can be selected. A message box wraps only between
-    // words.
+    // whole, however long, as wide as the screen allows, and its text can be selected.
     virtual void ShowLineBox(const Message& message) = 0;
     // Answers the box or dialog that is open, if one is, as its Esc would.
     virtual void CloseOpenBox() = 0;

@@ -1,5 +1,7 @@
 #include "ui/WorkerHost.h"
 
+#include "ui/FailureLine.h"
+
 namespace kuzo::ui {
 
 namespace {
@@ -34,8 +36,13 @@ void WorkerHost::SetBusy(bool busy) {
 
 Answer WorkerHost::ShowMessage(const Message& message) {
     // After a stop a box is not shown: it takes what its Esc would answer.
-    return Call<Answer>([this, message] { return view_.ShowBox(message); },
-                        EscapeAnswer(message.buttons));
+    const Answer answer = Call<Answer>([this, message] { return view_.ShowBox(message); },
+                                       EscapeAnswer(message.buttons));
+    // The box goes, and the log keeps what it said as the conversion's last line.
+    if (message.kind == MessageKind::FailureReport) {
+        LogLine(FailureLine(message));
+    }
+    return answer;
 }
 
 void WorkerHost::ReportProgress(std::uint64_t copied, std::uint64_t total) {

@@ -1,6 +1,7 @@
 // The host of a conversion that runs on a worker thread. Each call is handed to the window's
 // thread in order: a log line is added as it comes, and a box is shown there while the worker
-// waits for its answer, so that the window repaints and moves while it works.
+// waits for its answer, so that the window repaints and moves while it works. A failure's report
+// leaves its text in the log (FailureLine) once its box is closed.
 #pragma once
 
 #include "core/Host.h"

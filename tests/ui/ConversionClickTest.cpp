@@ -5,8 +5,11 @@
 #include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/ui/WindowTest.h"
+#include "ui/qt/MessageBox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <filesystem>
 
 namespace kuzo::ui::test {
@@ -113,7 +116,7 @@ TEST_P(GuiEditionQuestion, ComesWhileBusyAndTheNextDialogOffersTheChosenFile) {
     Qt::CursorShape pointerDuringQuestion = Qt::ArrowCursor;
     modals.Then([&](QDialog& dialog) {
         pointerDuringQuestion = window.cursor().shape();
-        auto& box = dynamic_cast<QMessageBox&>(dialog);
+        auto& box = dynamic_cast<MessageBox&>(dialog);
         titles << box.windowTitle();
         box.button(row.answer)->click();
     });
@@ -190,7 +193,11 @@ TEST_F(GuiConversion, FailureShowsOneErrorBoxAndLeavesTheWindowUsable) {
     EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
     EXPECT_TRUE(boxes[0].text.startsWith("Error #")) << boxes[0].text.toStdString();
     EXPECT_TRUE(boxes[0].text.contains(Q(dir.Path("DATA_ANDROID.WAD"))));
-    EXPECT_EQ(LogLines(), Shown(kuzo::test::HeaderLines("DATA_ANDROID.WAD", 40)));
+    // The box's text stays in the log, on one line, once the box is closed.
+    QString reportLine = boxes[0].text;
+    reportLine.replace("\n", ": ");
+    EXPECT_EQ(LogLines(),
+              Shown(kuzo::test::HeaderLines("DATA_ANDROID.WAD", 40)) + QStringList{reportLine});
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
 
     std::filesystem::remove(dir.Path("DATA_ANDROID.WAD"));
@@ -198,6 +205,42 @@ TEST_F(GuiConversion, FailureShowsOneErrorBoxAndLeavesTheWindowUsable) {
     Click("cmdSelectFile0");
     EXPECT_TRUE(kuzo::test::Ended(LogLines()));
 }
+
+struct FocusRow {
+    const char* name;
+    const char* button;
+    bool converts; // a file is chosen; else the dialog is cancelled
+};
+
+void PrintTo(const FocusRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiFocusAfterAClick : public GuiConversion, public ::testing::WithParamInterface<FocusRow> {};
+
+// The button is disabled while its dialog and conversion run, and the log takes the focus
+// meanwhile; the button takes it back at the end, so that the keyboard goes on where it was.
+TEST_P(GuiFocusAfterAClick, ReturnsToTheButtonThatWasPressed) {
+    const FocusRow& row = GetParam();
+    if (row.converts) {
+        WriteFile(dir.Path("DATA_ANDROID.WAD"), WadBytes(64));
+        ChooseNext(Q(dir.Path("DATA_ANDROID.WAD")));
+    } else {
+        ChooseNext(std::nullopt);
+    }
+    Button(row.button)->setFocus();
+    QTest::keyClick(Button(row.button), Qt::Key_Space);
+    WaitForTheConversion();
+    ASSERT_EQ(dialogs.size(), 1U);
+    EXPECT_EQ(QApplication::focusWidget(), Button(row.button))
+        << QApplication::focusWidget()->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, GuiFocusAfterAClick,
+                         ::testing::Values(FocusRow{"CancelledObbDialog", "cmdSelectFile0", false},
+                                           FocusRow{"CancelledWadDialog", "cmdSelectFile1", false},
+                                           FocusRow{"Build", "cmdSelectFile1", true}),
+                         kuzo::test::RowName());
 
 TEST_F(GuiConversion, ClicksThatArriveDuringAConversionAreDropped) {
     WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(40)));

@@ -7,6 +7,7 @@
 #include "tests/support/FolderListing.h"
 #include "tests/ui/WindowTest.h"
 #include "ui/AboutText.h"
+#include "ui/qt/MessageBox.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -101,7 +102,7 @@ TEST_F(GuiLiveWindow, ACloseDuringTheCopyStopsItKeepsTheOldFileAndThenCloses) {
     kuzo::test::WriteFile(dir.Path("DATA_ANDROID.WAD"), std::string("old"));
     ChooseNext(QString::fromStdString(BigObb("game.obb")));
     modals.Then([](QDialog& overwriteQuestion) {
-        qobject_cast<QMessageBox*>(&overwriteQuestion)->button(QMessageBox::Yes)->click();
+        qobject_cast<MessageBox*>(&overwriteQuestion)->button(QMessageBox::Yes)->click();
     });
 
     ASSERT_NE(HoldTheNextCopy([&] { QTest::mouseClick(Button("cmdSelectFile0"), Qt::LeftButton); }),
@@ -167,22 +168,48 @@ INSTANTIATE_TEST_SUITE_P(
                               "main.___.com.tarnwhistle.android.obb"}),
     kuzo::test::RowName());
 
-TEST_F(GuiLiveWindow, ADropOfSeveralFilesConvertsNoneAndSaysSo) {
+struct SeveralRow {
+    const char* name;
+    bool dropped; // else given on the command line
+    QString box;
+};
+
+void PrintTo(const SeveralRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiSeveralFilesFromTheDesktop : public GuiLiveWindow,
+                                      public ::testing::WithParamInterface<SeveralRow> {};
+
+TEST_P(GuiSeveralFilesFromTheDesktop, ConvertNoneAndABoxSaysSoInTheWordsOfHowTheyCame) {
+    const SeveralRow& row = GetParam();
     kuzo::test::WriteFile(dir.Path("a.obb"), ObbHolding(kuzo::test::WadBytes(64)));
     kuzo::test::WriteFile(dir.Path("b.obb"), ObbHolding(kuzo::test::WadBytes(64)));
     const QStringList log = LogLines();
     std::vector<SeenBox> boxes;
     modals.Then(PressInBox(boxes, Qt::Key_Return));
 
-    Drop(window, {dir.Path("a.obb"), dir.Path("b.obb")});
+    if (row.dropped) {
+        Drop(window, {dir.Path("a.obb"), dir.Path("b.obb")});
+    } else {
+        window.OpenFiles({dir.Path("a.obb"), dir.Path("b.obb")});
+    }
 
     ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_EQ(boxes[0].text,
-              "Drop one file at a time: 2 files were dropped, and none was converted.");
+    EXPECT_EQ(boxes[0].text, row.box);
     EXPECT_EQ(LogLines(), log);
     EXPECT_EQ(window.Behaviour().State().SourcePath[ObbToWadMode], "");
     EXPECT_EQ(kuzo::test::Listing(dir.Dir()), (std::vector<std::string>{"a.obb", "b.obb"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GuiSeveralFilesFromTheDesktop,
+    ::testing::Values(
+        SeveralRow{"Dropped", true,
+                   "Drop one file at a time: 2 files were dropped, and none was converted."},
+        SeveralRow{"Given", false,
+                   "Give one file at a time: 2 files were given, and none was converted."}),
+    kuzo::test::RowName());
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "tests/ui/ModalScript.h"
 
 #include "ui/qt/LineBox.h"
+#include "ui/qt/MessageBox.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -31,7 +32,7 @@ QDialog& Note(QDialog& dialog, std::vector<SeenBox>& seen) {
         seen.push_back(box);
         return dialog;
     }
-    auto& box = dynamic_cast<QMessageBox&>(dialog);
+    auto& box = dynamic_cast<MessageBox&>(dialog);
     QPushButton* defaultButton = box.defaultButton();
     seen.push_back({box.text(), box.windowTitle(), box.standardButtons(), box.icon(),
                     defaultButton ? box.standardButton(defaultButton) : QMessageBox::NoButton,

@@ -1,5 +1,5 @@
 // The open-file dialog of each mode as the window sets it up: on the first click, after a choice,
-// and after a cancel.
+// after a cancel, and for the other button after a choice.
 #include "tests/support/Expectations.h"
 #include "tests/ui/WindowTest.h"
 
@@ -56,8 +56,8 @@ TEST_P(GuiSourceDialog, OffersTheProgramFolderUntilAChoiceThenTheChoice) {
     EXPECT_EQ(dialogs[3].FileName, chosen);
     EXPECT_EQ(dialogs[3].Filter, row.filter);
     EXPECT_EQ(dialogs[3].FilterIndex, 0);
-    EXPECT_EQ(dialogs[4].FileName,
-              QCoreApplication::applicationDirPath().toStdString() + row.otherPattern);
+    // The other button, which has no file of its own, opens where the converted file lies.
+    EXPECT_EQ(dialogs[4].FileName, dir.Path(row.otherPattern.substr(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

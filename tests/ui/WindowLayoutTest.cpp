@@ -1,13 +1,17 @@
 // The window as it opens: caption, size, the controls' places and captions, keys and focus.
+#include "ui/WindowLayout.h"
+
 #include "KuzoSettings.h"
 #include "tests/support/Expectations.h"
 #include "tests/ui/WindowTest.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace kuzo::ui::test {
@@ -127,7 +131,7 @@ TEST_F(GuiWindowLayout, LogFillsTheRightSideAsAPlainUnsortedSingleSelectionList)
 // The share of a long line that the log shows across, in the font that it shows the line in.
 double LogShare(const frmKuzo& window) {
     const QListWidget* log = window.findChild<QListWidget*>("lstLog");
-    const QString line = QStringLiteral("FName: main.___.com.tarnwhistle.android.obb ").repeated(8);
+    const QString line = QString::fromLatin1(MeasuredLine).repeated(8);
     return static_cast<double>(log->contentsRect().width()) /
            log->fontMetrics().horizontalAdvance(line);
 }
@@ -135,7 +139,8 @@ double LogShare(const frmKuzo& window) {
 struct FontRow {
     const char* name;
     int points;
-    QSize client;
+    const char* family; // nullptr: the desktop's own
+    int emPixels;       // the points at 96 dpi
 };
 
 void PrintTo(const FontRow& row, std::ostream* out) {
@@ -144,35 +149,86 @@ void PrintTo(const FontRow& row, std::ostream* out) {
 
 class GuiWindowFont : public ::testing::TestWithParam<FontRow> {};
 
-// A larger desktop font scales the whole window by its size over the default's, 9 points, as a
-// dialog grows with its font: the log shows as much of a line as at the default font, and every
-// button is as wide and as high as its caption needs, all three alike.
+// A larger desktop font scales the whole window as a dialog grows with its font: at least by its
+// size over the default's, 9 points, and by as much as its letters widen, whatever face the family
+// gives on this machine, so that the log shows as much of a line as at 9 points in that face; every
+// button is as wide and as high as its caption needs, all three alike. At 9 points the window has
+// the first version's height, and its width too where the captions fit its buttons.
 TEST_P(GuiWindowFont, ScalesTheWholeWindowAndShowsEveryCaptionWhole) {
-    const double defaultShare = [] {
-        const ApplicationFont font(9);
+    const FontRow& row = GetParam();
+    const double defaultShare = [&] {
+        const ApplicationFont font(9, row.family);
         const frmKuzo window;
         return LogShare(window);
     }();
-    const ApplicationFont font(GetParam().points);
+    const ApplicationFont font(row.points, row.family);
     const frmKuzo window;
-    EXPECT_EQ(window.size(), GetParam().client);
+    ASSERT_EQ(QFontInfo(window.font()).pixelSize(), row.emPixels);
+    const int byTheEm = row.emPixels * BaseDpi / DefaultFontPixels;
+    EXPECT_GE(window.width(), Scaled(455, byTheEm));
+    EXPECT_GE(window.height(), Scaled(312, byTheEm));
     const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 3);
+    bool captionsFit = true;
     for (QPushButton* button : buttons) {
         const QSize needed = button->sizeHint();
         EXPECT_GE(button->width(), needed.width()) << button->text().toStdString();
         EXPECT_GE(button->height(), needed.height()) << button->text().toStdString();
         EXPECT_EQ(button->size(), buttons[0]->size());
+        captionsFit = captionsFit && needed.width() <= 89;
     }
     EXPECT_GE(LogShare(window), defaultShare * 0.97);
+    if (row.points == 9) {
+        EXPECT_EQ(window.height(), 312);
+        if (captionsFit) {
+            EXPECT_EQ(window.width(), 455);
+        }
+    }
 }
 
-// 16 points are 21 pixels, 18 points 24: 21 / 12 and 24 / 12 of the default's 455 x 312.
+// 16 points are 21 pixels, 18 points 24: at least 21 / 12 and 24 / 12 of the default's 455 x 312.
 INSTANTIATE_TEST_SUITE_P(Sizes, GuiWindowFont,
-                         ::testing::Values(FontRow{"Default", 9, {455, 312}},
-                                           FontRow{"Sixteen", 16, {796, 546}},
-                                           FontRow{"Eighteen", 18, {910, 624}}),
+                         ::testing::Values(FontRow{"Default", 9, nullptr, 12},
+                                           FontRow{"Sixteen", 16, nullptr, 21},
+                                           FontRow{"Eighteen", 18, nullptr, 24},
+                                           FontRow{"DefaultInAMonospacedFace", 9, "Monospace", 12},
+                                           FontRow{"SixteenInAMonospacedFace", 16, "Monospace", 21},
+                                           FontRow{"EighteenInASerifFace", 18, "Serif", 24}),
                          kuzo::test::RowName());
+
+// The window never is larger than the room that its screen has for it: on an 800 x 600 screen (as
+// CTest runs this once more, with KUZO_TEST_SCREEN naming it) 18 points would make it 910 x 624, so
+// its scale stops where it fits, title bar and all, with every control in its client area and
+// every caption whole.
+TEST(GuiSmallScreen, TheWindowFitsTheAvailableRoomWhole) {
+    const ApplicationFont font(18);
+    frmKuzo window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect available = window.screen()->availableGeometry();
+    if (const char* screen = std::getenv("KUZO_TEST_SCREEN")) {
+        ASSERT_EQ(QString("%1x%2").arg(available.width()).arg(available.height()), screen);
+    }
+    const QRect outer = window.frameGeometry();
+    EXPECT_TRUE(available.contains(outer))
+        << ::testing::PrintToString(outer) << " on " << ::testing::PrintToString(available);
+    const QSize frame = outer.size() - window.size();
+    if (QSize(910, 624).width() + frame.width() > available.width()) {
+        EXPECT_GT(outer.width(), available.width() - 8) << "the window takes the room it has";
+    }
+    const QRect client = window.rect();
+    QList<QWidget*> controls{window.findChild<QListWidget*>("lstLog")};
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        controls << button;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
+    }
+    for (const QWidget* control : controls) {
+        const QRect place = control->geometry();
+        EXPECT_TRUE(client.contains(place.adjusted(-8, -8, 8, 8)))
+            << control->objectName().toStdString() << " with its margin";
+    }
+}
 
 // A line wider than the list stays one whole line, and a scroll bar across reaches its end; with
 // lines that fit, there is none.

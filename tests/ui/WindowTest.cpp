@@ -57,8 +57,11 @@ void WindowTest::Click(const char* button) {
     WaitForTheConversion();
 }
 
-ApplicationFont::ApplicationFont(int points) : original_(QApplication::font()) {
+ApplicationFont::ApplicationFont(int points, const char* family) : original_(QApplication::font()) {
     QFont font = original_;
+    if (family != nullptr) {
+        font.setFamily(QString::fromLatin1(family));
+    }
     font.setPointSize(points);
     QApplication::setFont(font);
 }

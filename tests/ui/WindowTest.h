@@ -42,10 +42,11 @@ protected:
 // The About text as the log shows it.
 QStringList AboutLog();
 
-// The application's font in this size while it lives, as the desktop's settings give it.
+// The application's font in this size while it lives, as the desktop's settings give it, and in
+// that family where one is given.
 class ApplicationFont {
 public:
-    explicit ApplicationFont(int points);
+    explicit ApplicationFont(int points, const char* family = nullptr);
     ApplicationFont(const ApplicationFont&) = delete;
     ApplicationFont& operator=(const ApplicationFont&) = delete;
     ~ApplicationFont();

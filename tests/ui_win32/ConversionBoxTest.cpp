@@ -155,6 +155,27 @@ INSTANTIATE_TEST_SUITE_P(Boxes, GuiWin32ConversionBox,
                                                   std::nullopt}),
                          kuzo::test::RowName());
 
+// Once the failure's box is closed, the log keeps its text, on one line, as its last line.
+TEST_F(WindowTest, GuiWin32AFailureLeavesItsReportAsTheLogsLastLine) {
+    WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(100)));
+    kuzo::test::MakeFolder(dir.Path("DATA_ANDROID.WAD"));
+    std::vector<SeenBox> seen;
+    boxes.Then(PressInBox(seen, IDOK));
+    ChooseNext(dir.Path("game.obb"));
+    Click(IdObbToWad);
+
+    ASSERT_EQ(seen.size(), 1U);
+    ASSERT_EQ(seen[0].title, L"Something went wrong!");
+    std::wstring line = seen[0].text;
+    const std::size_t lineBreak = line.find(L"\r\n");
+    ASSERT_NE(lineBreak, std::wstring::npos);
+    line.replace(lineBreak, 2, L": ");
+    const std::vector<std::wstring> log = LogLines();
+    ASSERT_GE(log.size(), 2U);
+    EXPECT_EQ(log.back(), line);
+    EXPECT_EQ(log[log.size() - 2], L"FF FF FF FF") << "the header's lines come before it";
+}
+
 } // namespace
 
 } // namespace kuzo::ui::win32::test

@@ -99,6 +99,43 @@ TEST_F(WindowTest, GuiWin32ANameThatIsNotAsciiIsShownAndRoundTrips) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), L"FName: \u0416\u0443\u043A.WAD"), lines.end());
 }
 
+struct FocusRow {
+    const char* name;
+    ControlId button;
+    bool converts; // a file is chosen; else the dialog is cancelled
+};
+
+void PrintTo(const FocusRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiWin32FocusAfterAClick : public WindowTest,
+                                 public ::testing::WithParamInterface<FocusRow> {};
+
+// The button is disabled while its dialog and conversion run, and the log takes the focus
+// meanwhile; the button takes it back at the end, so that the keyboard goes on where it was.
+TEST_P(GuiWin32FocusAfterAClick, ReturnsToTheButtonThatWasPressed) {
+    const FocusRow& row = GetParam();
+    if (row.converts) {
+        WriteFile(dir.Path("DATA_ANDROID.WAD"), WadBytes(64));
+        ChooseNext(dir.Path("DATA_ANDROID.WAD"));
+    } else {
+        ChooseNext(std::nullopt);
+    }
+    ::SetFocus(Control(row.button));
+    PressKey(Control(row.button), WM_KEYDOWN, VK_SPACE);
+    PressKey(Control(row.button), WM_KEYUP, VK_SPACE, 0xC0000001);
+    WaitForTheConversion();
+    ASSERT_EQ(dialogs.size(), 1U);
+    EXPECT_EQ(::GetFocus(), Control(row.button));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, GuiWin32FocusAfterAClick,
+                         ::testing::Values(FocusRow{"CancelledObbDialog", IdObbToWad, false},
+                                           FocusRow{"CancelledWadDialog", IdWadToObb, false},
+                                           FocusRow{"Build", IdWadToObb, true}),
+                         kuzo::test::RowName());
+
 struct AccessKeyRow {
     const char* name;
     wchar_t key;

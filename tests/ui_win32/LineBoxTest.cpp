@@ -1,11 +1,10 @@
 // The box that a log line's double-click opens on Windows: the line whole however long it is,
 // wrapped within the monitor's work area, at 144 dpi and in a larger message font as at 96 dpi,
 // its text selectable and copied as it is.
-#include "ui/win32/LineBox.h"
-
 #include "core/WideNames.h"
 #include "tests/support/Expectations.h"
 #include "tests/ui_win32/WindowTest.h"
+#include "ui/win32/Box.h"
 
 #include <optional>
 
@@ -68,7 +67,7 @@ TEST_P(GuiWin32LineBox, ShowsTheLineWholeWithinTheWorkArea) {
     bool seen = false;
     boxes.Then([&](HWND box) {
         seen = true;
-        const HWND text = ::GetDlgItem(box, LineBoxTextId);
+        const HWND text = ::GetDlgItem(box, BoxTextId);
         ASSERT_NE(text, nullptr);
         wchar_t windowClass[16] = {};
         ::GetClassNameW(text, windowClass, 16);

@@ -1,9 +1,13 @@
 // Each message box of the conversions and of the window as MessageBoxW shows it, and how it
 // answers.
+#include "ui/win32/MessageBox.h"
+
 #include "convert/EditionStep.h"
 #include "tests/support/Expectations.h"
 #include "tests/ui_win32/WindowTest.h"
 #include "ui/win32/DisplayText.h"
+
+#include <optional>
 
 namespace kuzo::ui::win32::test {
 
@@ -129,6 +133,152 @@ INSTANTIATE_TEST_SUITE_P(
             L"Kuzo\u240A",
             Answer::Ok,
             Answer::Ok}),
+    kuzo::test::RowName());
+
+// Ctrl+C on the focused button copies the box's text, as a message box does.
+TEST_F(WindowTest, GuiWin32MessageBoxCopiesItsTextOnCtrlC) {
+    std::wstring copied;
+    boxes.Then([&](HWND box) {
+        ::SendMessageW(::GetFocus(), WM_CHAR, 3, 1);
+        if (::OpenClipboard(nullptr)) {
+            if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+                copied = static_cast<const wchar_t*>(::GlobalLock(data));
+                ::GlobalUnlock(data);
+            }
+            ::CloseClipboard();
+        }
+        ::SendMessageW(::GetDlgItem(box, IDNO), BM_CLICK, 0, 0);
+    });
+    window.ShowBox({"DATA_ANDROID.WAD\r\n\r\nFile already exist, overwrite?", Buttons::YesNo,
+                    Icon::Question, DefaultButton::Second, "Overwrite"});
+    EXPECT_EQ(copied, L"DATA_ANDROID.WAD\r\n\r\nFile already exist, overwrite?");
+}
+
+// A name of 200 characters without a space, as an obb may store it.
+const std::string LongName = std::string(196, 'W') + ".WAD";
+
+struct LongNameRow {
+    const char* name;
+    Message message;
+    UINT dpi;
+    int points; // the desktop's message font; 0 for Wine's own
+};
+
+void PrintTo(const LongNameRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// The height that the text takes in the control's font and width, wrapped as the box wraps it.
+int WrappedHeight(HWND text) {
+    std::wstring shown(4096, L'\0');
+    shown.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(text, shown.data(), static_cast<int>(shown.size()))));
+    RECT client{};
+    ::GetClientRect(text, &client);
+    const HDC dc = ::GetDC(text);
+    const HGDIOBJ previous =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(text, WM_GETFONT, 0, 0)));
+    RECT room{0, 0, client.right, 0};
+    ::DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &room,
+                DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_EXPANDTABS);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(text, dc);
+    return room.bottom;
+}
+
+RECT PlaceIn(HWND box, HWND control) {
+    RECT place{};
+    ::GetWindowRect(control, &place);
+    ::MapWindowPoints(HWND_DESKTOP, box, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    RECT both{};
+    return ::IntersectRect(&both, &a, &b) != FALSE;
+}
+
+class GuiWin32BoxOfALongName : public WindowTest,
+                               public ::testing::WithParamInterface<LongNameRow> {};
+
+// A box never is wider or higher than the monitor's work area, and it shows its whole text: a
+// long name wraps inside the name, and the question after it stays in view, beside the icon and
+// above the buttons.
+TEST_P(GuiWin32BoxOfALongName, FitsTheWorkAreaAndShowsItsTextWhole) {
+    const LongNameRow& row = GetParam();
+    if (row.dpi != 96) {
+        RECT suggested{0, 0, 800, 600};
+        ::SendMessageW(window.Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(row.dpi, row.dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+    }
+    std::optional<MessageFontSize> font;
+    if (row.points != 0) {
+        font.emplace(window.Handle(), row.points);
+    }
+    bool seen = false;
+    boxes.Then([&](HWND box) {
+        seen = true;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        ::GetMonitorInfoW(::MonitorFromWindow(box, MONITOR_DEFAULTTONEAREST), &monitor);
+        RECT outer{};
+        ::GetWindowRect(box, &outer);
+        EXPECT_TRUE(Inside(outer, monitor.rcWork))
+            << "the box stands at " << outer.left << "," << outer.top << " - " << outer.right << ","
+            << outer.bottom;
+        RECT client{};
+        ::GetClientRect(box, &client);
+        const HWND text = ::GetDlgItem(box, 0xFFFF);
+        ASSERT_NE(text, nullptr);
+        const RECT textPlace = PlaceIn(box, text);
+        EXPECT_TRUE(Inside(textPlace, client)) << "the text is cut off by the box's edge";
+        RECT textClient{};
+        ::GetClientRect(text, &textClient);
+        EXPECT_LE(WrappedHeight(text), textClient.bottom) << "the text is cut off at its end";
+        EXPECT_GT(WrappedHeight(text), 2 * ::GetSystemMetrics(SM_CYCAPTION))
+            << "the name is not wrapped";
+        if (const HWND icon = ::GetDlgItem(box, 0x0440)) {
+            EXPECT_TRUE(Inside(PlaceIn(box, icon), client)) << "the icon is off the box";
+            EXPECT_FALSE(Overlap(PlaceIn(box, icon), textPlace));
+        }
+        for (const int id : {IDYES, IDNO, IDOK, IDCANCEL}) {
+            if (const HWND button = ::GetDlgItem(box, id)) {
+                EXPECT_TRUE(Inside(PlaceIn(box, button), client)) << "button " << id;
+                EXPECT_FALSE(Overlap(PlaceIn(box, button), textPlace)) << "button " << id;
+            }
+        }
+        ::SendMessageW(box, WM_COMMAND,
+                       MAKEWPARAM(ButtonIdOf(EscapeAnswer(row.message.buttons)), BN_CLICKED), 0);
+    });
+    window.ShowBox(row.message);
+    EXPECT_TRUE(seen) << "no box was shown";
+}
+
+Message Overwrite(const std::string& names) {
+    return {names + "\r\nFile already exist, overwrite?", Buttons::YesNo, Icon::Question,
+            DefaultButton::Second, "Overwrite"};
+}
+
+const Message FailureOfALongName{
+    "Error #13 on Kuzo\r\ncannot open 'C:\\Games\\" + LongName + "' for writing: Access is denied.",
+    Buttons::Ok, Icon::Error, DefaultButton::First, "Something went wrong!"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, GuiWin32BoxOfALongName,
+    ::testing::Values(LongNameRow{"ReplaceAt96Dpi", Overwrite(LongName + "\r\n"), 96, 0},
+                      LongNameRow{"ReplaceAt144Dpi", Overwrite(LongName + "\r\n"), 144, 0},
+                      LongNameRow{"ReplaceAtSixteenPoints", Overwrite(LongName + "\r\n"), 96, 16},
+                      LongNameRow{"ReplaceOfAWadAndItsScriptsAt144Dpi",
+                                  Overwrite(LongName + "\r\n" + LongName + ".unpack.bat\r\n" +
+                                            LongName + ".pack.bat\r\n"),
+                                  144, 0},
+                      LongNameRow{"FailureAt96Dpi", FailureOfALongName, 96, 0},
+                      LongNameRow{"FailureAt144Dpi", FailureOfALongName, 144, 0}),
     kuzo::test::RowName());
 
 } // namespace

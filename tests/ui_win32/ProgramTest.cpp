@@ -46,7 +46,8 @@ std::wstring ProgramPath() {
 
 class RunningProgram {
 public:
-    // Started in the folder, or in this program's current directory.
+    // Started in the folder, or in this program's current directory, as Explorer starts a program:
+    // without standard handles.
     explicit RunningProgram(const std::vector<std::string>& arguments = {},
                             const std::string& folder = "") {
         std::wstring commandLine = L"\"" + ProgramPath() + L"\"";
@@ -55,6 +56,7 @@ public:
         }
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
         const std::wstring currentDirectory = BytesToWide(folder);
         started_ = ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0,
                                     nullptr, folder.empty() ? nullptr : currentDirectory.c_str(),
@@ -134,8 +136,9 @@ private:
 };
 
 std::wstring CaptionOf(HWND window) {
-    wchar_t caption[256] = {};
-    ::GetWindowTextW(window, caption, 256);
+    std::wstring caption(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    caption.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, caption.data(), static_cast<int>(caption.size()))));
     return caption;
 }
 
@@ -209,7 +212,7 @@ TEST(GuiWin32Program, RefusesSeveralFilesGivenAsItsArgumentsWithABox) {
     const HWND box = BoxOver(kuzo, window);
     ASSERT_NE(box, nullptr) << "kuzo.exe showed no box";
     EXPECT_EQ(CaptionOf(::GetDlgItem(box, 0xFFFF)),
-              L"Drop one file at a time: 2 files were dropped, and none was converted.");
+              L"Give one file at a time: 2 files were given, and none was converted.");
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_TRUE(kuzo.Wait([&] { return !::IsWindow(box); }));
     ::PostMessageW(window, WM_CLOSE, 0, 0);
@@ -316,8 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "kuzo: unknown option '--bogus'\nUsage:\n"}),
     kuzo::test::RowName());
 
-// "/?" is how Windows programs are asked for help, and a window program answers it in a box of its
-// own, without its window.
+// "/?" is how Windows programs are asked for help, and a window program started without a console
+// (as Explorer starts it) answers it in a box of its own, without its window, its prose in
+// paragraphs that the box wraps, not in the lines of a terminal.
 TEST(GuiWin32Program, ShowsItsHelpInABoxForSlashQuestionMark) {
     const RunningProgram kuzo({"/?"});
     const HWND box = kuzo.Window(L"#32770");
@@ -328,9 +332,95 @@ TEST(GuiWin32Program, ShowsItsHelpInABoxForSlashQuestionMark) {
     EXPECT_TRUE(text.starts_with(L"Usage:\n  kuzo [FILE]\n  kuzo --help | -h | /?\n"))
         << WideToBytes(text);
     EXPECT_NE(text.find(L"--version"), std::wstring::npos) << WideToBytes(text);
+    EXPECT_NE(
+        text.find(L"\nOpens the window. A FILE given is converted at once, as if it had been "
+                  L"chosen in the dialog of its mode: a name that ends in .obb (in any letter "
+                  L"case) is extracted, any other file is built. Several files are refused, "
+                  L"as a drop of several is.\n"),
+        std::wstring::npos)
+        << WideToBytes(text);
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_EQ(kuzo.ExitCode(), 0U);
 }
+
+// What a console shows, from its first row to its cursor's, as its screen buffer holds it.
+std::wstring ConsoleText(HANDLE console) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(console, &info)) {
+        return {};
+    }
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * (info.dwCursorPosition.Y + 1);
+    std::wstring text(cells, L' ');
+    DWORD read = 0;
+    ::ReadConsoleOutputCharacterW(console, text.data(), cells, COORD{0, 0}, &read);
+    text.resize(read);
+    return text;
+}
+
+struct ConsoleRow {
+    const char* name;
+    const char* argument;
+    std::wstring shown; // a line that the console shows
+};
+
+void PrintTo(const ConsoleRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiWin32ProgramInAConsole : public ::testing::TestWithParam<ConsoleRow> {};
+
+// In a console of its own, as a user types it at the prompt of Command Prompt: cmd.exe starts the
+// window program, which has no console of its own, and does not wait for it; the program prints
+// in cmd's console, whatever code page the console has, the help in the lines of a terminal.
+TEST_P(GuiWin32ProgramInAConsole, PrintsInTheConsoleThatStartedIt) {
+    const ConsoleRow& row = GetParam();
+    // The test leaves its own console to read cmd's, which its output must not need.
+    if (::GetFileType(::GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR) {
+        GTEST_SKIP() << "the test's own output goes to a console, which it would have to leave";
+    }
+    ::FreeConsole();
+    std::wstring commandLine =
+        L"cmd.exe /c \"\"" + ProgramPath() + L"\" " + BytesToWide(row.argument) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                                 CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process))
+        << "cannot start cmd.exe: error " << ::GetLastError();
+    // The test reads the console as a second program attached to it, which also keeps it open
+    // after cmd has ended.
+    bool attached = false;
+    const auto deadline = std::chrono::steady_clock::now() + LongestWait;
+    while (!(attached = ::AttachConsole(process.dwProcessId) != FALSE) &&
+           ::WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT &&
+           std::chrono::steady_clock::now() < deadline) {
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    ASSERT_TRUE(attached) << "cannot attach to cmd's console: error " << ::GetLastError();
+    const HANDLE console =
+        ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    std::wstring shown;
+    while ((shown = ConsoleText(console)).find(row.shown) == std::wstring::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        ::Sleep(20);
+    }
+    ::CloseHandle(console);
+    ::FreeConsole();
+    EXPECT_NE(shown.find(row.shown), std::wstring::npos) << WideToBytes(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, GuiWin32ProgramInAConsole,
+    ::testing::Values(
+        ConsoleRow{"Version", "--version", L"kuzo 0.0.2"},
+        ConsoleRow{
+            "WindowsHelp", "/?",
+            L"Opens the window. A FILE given is converted at once, as if it had been chosen"}),
+    kuzo::test::RowName());
 
 struct IconImage {
     int size;          // in pixels, square

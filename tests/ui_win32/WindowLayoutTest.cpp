@@ -1,8 +1,17 @@
 // The window as it opens: its size, its controls at their pixel places with their captions, the
 // tab order, the focus and the About text.
+#include "ui/WindowLayout.h"
+
 #include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/ui_win32/WindowTest.h"
+#include "ui/win32/CaptionLayout.h"
+#include "ui/win32/Dpi.h"
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace kuzo::ui::win32::test {
 
@@ -106,7 +115,8 @@ TEST_F(WindowTest, GuiWin32ScalesTheLayoutToTheDpiOfItsMonitor) {
 
 // The share of a long line that the log shows across, in the font that it shows the line in.
 double LogShare(HWND log) {
-    const std::wstring line = L"FName: main.___.com.tarnwhistle.android.obb ";
+    const std::wstring line(MeasuredLine,
+                            MeasuredLine + std::char_traits<char>::length(MeasuredLine));
     const HDC dc = ::GetDC(log);
     const HGDIOBJ previous =
         ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(log, WM_GETFONT, 0, 0)));
@@ -122,9 +132,8 @@ double LogShare(HWND log) {
 struct FontRow {
     const char* name;
     int points;
-    SIZE client;
-    RECT log; // left, top, right, bottom
-    SIZE button;
+    const wchar_t* face; // nullptr: Wine's own message font
+    int emPixels;        // the points at 96 dpi
 };
 
 void PrintTo(const FontRow& row, std::ostream* out) {
@@ -133,30 +142,46 @@ void PrintTo(const FontRow& row, std::ostream* out) {
 
 class GuiWin32MessageFont : public WindowTest, public ::testing::WithParamInterface<FontRow> {};
 
-// A message font larger than the default, 9 points, scales the whole window by its size over the
-// default's, as a dialog grows with its font, so that the log shows as much of a line as in the
-// default font; the font of before brings the first version's sizes back.
+// A message font larger than the default, 9 points, scales the whole window as a dialog grows with
+// its font: at least by its size over the default's, and by as much as its letters widen, whatever
+// face the name gives on this machine (Wine takes what fonts it finds for a face it lacks), so
+// that the log shows as much of a line as at 9 points in the same face; every caption is whole in
+// its button, all three alike. The default size, and the font of before, bring the first
+// version's sizes back.
 TEST_P(GuiWin32MessageFont, ScalesTheWholeWindow) {
     const FontRow& row = GetParam();
-    const double defaultShare = [this] {
-        const MessageFontSize font(window.Handle(), 9);
+    const double defaultShare = [&] {
+        const MessageFontSize font(window.Handle(), 9, row.face);
         return LogShare(Control(IdLog));
     }();
     {
-        const MessageFontSize font(window.Handle(), row.points);
+        const MessageFontSize larger(window.Handle(), row.points, row.face);
         RECT client{};
         ::GetClientRect(window.Handle(), &client);
-        EXPECT_EQ(client.right, row.client.cx);
-        EXPECT_EQ(client.bottom, row.client.cy);
+        const int byTheEm = std::max(BaseDpi, row.emPixels * BaseDpi / DefaultFontPixels);
+        EXPECT_GE(client.right, Scaled(455, byTheEm));
+        EXPECT_GE(client.bottom, Scaled(312, byTheEm));
         const RECT log = PlaceOf(Control(IdLog));
-        EXPECT_EQ(log.left, row.log.left);
-        EXPECT_EQ(log.top, row.log.top);
-        EXPECT_EQ(log.right, row.log.right);
-        EXPECT_EQ(log.bottom, row.log.bottom);
         const RECT button = PlaceOf(Control(IdHelp));
-        EXPECT_EQ(button.right - button.left, row.button.cx);
-        EXPECT_EQ(button.bottom - button.top, row.button.cy);
+        EXPECT_GT(log.left, button.right);
+        EXPECT_LT(log.right, client.right);
+        EXPECT_LT(log.bottom, client.bottom);
+        for (const ControlId id : {IdObbToWad, IdWadToObb}) {
+            const RECT other = PlaceOf(Control(id));
+            EXPECT_EQ(other.right - other.left, button.right - button.left) << id;
+            EXPECT_EQ(other.bottom - other.top, button.bottom - button.top) << id;
+        }
+        const std::array<std::wstring, 3> captions{L"&obb->WAD...", L"&WAD->obb...", L"&About"};
+        const auto font =
+            reinterpret_cast<HFONT>(::SendMessageW(Control(IdHelp), WM_GETFONT, 0, 0));
+        const LayoutSize needed = CaptionRoom(captions, font, 96);
+        EXPECT_GE(button.right - button.left, needed.width);
+        EXPECT_GE(button.bottom - button.top, needed.height);
         EXPECT_GE(LogShare(Control(IdLog)), defaultShare * 0.97);
+        if (row.points <= 9 && needed.width <= 89 && needed.height <= 25) {
+            EXPECT_EQ(client.right, 455);
+            EXPECT_EQ(client.bottom, 312);
+        }
     }
     RECT client{};
     ::GetClientRect(window.Handle(), &client);
@@ -164,13 +189,62 @@ TEST_P(GuiWin32MessageFont, ScalesTheWholeWindow) {
     EXPECT_EQ(client.bottom, 312);
 }
 
-// Wine's own message font is Tahoma 8, smaller than the default; 16 points are 21 pixels, 21 / 12
-// of the default's.
+// Wine's own message font is 8 points, smaller than the default; 16 points are 21 pixels, 18
+// points 24. Courier New and Times New Roman stand for faces far wider and narrower than the
+// message font, which Wine finds among the fonts that it has, whichever those are.
 INSTANTIATE_TEST_SUITE_P(
     Sizes, GuiWin32MessageFont,
-    ::testing::Values(FontRow{"EightPoints", 8, {455, 312}, {120, 16, 441, 291}, {89, 25}},
-                      FontRow{"Sixteen", 16, {796, 546}, {210, 28, 772, 509}, {156, 44}}),
+    ::testing::Values(FontRow{"EightPoints", 8, nullptr, 11}, FontRow{"Sixteen", 16, nullptr, 21},
+                      FontRow{"Eighteen", 18, nullptr, 24},
+                      FontRow{"NinePointsInCourierNew", 9, L"Courier New", 12},
+                      FontRow{"SixteenInCourierNew", 16, L"Courier New", 21},
+                      FontRow{"SixteenInTimesNewRoman", 16, L"Times New Roman", 21}),
     kuzo::test::RowName());
+
+// The window never is larger than the work area of its monitor: on an 800 x 600 screen (as CTest
+// runs this once more, on a display of that size, with KUZO_TEST_SCREEN naming it) 18 points
+// would make it 910 x 624, so its scale stops where it fits, title bar and all, with every control
+// in its client area and every caption whole.
+TEST_F(WindowTest, GuiWin32SmallScreenTheWindowFitsTheWorkAreaWhole) {
+    const MessageFontSize larger(window.Handle(), 18);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(window.Handle(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    if (const char* screen = std::getenv("KUZO_TEST_SCREEN")) {
+        const RECT& whole = monitor.rcMonitor;
+        ASSERT_EQ(std::to_string(whole.right - whole.left) + "x" +
+                      std::to_string(whole.bottom - whole.top),
+                  screen);
+    }
+    const RECT& area = monitor.rcWork;
+    RECT outer{};
+    ::GetWindowRect(window.Handle(), &outer);
+    EXPECT_GE(outer.left, area.left);
+    EXPECT_GE(outer.top, area.top);
+    EXPECT_LE(outer.right, area.right);
+    EXPECT_LE(outer.bottom, area.bottom);
+    RECT client{};
+    ::GetClientRect(window.Handle(), &client);
+    const LONG frame = (outer.right - outer.left) - client.right;
+    if (910 + frame > area.right - area.left) {
+        EXPECT_GT(outer.right - outer.left, area.right - area.left - 8)
+            << "the window takes the room it has";
+    }
+    const std::array<std::wstring, 3> captions{L"&obb->WAD...", L"&WAD->obb...", L"&About"};
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(Control(IdHelp), WM_GETFONT, 0, 0));
+    const LayoutSize needed = CaptionRoom(captions, font, 96);
+    for (const ControlId id : {IdObbToWad, IdWadToObb, IdHelp, IdLog}) {
+        const RECT place = PlaceOf(Control(id));
+        EXPECT_GE(place.left, 8) << id;
+        EXPECT_GE(place.top, 8) << id;
+        EXPECT_LE(place.right, client.right - 8) << id << ": cut off at the right";
+        EXPECT_LE(place.bottom, client.bottom - 8) << id << ": cut off at the bottom";
+        if (id != IdLog) {
+            EXPECT_GE(place.right - place.left, needed.width) << id;
+            EXPECT_GE(place.bottom - place.top, needed.height) << id;
+        }
+    }
+}
 
 TEST_F(WindowTest, GuiWin32ShowsTheCaptionWithTheVersionAndTheAboutText) {
     EXPECT_EQ(Caption(), L"Kuzo v.0.0.2");
@@ -238,6 +312,81 @@ TEST_F(WindowTest, GuiWin32AWideLineBringsAScrollBarAcross) {
     window.AddLogLine("short");
     EXPECT_FALSE(::GetWindowLongW(log, GWL_STYLE) & WS_HSCROLL);
 }
+
+// The last column of the list's client area that shows ink in the row, or -1 for none; the list is
+// painted first.
+int LastInkColumn(HWND log, int row) {
+    ::InvalidateRect(log, nullptr, TRUE);
+    ::UpdateWindow(log);
+    RECT place{};
+    ::SendMessageW(log, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&place));
+    RECT client{};
+    ::GetClientRect(log, &client);
+    const HDC dc = ::GetDC(log);
+    const COLORREF background = ::GetPixel(dc, client.right - 1, place.top);
+    int last = -1;
+    for (int x = 0; x < client.right; ++x) {
+        for (int y = place.top; y < place.bottom; ++y) {
+            if (::GetPixel(dc, x, y) != background) {
+                last = x;
+            }
+        }
+    }
+    ::ReleaseDC(log, dc);
+    return last;
+}
+
+struct ScrollRow {
+    const char* name;
+    int points; // the desktop's message font; 0 for Wine's own
+    std::string line;
+};
+
+void PrintTo(const ScrollRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GuiWin32ScrollAcross : public WindowTest, public ::testing::WithParamInterface<ScrollRow> {};
+
+// Scrolled as far as it goes, the list shows the end of its widest line at its right edge: the
+// range ends where the line's last letter is drawn, in whatever font the list has.
+TEST_P(GuiWin32ScrollAcross, EndsAtTheEndOfTheWidestLine) {
+    const ScrollRow& row = GetParam();
+    std::optional<MessageFontSize> font;
+    if (row.points != 0) {
+        font.emplace(window.Handle(), row.points);
+    }
+    const HWND log = Control(IdLog);
+    window.ClearLogLines();
+    window.AddLogLine("short");
+    window.AddLogLine(row.line);
+    window.AddLogLine("short too");
+    SCROLLINFO across{};
+    across.cbSize = sizeof across;
+    across.fMask = SIF_RANGE | SIF_PAGE;
+    ASSERT_TRUE(::GetScrollInfo(log, SB_HORZ, &across));
+    ::SendMessageW(log, WM_HSCROLL,
+                   MAKEWPARAM(SB_THUMBPOSITION, across.nMax - static_cast<int>(across.nPage) + 1),
+                   0);
+    RunPendingMessages(window);
+    RECT client{};
+    ::GetClientRect(log, &client);
+    const int ink = LastInkColumn(log, 1);
+    const int dpi = static_cast<int>(WindowDpi(window.Handle()));
+    EXPECT_GE(ink, 0) << "the line's end is out of view";
+    EXPECT_LT(ink, client.right);
+    EXPECT_GE(ink, client.right - Scaled(4, dpi)) << "the range runs past the line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GuiWin32ScrollAcross,
+    ::testing::Values(ScrollRow{"LongName", 0, "FName: " + std::string(150, 'n') + ".WAD"},
+                      ScrollRow{"LongNameAtSixteenPoints", 16,
+                                "FName: " + std::string(150, 'n') + ".WAD"},
+                      ScrollRow{"ObbNames", 0,
+                                std::string("FName: main.___.com.tarnwhistle.android.obb ") +
+                                    "main.123.com.example.tarnwhistle.obb"}),
+    kuzo::test::RowName());
 
 // A conversion that logs more lines than the list shows ends with its last line in view.
 TEST_F(WindowTest, GuiWin32AfterALongConversionTheLastLineIsInView) {

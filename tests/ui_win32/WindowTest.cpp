@@ -76,11 +76,14 @@ void RunPendingMessages(frmKuzo& window) {
     }
 }
 
-MessageFontSize::MessageFontSize(HWND window, int points) : window_(window) {
+MessageFontSize::MessageFontSize(HWND window, int points, const wchar_t* face) : window_(window) {
     original_.cbSize = sizeof original_;
     ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof original_, &original_, 0);
     NONCLIENTMETRICSW larger = original_;
     larger.lfMessageFont.lfHeight = -::MulDiv(points, 96, 72);
+    if (face != nullptr) {
+        ::lstrcpynW(larger.lfMessageFont.lfFaceName, face, LF_FACESIZE);
+    }
     Set(larger);
 }
 

@@ -55,10 +55,11 @@ std::wstring ProgramFolder();
 void RunPendingMessages(frmKuzo& window);
 
 // The desktop's message font in this size while it lives, for this session only, as its settings
-// give it; the window hears of each change as every window does.
+// give it, and in that face where one is named; the window hears of each change as every window
+// does.
 class MessageFontSize {
 public:
-    MessageFontSize(HWND window, int points);
+    MessageFontSize(HWND window, int points, const wchar_t* face = nullptr);
     MessageFontSize(const MessageFontSize&) = delete;
     MessageFontSize& operator=(const MessageFontSize&) = delete;
     ~MessageFontSize();

@@ -10,7 +10,7 @@ namespace {
 
 TEST_F(BehaviourTest, WindowAdviceForAWadGivenToTheExtractionNamesItsButton) {
     kuzo::test::WriteFile(dir.Path("mod.obb"), WadBytes(4096));
-    behaviour.OpenFiles({"mod.obb"});
+    behaviour.OpenFiles({"mod.obb"}, FilesFrom::Arguments);
     WaitForTheConversion();
     EXPECT_EQ(view.lines, (std::vector<std::string>{
                               "Leading: 33690164", "Unexpected header. Exiting...",
@@ -23,7 +23,7 @@ TEST_F(BehaviourTest, WindowRoomLineNamesNoOtherFolder) {
     kuzo::test::WriteFile(disk.Path("game.obb"), ObbHolding(WadBytes(1'500'000)));
     const auto free = static_cast<std::uint64_t>(disk.FreeBytes());
     view.AnswerNextBox(Answer::Ok);
-    behaviour.OpenFiles({disk.Path("game.obb")});
+    behaviour.OpenFiles({disk.Path("game.obb")}, FilesFrom::Arguments);
     WaitForTheConversion();
     ASSERT_EQ(view.boxes.size(), 1U);
     // The WAD and its two scripts, each in whole blocks of 4096 bytes.

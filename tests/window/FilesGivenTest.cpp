@@ -13,8 +13,9 @@ namespace {
 
 struct FilesRow {
     const char* name;
-    std::vector<std::string> files;      // made in the test's folder, the start directory
-    std::vector<std::string> given;      // as given: relative to the start directory
+    std::vector<std::string> files; // made in the test's folder, the start directory
+    std::vector<std::string> given; // as given: relative to the start directory
+    FilesFrom from;
     std::optional<ConvMode> convertedAs; // nothing: nothing converted
     std::string output;                  // of the conversion
     std::string box;                     // the box's text, if one is shown
@@ -36,7 +37,7 @@ TEST_P(WindowFilesGiven, FollowOneRule) {
     if (!row.box.empty()) {
         view.AnswerNextBox(Answer::Ok);
     }
-    behaviour.OpenFiles(row.given);
+    behaviour.OpenFiles(row.given, row.from);
     WaitForTheConversion();
 
     EXPECT_TRUE(dialogs.empty()) << "a file given needs no dialog";
@@ -71,33 +72,48 @@ TEST_P(WindowFilesGiven, FollowOneRule) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, WindowFilesGiven,
     ::testing::Values(
-        FilesRow{
-            "OneObbIsExtracted", {"game.obb"}, {"game.obb"}, ObbToWadMode, "DATA_ANDROID.WAD", ""},
+        FilesRow{"OneObbIsExtracted",
+                 {"game.obb"},
+                 {"game.obb"},
+                 FilesFrom::Arguments,
+                 ObbToWadMode,
+                 "DATA_ANDROID.WAD",
+                 ""},
         FilesRow{"AnObbInCapitalsIsExtracted",
                  {"GAME.OBB"},
                  {"GAME.OBB"},
+                 FilesFrom::Drop,
                  ObbToWadMode,
                  "DATA_ANDROID.WAD",
                  ""},
         FilesRow{"AnyOtherFileIsBuilt",
                  {"DATA_ANDROID.WAD"},
                  {"DATA_ANDROID.WAD"},
+                 FilesFrom::Arguments,
                  WadToObbMode,
                  "main.___.com.tarnwhistle.android.obb",
                  ""},
-        FilesRow{"SeveralAreRefusedWithTheBoxOfADrop",
+        FilesRow{"SeveralGivenAreRefusedWithABox",
                  {"a.obb", "b.obb"},
                  {"a.obb", "b.obb"},
+                 FilesFrom::Arguments,
                  std::nullopt,
                  "",
-                 "Drop one file at a time: 2 files were dropped, and none was converted."},
-        FilesRow{"NoneConvertsNothing", {}, {}, std::nullopt, "", ""}),
+                 "Give one file at a time: 2 files were given, and none was converted."},
+        FilesRow{"SeveralDroppedAreRefusedWithABox",
+                 {"a.obb", "b.obb", "c.WAD"},
+                 {"a.obb", "b.obb", "c.WAD"},
+                 FilesFrom::Drop,
+                 std::nullopt,
+                 "",
+                 "Drop one file at a time: 3 files were dropped, and none was converted."},
+        FilesRow{"NoneConvertsNothing", {}, {}, FilesFrom::Arguments, std::nullopt, "", ""}),
     kuzo::test::RowName());
 
 TEST_F(BehaviourTest, WindowFilesGivenAsAbsolutePathsAreTakenAsTheyAre) {
     kuzo::test::TempDir elsewhere;
     kuzo::test::WriteFile(elsewhere.Path("game.obb"), ObbHolding(WadBytes(64)));
-    behaviour.OpenFiles({elsewhere.Path("game.obb")});
+    behaviour.OpenFiles({elsewhere.Path("game.obb")}, FilesFrom::Arguments);
     WaitForTheConversion();
     EXPECT_EQ(behaviour.State().SourcePath[ObbToWadMode], elsewhere.Path("game.obb"));
     EXPECT_TRUE(kuzo::test::Exists(elsewhere.Path("DATA_ANDROID.WAD")));
@@ -108,11 +124,11 @@ TEST_F(BehaviourTest, WindowFilesGivenAsAbsolutePathsAreTakenAsTheyAre) {
 TEST_F(BehaviourTest, WindowFilesDroppedDuringAConversionAreRefused) {
     const std::string first = BigObb("first.obb");
     kuzo::test::WriteFile(dir.Path("second.obb"), ObbHolding(WadBytes(64), "SECOND.WAD"));
-    ASSERT_NE(HoldTheNextCopy([&] { behaviour.OpenFiles({first}); }), nullptr);
+    ASSERT_NE(HoldTheNextCopy([&] { behaviour.OpenFiles({first}, FilesFrom::Drop); }), nullptr);
     EXPECT_FALSE(view.commandsEnabled) << "the buttons and the drop are disabled";
 
-    behaviour.OpenFiles({dir.Path("second.obb")});
-    behaviour.OpenFiles({dir.Path("second.obb"), first});
+    behaviour.OpenFiles({dir.Path("second.obb")}, FilesFrom::Drop);
+    behaviour.OpenFiles({dir.Path("second.obb"), first}, FilesFrom::Drop);
     ReleaseTheCopy();
 
     EXPECT_TRUE(view.boxes.empty());

@@ -4,6 +4,7 @@
 
 #include "tests/support/Expectations.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace kuzo::ui {
@@ -17,7 +18,7 @@ void PrintTo(const ProgramStart& start, std::ostream* out) {
                  << ::testing::PrintToString(argument.given);
         }
     } else if (const auto* text = std::get_if<PrintText>(&start)) {
-        *out << (text->askedTheWindowsWay ? "printed, asked with /?: " : "printed: ") << text->text;
+        *out << "printed: " << text->text << "in a box: " << text->inABox;
     } else {
         *out << "usage error: " << std::get<UsageError>(start).text;
     }
@@ -66,8 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsRow{"OneFile", {"game.obb"}, Files({"game.obb"})},
         // Several go to the window, which refuses them with a box.
         ArgumentsRow{"SeveralFiles", {"a.obb", "b.wad"}, Files({"a.obb", "b.wad"})},
-        ArgumentsRow{"Version", {"--version"}, PrintText{"kuzo 0.0.2\n"}},
-        ArgumentsRow{"VersionAfterAFile", {"game.obb", "--version"}, PrintText{"kuzo 0.0.2\n"}},
+        ArgumentsRow{"Version", {"--version"}, PrintText{"kuzo 0.0.2\n", "kuzo 0.0.2\n"}},
+        ArgumentsRow{"VersionAfterAFile",
+                     {"game.obb", "--version"},
+                     PrintText{"kuzo 0.0.2\n", "kuzo 0.0.2\n"}},
         ArgumentsRow{"DashDashMakesAFileOfAnOption",
                      {"--", "--help", "-h", "/?", "-platform"},
                      Files({"--help", "-h", "/?", "-platform"})},
@@ -121,16 +124,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 class WindowProgramHelp : public ::testing::TestWithParam<std::string> {};
 
+// The lines of the text.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The same help for a terminal and for a box: its prose in lines that an 80-column terminal breaks
+// no further, and for a box, which wraps to its own width, unwrapped in one paragraph.
 TEST_P(WindowProgramHelp, ShowsTheUsageAndEveryOption) {
     const ProgramStart start = ReadProgramArguments({GetParam()}, Toolkit);
     const auto* help = std::get_if<PrintText>(&start);
     ASSERT_NE(help, nullptr);
-    EXPECT_TRUE(help->text.starts_with(Usage)) << help->text;
-    for (const char* option : {"-h, --help, /?", "--version"}) {
-        EXPECT_NE(help->text.find(option), std::string::npos) << option;
+    for (const std::string* text : {&help->text, &help->inABox}) {
+        EXPECT_TRUE(text->starts_with(Usage)) << *text;
+        for (const char* option : {"-h, --help, /?  show this help", "--version"}) {
+            EXPECT_NE(text->find(option), std::string::npos) << option;
+        }
     }
-    // A window program of Windows answers /? in a box.
-    EXPECT_EQ(help->askedTheWindowsWay, GetParam() == "/?");
+    const std::vector<std::string> lines = Lines(help->text);
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 79U) << line;
+    }
+    const std::string prose = "Opens the window. A FILE given is converted at once, as if it had "
+                              "been chosen in the dialog of its mode: a name that ends in .obb "
+                              "(in any letter case) is extracted, any other file is built. "
+                              "Several files are refused, as a drop of several is.";
+    const std::vector<std::string> boxLines = Lines(help->inABox);
+    EXPECT_NE(std::find(boxLines.begin(), boxLines.end(), prose), boxLines.end()) << help->inABox;
+    // The terminal's lines are the same words: only the line breaks differ.
+    std::string joined = help->text;
+    std::replace(joined.begin(), joined.end(), '\n', ' ');
+    EXPECT_NE(joined.find(prose), std::string::npos) << help->text;
+    EXPECT_GT(lines.size(), boxLines.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, WindowProgramHelp, ::testing::Values("--help", "-h", "/?"),

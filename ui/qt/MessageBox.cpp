@@ -1,9 +1,15 @@
 #include "ui/qt/MessageBox.h"
 
-#include "KuzoSettings.h"
-#include "ui/qt/DisplayText.h"
+#include "ui/WindowLayout.h"
 
-#include <QMessageBox>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <algorithm>
 #include <vector>
 
@@ -12,16 +18,24 @@ namespace kuzo::ui {
 namespace {
 
 // In the order in which the box shows them; the default button counts in this order.
-std::vector<QMessageBox::StandardButton> ButtonsOf(Buttons buttons) {
+std::vector<QDialogButtonBox::StandardButton> ButtonsOf(Buttons buttons) {
     switch (buttons) {
     case Buttons::YesNo:
-        return {QMessageBox::Yes, QMessageBox::No};
+        return {QDialogButtonBox::Yes, QDialogButtonBox::No};
     case Buttons::YesNoCancel:
-        return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+        return {QDialogButtonBox::Yes, QDialogButtonBox::No, QDialogButtonBox::Cancel};
     case Buttons::Ok:
         break;
     }
-    return {QMessageBox::Ok};
+    return {QDialogButtonBox::Ok};
+}
+
+QDialogButtonBox::StandardButtons AllOf(Buttons buttons) {
+    QDialogButtonBox::StandardButtons all;
+    for (const QDialogButtonBox::StandardButton each : ButtonsOf(buttons)) {
+        all |= each;
+    }
+    return all;
 }
 
 QMessageBox::Icon IconOf(Icon icon) {
@@ -38,54 +52,93 @@ QMessageBox::Icon IconOf(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButton ButtonOf(Answer answer) {
-    switch (answer) {
-    case Answer::Yes:
-        return QMessageBox::Yes;
-    case Answer::No:
-        return QMessageBox::No;
-    case Answer::Ok:
-        return QMessageBox::Ok;
-    case Answer::Cancel:
-        break;
-    }
-    return QMessageBox::Cancel;
-}
-
-Answer AnswerOf(QMessageBox::StandardButton button) {
+Answer AnswerOf(int button) {
     switch (button) {
-    case QMessageBox::Yes:
+    case QDialogButtonBox::Yes:
         return Answer::Yes;
-    case QMessageBox::No:
+    case QDialogButtonBox::No:
         return Answer::No;
-    case QMessageBox::Ok:
+    case QDialogButtonBox::Ok:
         return Answer::Ok;
     default:
         return Answer::Cancel;
     }
 }
 
+// To assistive technologies the box is an alert, as a message box is, its text its description.
+class AccessibleBox : public QAccessibleWidget {
+public:
+    explicit AccessibleBox(QWidget* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Description) {
+            return static_cast<const MessageBox*>(widget())->text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* BoxAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(MessageBox::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new AccessibleBox(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
 
-Answer ShowMessageBox(QWidget* parent, const Message& message) {
-    const std::vector<QMessageBox::StandardButton> buttons = ButtonsOf(message.buttons);
-    QMessageBox::StandardButtons shown;
-    for (QMessageBox::StandardButton button : buttons) {
-        shown |= button;
-    }
-    const QString title =
-        message.title.empty() ? QString::fromUtf8(settings::AppTitle) : DisplayLine(message.title);
-    QMessageBox box(IconOf(message.icon), title, QString(), shown, parent);
-    // Set before the text, so that not even a moment of it is read as rich text.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(DisplayMessage(message.text));
+MessageBox::MessageBox(QWidget* parent, const Message& message)
+    : FittingBox(parent, message, IconOf(message.icon), AllOf(message.buttons), MessageTextWidth),
+      icon_(IconOf(message.icon)), onEscape_(EscapeAnswer(message.buttons)) {
+    // Installing the factory again, for a second box, does nothing.
+    QAccessible::installFactory(BoxAccessible);
+    // The text can be selected with the mouse, for a copy; the keyboard goes to the buttons.
+    TextEdit()->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    TextEdit()->setFocusPolicy(Qt::NoFocus);
+    const std::vector<QDialogButtonBox::StandardButton> buttons = ButtonsOf(message.buttons);
     const std::size_t defaultIndex = message.defaultButton == DefaultButton::Second ? 1 : 0;
-    box.setDefaultButton(buttons[std::min(defaultIndex, buttons.size() - 1)]);
-    const Answer onEscape = EscapeAnswer(message.buttons);
-    box.setEscapeButton(ButtonOf(onEscape));
+    default_ = ButtonBox()->button(buttons[std::min(defaultIndex, buttons.size() - 1)]);
+    default_->setDefault(true);
+    default_->setFocus();
+}
+
+QMessageBox::StandardButtons MessageBox::standardButtons() const {
+    return QMessageBox::StandardButtons(ButtonBox()->standardButtons().toInt());
+}
+
+QMessageBox::StandardButton MessageBox::standardButton(QAbstractButton* button) const {
+    return static_cast<QMessageBox::StandardButton>(ButtonBox()->standardButton(button));
+}
+
+QPushButton* MessageBox::button(QMessageBox::StandardButton which) const {
+    return ButtonBox()->button(static_cast<QDialogButtonBox::StandardButton>(which));
+}
+
+Answer MessageBox::Answered() const {
+    return result() == QDialog::Rejected ? onEscape_ : AnswerOf(result());
+}
+
+void MessageBox::showEvent(QShowEvent* event) {
+    FittingBox::showEvent(event);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void MessageBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        const QString selected = TextEdit()->textCursor().selection().toPlainText();
+        QGuiApplication::clipboard()->setText(selected.isEmpty() ? text() : selected);
+        event->accept();
+        return;
+    }
+    FittingBox::keyPressEvent(event);
+}
+
+Answer ShowMessageBox(QWidget* parent, const Message& message) {
+    MessageBox box(parent, message);
     box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    return clicked ? AnswerOf(box.standardButton(clicked)) : onEscape;
+    return box.Answered();
 }
 
 } // namespace kuzo::ui

@@ -17,6 +17,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -25,6 +26,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
+#include <QWindow>
+#include <QtMath>
 #include <algorithm>
 
 namespace kuzo::ui {
@@ -42,6 +45,15 @@ QPushButton* MakeButton(QWidget* window, const char* name, const char* caption) 
     // button that has the focus (eventFilter).
     button->setAutoDefault(false);
     return button;
+}
+
+// The font's em and the width of its letters, against the same face at the default size.
+FontMeasure MeasureFont(const QFont& font) {
+    QFont standard = font;
+    standard.setPointSize(9);
+    const QString line = QString::fromLatin1(MeasuredLine);
+    return {QFontInfo(font).pixelSize(), qCeil(QFontMetricsF(font).horizontalAdvance(line)),
+            qCeil(QFontMetricsF(standard).horizontalAdvance(line))};
 }
 
 QRect ToQRect(const LayoutRect& rect) {
@@ -145,8 +157,7 @@ frmKuzo::frmKuzo(QWidget* parent)
     });
 
     LayOut();
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen()->availableGeometry()));
+    CentreOnScreen();
     // The window sees the keys of its controls before they do, so that Esc works from any of them.
     qApp->installEventFilter(this);
 }
@@ -164,7 +175,11 @@ void frmKuzo::LayOut() {
                        std::max(captionRoom.height, needed.height())};
     }
     // Qt's sizes are pixels at 96 dpi, which it scales to the screen itself, and so are its fonts'.
-    const WindowLayout layout = LayOutWindow(captionRoom, BaseDpi, QFontInfo(font()).pixelSize());
+    const QRect available = screen()->availableGeometry();
+    const QMargins frame = FrameMargins();
+    const LayoutSize room{available.width() - frame.left() - frame.right(),
+                          available.height() - frame.top() - frame.bottom()};
+    const WindowLayout layout = LayOutWindow(captionRoom, BaseDpi, MeasureFont(font()), room);
     for (std::size_t i = 0; i < layout.buttons.size(); ++i) {
         Buttons()[i]->setGeometry(ToQRect(layout.buttons[i]));
     }
@@ -172,12 +187,29 @@ void frmKuzo::LayOut() {
     setFixedSize(layout.client.width, layout.client.height);
 }
 
+QMargins frmKuzo::FrameMargins() const {
+    // Until the window manager has framed the window, its frame is not known: a title bar and a
+    // border of the style's size stand for it.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QMargins known = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    return known.isNull() ? QMargins(border, title + border, border, border) : known;
+}
+
+void frmKuzo::CentreOnScreen() {
+    const QRect available = screen()->availableGeometry();
+    const QMargins frame = FrameMargins();
+    const QSize outer = size().grownBy(frame);
+    move(available.left() + (available.width() - outer.width()) / 2,
+         available.top() + std::max(0, (available.height() - outer.height()) / 2));
+}
+
 void frmKuzo::Form_Load() {
     behaviour_.Load();
 }
 
 void frmKuzo::OpenFiles(const std::vector<std::string>& paths) {
-    behaviour_.OpenFiles(paths);
+    behaviour_.OpenFiles(paths, FilesFrom::Arguments);
 }
 
 void frmKuzo::SetCaption(const std::string& text) {
@@ -225,14 +257,33 @@ void frmKuzo::SetBusyPointer(bool busy) {
 }
 
 void frmKuzo::EnableCommands(bool enabled) {
+    // The window's focus, also while a dialog or box over it has the keyboard.
+    QWidget* const focus = focusWidget();
+    if (!enabled) {
+        // A disabled button gives the focus to the next control, the log; the button that started
+        // the action takes it back at the end, as a dialog's button does.
+        focusBeforeDisable_ = nullptr;
+        for (QPushButton* each : Buttons()) {
+            if (each == focus) {
+                focusBeforeDisable_ = each;
+            }
+        }
+    }
     for (QPushButton* each : Buttons()) {
         each->setEnabled(enabled);
     }
     // Nothing can be dropped during a conversion, and the pointer shows it.
     setAcceptDrops(enabled);
-    if (enabled && QApplication::focusWidget() == nullptr) {
+    if (!enabled) {
+        return;
+    }
+    // A focus that the user moved elsewhere meanwhile stays there.
+    if (focusBeforeDisable_ != nullptr && (focus == lstLog || focus == nullptr)) {
+        focusBeforeDisable_->setFocus();
+    } else if (focus == nullptr) {
         cmdSelectFile[ObbToWadMode]->setFocus();
     }
+    focusBeforeDisable_ = nullptr;
 }
 
 std::optional<std::string> frmKuzo::ShowOpenDialog(const OpenFileDialog& settings) {
@@ -285,6 +336,17 @@ void frmKuzo::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+void frmKuzo::showEvent(QShowEvent* event) {
+    // The frame is known now, and the screen that the window opens on: the window fits it whole.
+    if (!shown_) {
+        shown_ = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] { LayOut(); });
+        LayOut();
+        CentreOnScreen();
+    }
+    QWidget::showEvent(event);
+}
+
 void frmKuzo::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         LayOut();
@@ -305,7 +367,7 @@ void frmKuzo::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    behaviour_.OpenFiles(paths);
+    behaviour_.OpenFiles(paths, FilesFrom::Drop);
 }
 
 } // namespace kuzo::ui

@@ -29,7 +29,7 @@ public:
     // The load steps: the caption with the version, the start directory, the About text.
     void Form_Load();
     // The files given on the command line, as the file system's bytes: one is converted at once,
-    // several are refused as a drop of several is.
+    // several are refused with a box.
     void OpenFiles(const std::vector<std::string>& paths);
 
     WindowBehaviour& Behaviour() { return behaviour_; }
@@ -57,13 +57,19 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The places of WindowLayout, in the font that the buttons show their captions in.
+    // The places of WindowLayout, in the font that the buttons show their captions in, within the
+    // available room of the window's screen.
     void LayOut();
+    // The frame around the client area, as far as it is known.
+    QMargins FrameMargins() const;
+    // The window with its frame in the middle of its screen's available room.
+    void CentreOnScreen();
     std::array<QPushButton*, 3> Buttons() const {
         return {cmdSelectFile[ObbToWadMode], cmdSelectFile[WadToObbMode], cmdHelp};
     }
@@ -73,6 +79,9 @@ private:
     std::array<QPushButton*, ConvModeCount> cmdSelectFile{};
     QPushButton* cmdHelp = nullptr;
     LogList* lstLog = nullptr;
+    // The button that had the focus when the commands were disabled, if one had.
+    QPushButton* focusBeforeDisable_ = nullptr;
+    bool shown_ = false;
 
     OpenFileDialog::Presenter presenter_;
     LinkOpener openLink_;

@@ -2,6 +2,8 @@
 
 #include "ui/WindowLayout.h"
 
+#include <string>
+
 namespace kuzo::ui::win32 {
 
 namespace {
@@ -44,14 +46,35 @@ HFONT MessageFont(UINT dpi) {
     return ::CreateFontIndirectW(&metrics.lfMessageFont);
 }
 
-int FontPixels(HFONT font) {
+FontMeasure MeasureFont(HFONT font, UINT dpi) {
+    LOGFONTW logical{};
+    ::GetObjectW(font, sizeof logical, &logical);
+    LOGFONTW standard = logical;
+    standard.lfHeight = -Scaled(DefaultFontPixels, static_cast<int>(dpi));
+    const HFONT standardFont = ::CreateFontIndirectW(&standard);
+    const std::wstring line(MeasuredLine,
+                            MeasuredLine + std::char_traits<char>::length(MeasuredLine));
+    FontMeasure measure{};
     const HDC dc = ::GetDC(nullptr);
     const HGDIOBJ previous = ::SelectObject(dc, font);
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+    measure.lineWidth = static_cast<int>(extent.cx);
+    ::SelectObject(dc, standardFont);
+    ::GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent);
+    measure.defaultLineWidth = static_cast<int>(extent.cx);
     ::SelectObject(dc, previous);
     ::ReleaseDC(nullptr, dc);
-    return static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
+    ::DeleteObject(standardFont);
+    // A negative height asks for the em itself; a face's rounded ascent and descent may add up to a
+    // pixel more (Liberation Sans asked for 12 pixels reports 13), which is no larger a font. A
+    // positive height asks for the whole cell.
+    measure.emPixels = logical.lfHeight < 0
+                           ? static_cast<int>(-logical.lfHeight)
+                           : static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
+    return measure;
 }
 
 } // namespace kuzo::ui::win32

@@ -3,6 +3,8 @@
 // that older Windows take the system's dpi instead.
 #pragma once
 
+#include "ui/WindowLayout.h"
+
 #include <windows.h>
 
 namespace kuzo::ui::win32 {
@@ -13,7 +15,8 @@ UINT WindowDpi(HWND window);
 // deletes it.
 HFONT MessageFont(UINT dpi);
 
-// The height of the font's em in pixels: its letters' size, without the room above them.
-int FontPixels(HFONT font);
+// The font as the window's layout measures it, at the dpi: the em that it was made for, and the
+// width of a line in it and in the same face at the default size.
+FontMeasure MeasureFont(HFONT font, UINT dpi);
 
 } // namespace kuzo::ui::win32

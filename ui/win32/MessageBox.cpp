@@ -2,36 +2,45 @@
 
 #include "KuzoSettings.h"
 #include "core/WideNames.h"
+#include "ui/WindowLayout.h"
+#include "ui/win32/Box.h"
 #include "ui/win32/DisplayText.h"
+
+#include <algorithm>
 
 namespace kuzo::ui::win32 {
 
 namespace {
 
-UINT ButtonsStyle(Buttons buttons) {
+// In the order in which a message box shows them; the default button counts in this order.
+std::vector<BoxButton> ButtonsOf(Buttons buttons) {
+    const BoxButton ok{IDOK, L"OK"};
+    const BoxButton yes{IDYES, L"&Yes"};
+    const BoxButton no{IDNO, L"&No"};
+    const BoxButton cancel{IDCANCEL, L"Cancel"};
     switch (buttons) {
     case Buttons::YesNo:
-        return MB_YESNO;
+        return {yes, no};
     case Buttons::YesNoCancel:
-        return MB_YESNOCANCEL;
+        return {yes, no, cancel};
     case Buttons::Ok:
         break;
     }
-    return MB_OK;
+    return {ok};
 }
 
-UINT IconStyle(Icon icon) {
+LPCWSTR IconOf(Icon icon) {
     switch (icon) {
     case Icon::Error:
-        return MB_ICONERROR;
+        return IDI_ERROR;
     case Icon::Question:
-        return MB_ICONQUESTION;
+        return IDI_QUESTION;
     case Icon::Warning:
-        return MB_ICONWARNING;
+        return IDI_WARNING;
     case Icon::None:
         break;
     }
-    return 0;
+    return nullptr;
 }
 
 Answer AnswerOf(int pressed) {
@@ -49,23 +58,21 @@ Answer AnswerOf(int pressed) {
 
 } // namespace
 
-UINT MessageBoxStyle(const Message& message) {
-    const UINT defaultButton =
-        message.defaultButton == DefaultButton::Second ? MB_DEFBUTTON2 : MB_DEFBUTTON1;
-    return ButtonsStyle(message.buttons) | IconStyle(message.icon) | defaultButton | MB_APPLMODAL;
-}
-
-Answer ShowMessageBox(HWND owner, const Message& message) {
-    const std::wstring title =
+Answer ShowMessageBox(HWND owner, const Message& message, UINT dpi) {
+    Box box;
+    box.title =
         message.title.empty() ? BytesToWide(settings::AppTitle) : DisplayLine(message.title);
-    const int pressed = ::MessageBoxW(owner, DisplayMessage(message.text).c_str(), title.c_str(),
-                                      MessageBoxStyle(message));
-    // Windows reports a box closed without a button (Esc, where a system lets a Yes/No box be
-    // closed at all) as IDCANCEL; a box that could not be made (0) counts as one closed.
-    if (pressed == IDCANCEL || pressed == 0) {
-        return EscapeAnswer(message.buttons);
-    }
-    return AnswerOf(pressed);
+    box.text = DisplayMessage(message.text);
+    box.buttons = ButtonsOf(message.buttons);
+    const std::size_t defaultIndex = message.defaultButton == DefaultButton::Second ? 1 : 0;
+    box.defaultButton = box.buttons[std::min(defaultIndex, box.buttons.size() - 1)].id;
+    box.icon = IconOf(message.icon);
+    const Answer onEscape = EscapeAnswer(message.buttons);
+    box.escapeButton = ButtonIdOf(onEscape);
+    box.wrapWidth = MessageTextWidth;
+    // A box that could not be made (0) counts as one closed.
+    const int pressed = ShowBox(owner, box, dpi);
+    return pressed == 0 ? onEscape : AnswerOf(pressed);
 }
 
 int ButtonIdOf(Answer answer) {

@@ -1,4 +1,5 @@
-// The engine's modal questions and notices as Windows message boxes (MessageBoxW).
+// The engine's modal questions and notices as boxes of the window's own (Box), with the texts,
+// buttons, icons, default buttons and titles of Windows message boxes.
 #pragma once
 
 #include "core/Host.h"
@@ -7,12 +8,9 @@
 
 namespace kuzo::ui::win32 {
 
-// The MessageBoxW style of the message: its buttons, icon and default button, modal to the owner.
-UINT MessageBoxStyle(const Message& message);
-
-// Shows the message over the owner, which takes no input while it is open, and returns the button
-// pressed. Closed otherwise, a box answers as EscapeAnswer says.
-Answer ShowMessageBox(HWND owner, const Message& message);
+// Shows the message over the owner, which takes no input while it is open, in the message font of
+// the dpi, and returns the button pressed. Closed otherwise, a box answers as EscapeAnswer says.
+Answer ShowMessageBox(HWND owner, const Message& message, UINT dpi);
 
 // The id of the box's button that gives the answer: IDYES, IDNO, IDOK or IDCANCEL.
 int ButtonIdOf(Answer answer);

@@ -6,6 +6,7 @@
 #include "ui/win32/CaptionLayout.h"
 #include "ui/win32/DisplayText.h"
 #include "ui/win32/Dpi.h"
+#include "ui/win32/DrawnWidth.h"
 #include "ui/win32/FileDialog.h"
 #include "ui/win32/LineBox.h"
 #include "ui/win32/MessageBox.h"
@@ -175,10 +176,7 @@ frmKuzo::frmKuzo(HINSTANCE instance)
     // Centred on the work area of the screen that it opens on.
     RECT window{};
     ::GetWindowRect(hwnd_, &window);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& area = monitor.rcWork;
+    const RECT area = WorkArea();
     const int width = window.right - window.left;
     const int height = window.bottom - window.top;
     ::SetWindowPos(hwnd_, nullptr, area.left + (area.right - area.left - width) / 2,
@@ -198,7 +196,8 @@ frmKuzo::~frmKuzo() {
 
 void frmKuzo::LayOut(UINT dpi) {
     const HFONT font = MessageFont(dpi);
-    for (HWND control : {cmdSelectFile[ObbToWadMode], cmdSelectFile[WadToObbMode], cmdHelp, lstLog}) {
+    for (HWND control :
+         {cmdSelectFile[ObbToWadMode], cmdSelectFile[WadToObbMode], cmdHelp, lstLog}) {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
     if (font_ != nullptr) {
@@ -210,8 +209,17 @@ void frmKuzo::LayOut(UINT dpi) {
     for (std::size_t i = 0; i < captions.size(); ++i) {
         captions[i] = WindowText(Buttons()[i]);
     }
-    const WindowLayout layout =
-        LayOutWindow(CaptionRoom(captions, font_, dpi), static_cast<int>(dpi), FontPixels(font_));
+    // The frame as the system draws it at this moment, whatever dpi its title bar follows.
+    RECT outer{};
+    RECT client{};
+    ::GetWindowRect(hwnd_, &outer);
+    ::GetClientRect(hwnd_, &client);
+    const SIZE frame{(outer.right - outer.left) - client.right,
+                     (outer.bottom - outer.top) - client.bottom};
+    const RECT area = WorkArea();
+    const LayoutSize room{(area.right - area.left) - frame.cx, (area.bottom - area.top) - frame.cy};
+    const WindowLayout layout = LayOutWindow(CaptionRoom(captions, font_, dpi),
+                                             static_cast<int>(dpi), MeasureFont(font_, dpi), room);
     const auto place = [](HWND control, const LayoutRect& at) {
         ::SetWindowPos(control, nullptr, at.left, at.top, at.width, at.height,
                        SWP_NOZORDER | SWP_NOACTIVATE);
@@ -220,21 +228,37 @@ void frmKuzo::LayOut(UINT dpi) {
         place(Buttons()[i], layout.buttons[i]);
     }
     place(lstLog, layout.log);
-    // The frame as the system draws it at this moment, whatever dpi its title bar follows.
-    RECT outer{};
-    RECT client{};
-    ::GetWindowRect(hwnd_, &outer);
-    ::GetClientRect(hwnd_, &client);
-    ::SetWindowPos(hwnd_, nullptr, 0, 0,
-                   layout.client.width + (outer.right - outer.left) - client.right,
-                   layout.client.height + (outer.bottom - outer.top) - client.bottom,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // The lines' widths in the new font.
-    int widest = 0;
+    // A window that grew past the work area's edge comes back within it.
+    const int width = layout.client.width + frame.cx;
+    const int height = layout.client.height + frame.cy;
+    const int left = std::max(area.left, std::min(outer.left, area.right - width));
+    const int top = std::max(area.top, std::min(outer.top, area.bottom - height));
+    ::SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The lines' widths in the new font: drawn only for those whose advance could make them the
+    // widest, the widest advances first.
+    std::vector<std::pair<int, std::wstring>> advances;
     for (const std::string& line : lines_) {
-        widest = std::max(widest, LineWidth(DisplayLine(line)));
+        std::wstring shown = DisplayLine(line);
+        const int advance = AdvanceWidth(font_, shown);
+        advances.emplace_back(advance, std::move(shown));
+    }
+    std::sort(advances.begin(), advances.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    int widest = 0;
+    for (const auto& [advance, shown] : advances) {
+        if (advance <= widest) {
+            break;
+        }
+        widest = std::max(widest, DrawnWidth(font_, shown));
     }
     SetLogExtent(widest);
+}
+
+RECT frmKuzo::WorkArea() const {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return monitor.rcWork;
 }
 
 void frmKuzo::Form_Load() {
@@ -248,7 +272,7 @@ void frmKuzo::Show(int showCommand) {
 }
 
 void frmKuzo::OpenFiles(const std::vector<std::string>& paths) {
-    behaviour_->OpenFiles(paths);
+    behaviour_->OpenFiles(paths, FilesFrom::Arguments);
 }
 
 bool frmKuzo::PreTranslateMessage(MSG& msg) {
@@ -288,7 +312,10 @@ void frmKuzo::AddLogLine(const std::string& text) {
     const std::wstring shown = DisplayLine(text);
     // Added at the end without scrolling: the lines in view stay the same.
     ::SendMessageW(lstLog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
-    SetLogExtent(std::max(widestLine_, LineWidth(shown)));
+    // Only a line whose advance is wider than the widest drawn one may be wider where it is drawn.
+    if (AdvanceWidth(font_, shown) > widestLine_) {
+        SetLogExtent(std::max(widestLine_, DrawnWidth(font_, shown)));
+    }
 }
 
 void frmKuzo::ClearLogLines() {
@@ -356,21 +383,11 @@ std::string frmKuzo::SelectedLine() const {
     return any ? lines_[static_cast<std::size_t>(selected)] : std::string();
 }
 
-int frmKuzo::LineWidth(const std::wstring& shown) const {
-    const HDC dc = ::GetDC(lstLog);
-    const HGDIOBJ previous = ::SelectObject(dc, font_);
-    SIZE size{};
-    ::GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
-    ::SelectObject(dc, previous);
-    ::ReleaseDC(lstLog, dc);
-    return size.cx;
-}
-
 void frmKuzo::SetLogExtent(int widestLine) {
     widestLine_ = widestLine;
     // The list shows its scroll bar across only while the range is wider than the list; a line is
     // drawn a pixel in from each side.
-    const int range = widestLine > 0 ? widestLine + Scaled(4, static_cast<int>(dpi_)) : 0;
+    const int range = widestLine > 0 ? widestLine + Scaled(2, static_cast<int>(dpi_)) : 0;
     ::SendMessageW(lstLog, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(range), 0);
 }
 
@@ -378,7 +395,7 @@ Answer frmKuzo::ShowBox(const Message& message) {
     // The log behind the box shows the lines that came before it.
     PaintLog();
     openBox_ = message.buttons;
-    const Answer answer = ShowMessageBox(hwnd_, message);
+    const Answer answer = ShowMessageBox(hwnd_, message, dpi_);
     openBox_.reset();
     return answer;
 }
@@ -612,7 +629,7 @@ void frmKuzo::OnDropFiles(WPARAM dropHandle) {
     }
     // Finished before any box of the drop, so that the dropping program is not kept waiting.
     ::DragFinish(drop);
-    behaviour_->OpenFiles(paths);
+    behaviour_->OpenFiles(paths, FilesFrom::Drop);
 }
 
 int RunMessageLoop(frmKuzo& window) {

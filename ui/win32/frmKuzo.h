@@ -47,8 +47,7 @@ public:
     // Shows the window with the focus on obb->WAD.
     void Show(int showCommand);
     // The files given on the command line, as Explorer gives those dropped onto the program's
-    // icon, in the engine's bytes: one is converted at once, several are refused as a drop of
-    // several is.
+    // icon, in the engine's bytes: one is converted at once, several are refused with a box.
     void OpenFiles(const std::vector<std::string>& paths);
 
     // The window sees each key before the control that has the focus: Esc closes it, Enter
@@ -91,14 +90,16 @@ private:
     void HoldLogPainting();
     void PaintLog();
     void ScrollToLastLine();
-    // The controls at their places (LayOutWindow) in the message font of the dpi.
+    // The controls at their places (LayOutWindow) in the message font of the dpi, the window within
+    // the work area of its monitor.
     void LayOut(UINT dpi);
-    std::array<HWND, 3> Buttons() const { return {cmdSelectFile[ObbToWadMode], cmdSelectFile[WadToObbMode], cmdHelp}; }
+    RECT WorkArea() const;
+    std::array<HWND, 3> Buttons() const {
+        return {cmdSelectFile[ObbToWadMode], cmdSelectFile[WadToObbMode], cmdHelp};
+    }
     // The engine's bytes of the selected log line, or an empty text when none is selected.
     std::string SelectedLine() const;
-    // The width of a shown line in the log's font, and the scroll range across that the widest
-    // line needs.
-    int LineWidth(const std::wstring& shown) const;
+    // The scroll range across that the widest line needs, drawn in the log's font (DrawnWidth).
     void SetLogExtent(int widestLine);
 
     HWND hwnd_ = nullptr;
@@ -107,7 +108,7 @@ private:
     HWND lstLog = nullptr;
     // The engine's bytes of each line of lstLog, which shows them as DisplayLine does.
     std::vector<std::string> lines_;
-    int widestLine_ = 0; // in pixels, in font_
+    int widestLine_ = 0; // in pixels, as drawn in font_
     HFONT font_ = nullptr;
     UINT dpi_ = 0;
     // The buttons of the message box that is open, if one is.

@@ -1,7 +1,7 @@
 // kuzo.exe: the window is the program's only window, and closing it ends the program. A file
 // given as the argument (as Explorer's "Open with" or a drop onto the program's icon gives it) is
-// converted at once; several are refused with a box. --help and --version are printed without a
-// window, and /? shows the help in a box, as Windows programs answer it.
+// converted at once; several are refused with a box. --help, /? and --version are printed without a
+// window, to the console that started the program, or in a box where none did.
 #include "core/FailureWin32.h"
 #include "core/WideNames.h"
 #include "ui/ProgramArguments.h"
@@ -35,15 +35,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     using namespace kuzo::ui;
     const ProgramStart start = ReadProgramArguments(Arguments());
     if (const auto* text = std::get_if<PrintText>(&start)) {
-        if (text->askedTheWindowsWay) {
-            win32::ShowInABox(text->text, false);
-        } else {
-            win32::PrintOutsideTheWindow(text->text, STD_OUTPUT_HANDLE);
-        }
+        win32::PrintOutsideTheWindow(text->text, text->inABox, STD_OUTPUT_HANDLE);
         return 0;
     }
     if (const auto* error = std::get_if<UsageError>(&start)) {
-        win32::PrintOutsideTheWindow(error->text, STD_ERROR_HANDLE);
+        win32::PrintOutsideTheWindow(error->text, error->text, STD_ERROR_HANDLE);
         return UsageErrorStatus;
     }
     win32::frmKuzo window(instance);
