@@ -72,10 +72,17 @@ FileSlot& ConversionOutputs::Begin(const std::string& name, bool replace) {
     return outputs_.back()->File();
 }
 
-std::optional<std::string> ConversionOutputs::Commit() {
+void ConversionOutputs::Expect(const std::string& name, OutputContent content) {
+    expected_[name] = std::move(content);
+}
+
+std::optional<std::string> ConversionOutputs::Commit(const ReadBackRequest* readBack) {
     lateFailures_.clear();
     for (const auto& output : outputs_) {
         output->Seal();
+    }
+    if (readBack != nullptr) {
+        ReadBackAll(*readBack);
     }
     for (std::size_t i = 0; i < outputs_.size(); ++i) {
         Move taken;
@@ -98,6 +105,22 @@ std::optional<std::string> ConversionOutputs::Commit() {
     }
     SettleAll();
     return std::nullopt;
+}
+
+void ConversionOutputs::ReadBackAll(const ReadBackRequest& readBack) {
+    std::uint64_t total = 0;
+    for (const auto& output : outputs_) {
+        total += SizeOf(expected_.at(output->Name()));
+    }
+    std::uint64_t before = 0;
+    for (const auto& output : outputs_) {
+        const OutputContent& content = expected_.at(output->Name());
+        readBack.starting(output->Name());
+        ReadBackAndCompare(output->File(), folder_.PathOf(output->Name()), content,
+                           readBack.stretch,
+                           [&](std::uint64_t done) { readBack.progress(before + done, total); });
+        before += SizeOf(content);
+    }
 }
 
 // The old files go once the new ones have their names on the disk; their records, where the file
@@ -128,6 +151,7 @@ void ConversionOutputs::SettleAll() noexcept {
         }
     }
     outputs_.clear();
+    expected_.clear();
     folder_.UnlockNames();
 }
 
@@ -152,6 +176,7 @@ void ConversionOutputs::Discard() noexcept {
         outputs_.back()->Discard();
         outputs_.pop_back();
     }
+    expected_.clear();
     folder_.Close();
 }
 

@@ -6,9 +6,11 @@
 
 #include "files/Folder.h"
 #include "files/KeptOldFile.h"
+#include "files/ReadBack.h"
 #include "files/StagedOutput.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,11 +53,15 @@ public:
     FileSlot& Begin(const std::string& name, bool replace);
     // Whether any output is being written.
     bool IsWriting() const { return !outputs_.empty(); }
+    // What the output `name` must hold, for a read-back.
+    void Expect(const std::string& name, OutputContent content);
 
     // Puts every output on the disk and gives each its name, then puts the names on the disk. When
     // an output that may not replace finds its name taken, every name is given back and that name
-    // is returned: nothing changed, and the outputs wait for another Commit or a Discard.
-    std::optional<std::string> Commit();
+    // is returned: nothing changed, and the outputs wait for another Commit or a Discard. With a
+    // read-back, every output is read back from the disk and compared with what it must hold
+    // before any takes its name; a difference fails the Commit, and nothing is named.
+    std::optional<std::string> Commit(const ReadBackRequest* readBack = nullptr);
     // What failed in the last Commit after the outputs took their names, or in giving them their
     // rights: a line each, naming the file and the reason. The conversion is done all the same.
     const std::vector<std::string>& LateFailures() const { return lateFailures_; }
@@ -74,9 +80,12 @@ private:
     void StartAfresh() noexcept;
     void RestoreFirst(std::size_t count) noexcept;
     void SettleAll() noexcept;
+    // Between the outputs' seal and their names.
+    void ReadBackAll(const ReadBackRequest& readBack);
 
     Folder folder_;
     std::vector<std::unique_ptr<StagedOutput>> outputs_;
+    std::map<std::string, OutputContent> expected_; // by the output's name
     std::vector<std::string> lateFailures_;
     std::string mainTarget_;
     bool mainTargetExisted_ = false;
