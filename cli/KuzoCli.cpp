@@ -54,6 +54,7 @@ void ChooseSource(ConversionState& state, ConvMode mode, const std::string& file
     state.OutputDir = request.outputDir;
     state.VersionCode = request.versionCode;
     state.PackageId = request.packageId;
+    state.ReadBackOutputs = request.verify;
 }
 
 LogShown Shown(const CommandRequest& request) {
