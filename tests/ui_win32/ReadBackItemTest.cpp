@@ -23,9 +23,9 @@ struct SeenItem {
 
 class GuiWin32ReadBackItem : public WindowTest {
 protected:
-    // Right-clicks the log; once the menu is open, notes its item and chooses it with the keyboard
-    // (Down and Enter), or closes the menu with Esc.
-    SeenItem OpenLogMenu(bool choose) {
+    // Right-clicks the log, or presses the menu key in it; once the menu is open, notes its item
+    // and chooses it with the keyboard (Down and Enter), or closes the menu with Esc.
+    SeenItem OpenLogMenu(bool choose, bool byKey = false) {
         SeenItem seen;
         boxes.Then([&seen, choose](HWND menuWindow) {
             seen.menuClass = ClassOf(menuWindow);
@@ -45,10 +45,22 @@ protected:
                 ::PostMessageW(menuWindow, WM_KEYUP, key, 0xC0000001);
             }
         });
-        RECT log{};
-        ::GetWindowRect(Control(IdLog), &log);
-        ::SendMessageW(Control(IdLog), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Control(IdLog)),
-                       MAKELPARAM((log.left + log.right) / 2, (log.top + log.bottom) / 2));
+        if (byKey) {
+            ::SetFocus(Control(IdLog));
+            BYTE keys[256]{};
+            ::GetKeyboardState(keys);
+            keys[VK_SHIFT] = 0x80;
+            ::SetKeyboardState(keys);
+            // Only the press: the release of F10 would go on to ask for the window's menu.
+            PressKey(Control(IdLog), WM_SYSKEYDOWN, VK_F10);
+            keys[VK_SHIFT] = 0;
+            ::SetKeyboardState(keys);
+        } else {
+            RECT log{};
+            ::GetWindowRect(Control(IdLog), &log);
+            ::SendMessageW(Control(IdLog), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Control(IdLog)),
+                           MAKELPARAM((log.left + log.right) / 2, (log.top + log.bottom) / 2));
+        }
         RunPendingMessages(window);
         return seen;
     }
@@ -67,8 +79,8 @@ TEST_F(GuiWin32ReadBackItem, IsSetForTheSessionAndUsedByTheNextConversion) {
     EXPECT_FALSE(first.checked) << "off when the window opens";
     EXPECT_FALSE(first.grayed);
     EXPECT_TRUE(window.Behaviour().ReadsBack());
-    // Esc closes the menu and changes nothing.
-    EXPECT_TRUE(OpenLogMenu(false).checked);
+    // Esc closes the menu and changes nothing; the menu key opens it too.
+    EXPECT_TRUE(OpenLogMenu(false, true).checked);
     EXPECT_TRUE(window.Behaviour().ReadsBack());
 
     WriteFile(dir.Path("game.obb"), ObbHolding(WadBytes(100)));
