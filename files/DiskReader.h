@@ -6,8 +6,8 @@
 // than a comparison with memory; on tmpfs and ramfs memory is the disk and the pages stay by
 // right. A file of a FUSE file system is read from its driver, which may answer from a cache of
 // its own. O_DIRECT is not used: tmpfs before Linux 6.6 and some FUSE drivers refuse it, ext4
-// with data=journal and btrfs for some files answer it from the cache all the same, and it would
-// leave cached pages that may differ from the disk.
+// with data=journal and btrfs for compressed files answer it from the cache all the same, and it
+// leaves cached pages that may differ from the disk.
 //
 // Windows: a second handle on the file without buffering, read in whole sectors into memory
 // aligned to them.
