@@ -52,8 +52,9 @@ private:
     FileSlot& file_;
     std::size_t most_ = 0;
     Buffer buffer_;
-    std::uint64_t position_ = 0;           // Linux: where the next read starts
-    NativeFile unbuffered_ = NoNativeFile; // Windows: the second handle, which keeps its place
+    std::uint64_t position_ = 0;           // where the next read starts
+    std::size_t sector_ = 1;               // Windows: a read starts at a whole number of these
+    NativeFile unbuffered_ = NoNativeFile; // Windows: the second handle
 };
 
 } // namespace kuzo

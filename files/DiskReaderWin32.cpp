@@ -84,9 +84,9 @@ DiskReader::DiskReader(FileSlot& file, std::size_t most) : file_(file) {
         ThrowLastError(CannotReadBack(file));
     }
     unbuffered_ = reinterpret_cast<NativeFile>(unbuffered);
-    const std::size_t sector = SectorBytes(unbuffered);
-    most_ = std::max(sector, most / sector * sector);
-    buffer_ = AlignedBuffer(most_, sector);
+    sector_ = SectorBytes(unbuffered);
+    most_ = std::max(sector_, most / sector_ * sector_);
+    buffer_ = AlignedBuffer(most_, sector_);
 }
 
 DiskReader::~DiskReader() {
@@ -94,13 +94,17 @@ DiskReader::~DiskReader() {
 }
 
 std::span<const std::uint8_t> DiskReader::Next() {
-    // Whole sectors from a sector's start, where the last read ended: only the file's end ends a
-    // read inside a sector.
+    // Whole sectors from a sector's start. Only the file's end ends a read inside a sector, and a
+    // read from there, which would not start at a sector's start, is refused.
+    if (position_ % sector_ != 0) {
+        return {};
+    }
     DWORD got = 0;
     if (!::ReadFile(HandleOf(unbuffered_), buffer_.get(), static_cast<DWORD>(most_), &got,
                     nullptr)) {
         ThrowLastError(CannotReadBack(file_));
     }
+    position_ += got;
     return {buffer_.get(), got};
 }
 
