@@ -1,7 +1,8 @@
 // Every output of one conversion: the WAD and its two batch scripts, or the obb. They are written
 // aside in one folder, checked together before anything is written, put on the disk before any of
-// them takes its name, and named together: a failure at any point leaves the folder as it was,
-// old files whole and nothing new, and "End" means on the disk.
+// them takes its name (and, on request, read back from the disk and compared with what each must
+// hold), and named together: a failure at any point leaves the folder as it was, old files whole
+// and nothing new, and "End" means on the disk.
 #pragma once
 
 #include "files/Folder.h"
