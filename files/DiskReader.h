@@ -52,9 +52,11 @@ private:
     FileSlot& file_;
     std::size_t most_ = 0;
     Buffer buffer_;
-    std::uint64_t position_ = 0;           // where the next read starts
-    std::size_t sector_ = 1;               // Windows: a read starts at a whole number of these
-    NativeFile unbuffered_ = NoNativeFile; // Windows: the second handle
+    // What the reads go through: the file's own descriptor (Linux), or a second handle on the file
+    // without buffering, which the reader closes (Windows).
+    NativeFile reader_ = NoNativeFile;
+    std::uint64_t position_ = 0; // where the next read starts
+    bool ended_ = false;         // a read came short: the file has ended
 };
 
 } // namespace kuzo

@@ -28,8 +28,8 @@ bool MemoryIsTheDisk(int fd) {
 
 DiskReader::DiskReader(FileSlot& file, std::size_t most)
     : file_(file), most_(std::max<std::size_t>(most, 1)),
-      buffer_(AlignedBuffer(most_, alignof(std::max_align_t))) {
-    const int fd = static_cast<int>(file.Native());
+      buffer_(AlignedBuffer(most_, alignof(std::max_align_t))), reader_(file.Native()) {
+    const int fd = static_cast<int>(reader_);
     if (const int error = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); error != 0) {
         ThrowSystemFailure(error, CannotReadBack(file));
     }
@@ -43,7 +43,10 @@ DiskReader::DiskReader(FileSlot& file, std::size_t most)
 DiskReader::~DiskReader() = default;
 
 std::span<const std::uint8_t> DiskReader::Next() {
-    const int fd = static_cast<int>(file_.Native());
+    if (ended_) {
+        return {};
+    }
+    const int fd = static_cast<int>(reader_);
     std::size_t done = 0;
     while (done < most_) {
         const ssize_t got =
@@ -61,6 +64,7 @@ std::span<const std::uint8_t> DiskReader::Next() {
         done += static_cast<std::size_t>(got);
     }
     position_ += done;
+    ended_ = done < most_;
     return {buffer_.get(), done};
 }
 

@@ -83,28 +83,33 @@ DiskReader::DiskReader(FileSlot& file, std::size_t most) : file_(file) {
     if (unbuffered == INVALID_HANDLE_VALUE) {
         ThrowLastError(CannotReadBack(file));
     }
-    unbuffered_ = reinterpret_cast<NativeFile>(unbuffered);
-    sector_ = SectorBytes(unbuffered);
-    most_ = std::max(sector_, most / sector_ * sector_);
-    buffer_ = AlignedBuffer(most_, sector_);
+    reader_ = reinterpret_cast<NativeFile>(unbuffered);
+    const std::size_t sector = SectorBytes(unbuffered);
+    most_ = std::max(sector, most / sector * sector);
+    buffer_ = AlignedBuffer(most_, sector);
 }
 
 DiskReader::~DiskReader() {
-    ::CloseHandle(HandleOf(unbuffered_));
+    ::CloseHandle(HandleOf(reader_));
 }
 
+// Whole sectors from a sector's start, each read where the one before ended. Only the file's end
+// ends a read short, inside a sector, and no read follows it: one from there would not start at a
+// sector's start, which a handle without buffering refuses.
 std::span<const std::uint8_t> DiskReader::Next() {
-    // Whole sectors from a sector's start. Only the file's end ends a read inside a sector, and a
-    // read from there, which would not start at a sector's start, is refused.
-    if (position_ % sector_ != 0) {
+    if (ended_) {
         return {};
     }
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(position_);
+    at.OffsetHigh = static_cast<DWORD>(position_ >> 32);
     DWORD got = 0;
-    if (!::ReadFile(HandleOf(unbuffered_), buffer_.get(), static_cast<DWORD>(most_), &got,
-                    nullptr)) {
+    if (!::ReadFile(HandleOf(reader_), buffer_.get(), static_cast<DWORD>(most_), &got, &at) &&
+        ::GetLastError() != ERROR_HANDLE_EOF) {
         ThrowLastError(CannotReadBack(file_));
     }
     position_ += got;
+    ended_ = got < most_;
     return {buffer_.get(), got};
 }
 
