@@ -123,6 +123,9 @@ private:
         case OptionKind::Quiet:
             request_.quiet = true;
             return std::nullopt;
+        case OptionKind::Verify:
+            request_.verify = true;
+            return std::nullopt;
         case OptionKind::Overwrite:
             return SetOnce(request_.answers.overwrite, Answer::Yes, setting);
         case OptionKind::NoOverwrite:

@@ -24,6 +24,7 @@ enum class OptionKind {
     Edition,
     VersionCode,
     Package,
+    Verify,
     Help,
     Version
 };
@@ -39,6 +40,8 @@ struct CommandRequest {
     std::string packageId{};
     // Only what needs the user: warnings, questions, failures and each file's last line.
     bool quiet = false;
+    // Each output read back from the disk and compared with its source before it takes its name.
+    bool verify = false;
     // In the order given, each as given.
     std::vector<std::string> files{};
 

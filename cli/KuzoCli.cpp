@@ -62,6 +62,7 @@ void ChooseSource(ConversionState& state, ConvMode mode, const std::string& file
     state.OutputDir = call.outputDir;
     state.VersionCode = call.request.versionCode;
     state.PackageId = call.request.packageId;
+    state.ReadBackOutputs = call.request.verify;
 }
 
 LogShown Shown(const CommandRequest& request) {

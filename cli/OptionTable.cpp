@@ -162,6 +162,19 @@ more parts joined by dots, each a letter followed by letters, digits or _.
 It takes the place of the edition's package id in the obb's name, whatever the
 edition; the free edition has a package id of its own.
 A non-standard obb keeps its name with both options.)"},
+        {.kind = OptionKind::Verify,
+         .name = "--verify",
+         .takenBy = ExtractCommand | BuildCommand,
+         .help = "read each output back from the disk and compare it\n"
+                 "with its source before it is named: a second read\n"
+                 "of every byte",
+         .manPage = R"(Read each output back from the disk, past the system's cache, and compare it
+with its source before the outputs take their names: the WAD with the data in
+the obb, the obb with its header and the WAD, each batch script with what was
+written.
+A difference fails the conversion, naming the file and the first byte that
+differs, and leaves the folder as it was.
+It costs a second read of every byte, from the disk, and of the source.)"},
         {.kind = OptionKind::Help,
          .name = "--help",
          .shortName = "-h",

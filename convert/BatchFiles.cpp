@@ -216,6 +216,7 @@ void WriteBatchFiles(ConversionState& state, const std::vector<ScriptFile>& scri
         const bool replace = std::find(agreedToReplace.begin(), agreedToReplace.end(),
                                        script.name) != agreedToReplace.end();
         OpenFreshOutput(state, script.name, replace).WriteAll(script.bytes);
+        state.Output.Expect(script.name, {ContentPiece::Held(script.bytes)});
     }
 }
 

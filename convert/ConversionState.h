@@ -38,6 +38,10 @@ struct ConversionState {
     // "___" of the name, and the package id of the game that reads the obb, for its edition's own.
     std::optional<std::uint32_t> VersionCode;
     std::string PackageId;
+    // Whether each output is read back from the disk and compared with its source before the
+    // outputs take their names: a second read of every byte, which finds a disk that gives back
+    // other bytes than it took.
+    bool ReadBackOutputs = false;
 
     // The source's folder, opened once for the conversion: the source is opened in it, and the
     // outputs that go next to the source go to it, whatever its path names meanwhile.

@@ -65,6 +65,8 @@ Outcome ObbToWad(ConversionState& state, Host& host) {
     CheckOutputs(state, planned, host);
     const bool replacesWad = std::find(existing.begin(), existing.end(), FName) != existing.end();
     FileSlot& wad = OpenFreshOutput(state, FName, replacesWad);
+    state.Output.Expect(
+        FName, {ContentPiece::CopiedFrom(state.Source, header->HeaderLen, header->DataLen)});
 
     WadTest WadFlag = WadTest::Pending;
     FirstChunkCheck testSignature;

@@ -52,8 +52,8 @@ bool ReadWadSignature(FileSlot& source, std::int64_t size, Host& host) {
 namespace {
 
 // The stored name is logged between the fields before it and the rest of the header.
-void WriteHeader(FileSlot& obb, Host& host, const std::string& storedName, std::uint32_t dataLen) {
-    const std::string header = ObbHeaderBytes(storedName, dataLen);
+void WriteHeader(FileSlot& obb, Host& host, const std::string& storedName,
+                 const std::string& header) {
     const std::string_view bytes(header);
     obb.WriteAll(bytes.substr(0, ObbLeadingFieldsBytes));
     host.LogLine("->" + storedName + "<-");
@@ -102,13 +102,19 @@ Outcome WadToObb(ConversionState& state, Host& host) {
     }
     CheckOutputs(state, planned, host);
     FileSlot& obb = OpenFreshOutput(state, choice.obbName, !existing.empty());
-    WriteHeader(obb, host, storedName, dataLen);
+    const std::string header = ObbHeaderBytes(storedName, dataLen);
+    WriteHeader(obb, host, storedName, header);
+    state.Output.Expect(choice.obbName, {ContentPiece::Held(header),
+                                         ContentPiece::CopiedFrom(state.Source, 0, dataLen)});
 
     host.LogLine(std::to_string(size) + " Bytes to copy");
     if (size != 0) {
         CopyChunks(state.Source, obb, host, dataLen, state.ChunkSize);
         CheckSizeUnchanged(state.Source, size);
-        state.Source.Close();
+        // A read-back compares the obb with the very file that was copied.
+        if (!state.ReadBackOutputs) {
+            state.Source.Close();
+        }
         host.LogLine("Copy done");
     }
     if (!CommitOutputs(state, host, DefaultButton::First)) {

@@ -126,10 +126,18 @@ FileSlot& ConversionOutputs::Begin(const std::string& name, bool replace) {
     return outputs_.back()->File();
 }
 
-std::optional<std::string> ConversionOutputs::Commit(const BetweenTries& betweenTries) {
+void ConversionOutputs::Expect(const std::string& name, OutputContent content) {
+    expected_[name] = std::move(content);
+}
+
+std::optional<std::string> ConversionOutputs::Commit(const BetweenTries& betweenTries,
+                                                     const ReadBackRequest* readBack) {
     lateFailures_.clear();
     for (const auto& output : outputs_) {
         output->Seal();
+    }
+    if (readBack != nullptr) {
+        ReadBackAll(*readBack);
     }
     for (std::size_t i = 0; i < outputs_.size(); ++i) {
         StagedOutput& output = NamedAt(i);
@@ -172,6 +180,22 @@ StagedOutput& ConversionOutputs::NamedAt(std::size_t i) {
     return *outputs_[(i + 1) % outputs_.size()];
 }
 
+void ConversionOutputs::ReadBackAll(const ReadBackRequest& readBack) {
+    std::uint64_t total = 0;
+    for (const auto& output : outputs_) {
+        total += SizeOf(expected_.at(output->Name()));
+    }
+    std::uint64_t before = 0;
+    for (const auto& output : outputs_) {
+        const OutputContent& content = expected_.at(output->Name());
+        readBack.starting(output->Name());
+        ReadBackAndCompare(output->File(), folder_.PathOf(output->Name()), content,
+                           readBack.stretch,
+                           [&](std::uint64_t done) { readBack.progress(before + done, total); });
+        before += SizeOf(content);
+    }
+}
+
 // The old files go once the new ones have their names on the disk; their records, where the file
 // system needed them, only once the old files' removal is on the disk too, so that no power loss
 // leaves an old file that no record tells a later run about.
@@ -200,6 +224,7 @@ void ConversionOutputs::SettleAll() noexcept {
         }
     }
     outputs_.clear();
+    expected_.clear();
     folder_.UnlockNames();
 }
 
@@ -229,6 +254,7 @@ void ConversionOutputs::Discard() noexcept {
         outputs_.back()->Discard();
         outputs_.pop_back();
     }
+    expected_.clear();
     folder_.Close();
 }
 

@@ -1,23 +1,26 @@
 // Every output of one conversion: the WAD and its two batch scripts, or the obb. They are written
 // aside in one folder, checked together before anything is written, put on the disk before any of
-// them takes its name, and named together: a failure at any point leaves the folder as it was,
-// old files whole and nothing new, and "End" means on the disk. One failure alone leaves the new
-// outputs instead: where the file system can neither swap two names nor give a file a second name
-// (FAT, exFAT), the first output begun (the WAD, the obb) takes its name last, replacing its old
-// file in one rename that nothing can undo, so that no name stands empty at any moment; a failure
-// to put the folder's names on the disk after that rename keeps every output under its name.
+// them takes its name (and, on request, read back from the disk and compared with what each must
+// hold), and named together: a failure at any point leaves the folder as it was, old files whole
+// and nothing new, and "End" means on the disk. One failure alone leaves the new outputs instead:
+// where the file system can neither swap two names nor give a file a second name (FAT, exFAT),
+// the first output begun (the WAD, the obb) takes its name last, replacing its old file in one
+// rename that nothing can undo, so that no name stands empty at any moment; a failure to put the
+// folder's names on the disk after that rename keeps every output under its name.
 //
 // A Commit, in this order: each output sealed (its final rights, then its bytes and rights synced
-// together; see StagedOutput), then each takes its name, then the folder is synced, so that the
-// names are on the disk too; only then do the old files go. No output is more open than the file
-// that it is made from (NoMoreOpenThan).
+// together; see StagedOutput), then, on request, each read back from the disk, then each takes its
+// name, then the folder is synced, so that the names are on the disk too; only then do the old
+// files go. No output is more open than the file that it is made from (NoMoreOpenThan).
 #pragma once
 
 #include "files/Folder.h"
 #include "files/KeptOldFile.h"
+#include "files/ReadBack.h"
 #include "files/StagedOutput.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,14 +74,19 @@ public:
     FileSlot& Begin(const std::string& name, bool replace);
     // Whether any output is being written.
     bool IsWriting() const { return !outputs_.empty(); }
+    // What the output `name` must hold, for a read-back.
+    void Expect(const std::string& name, OutputContent content);
 
     // Puts every output on the disk and gives each its name, the first begun last, then puts the
     // names on the disk. When an output that may not replace finds its name taken, every name is
     // given back and that name is returned: nothing changed, and the outputs wait for another
     // Commit or a Discard. A failure gives every name back, but for the one above.
     // betweenTries runs while the folder's lock is waited for (see Folder::LockNames); what it
-    // throws gives every name back, as a failure does.
-    std::optional<std::string> Commit(const BetweenTries& betweenTries = {});
+    // throws gives every name back, as a failure does. With a read-back, every output is read
+    // back from the disk and compared with what it must hold before any takes its name; a
+    // difference fails the Commit, and nothing is named.
+    std::optional<std::string> Commit(const BetweenTries& betweenTries = {},
+                                      const ReadBackRequest* readBack = nullptr);
     // What failed in the last Commit after the outputs took their names, or in giving them their
     // rights: a line each, naming the file and the reason. The conversion is done all the same.
     const std::vector<std::string>& LateFailures() const { return lateFailures_; }
@@ -100,9 +108,12 @@ private:
     // Gives back the names that the first `count` outputs took, the last taken first.
     void RestoreFirst(std::size_t count) noexcept;
     void SettleAll() noexcept;
+    // Between the outputs' seal and their names.
+    void ReadBackAll(const ReadBackRequest& readBack);
 
     Folder folder_;
     std::vector<std::unique_ptr<StagedOutput>> outputs_;
+    std::map<std::string, OutputContent> expected_; // by the output's name
     std::vector<std::string> lateFailures_;
     std::optional<std::uint32_t> sourceBits_;
     std::string mainTarget_;

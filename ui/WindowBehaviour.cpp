@@ -114,6 +114,13 @@ bool WindowBehaviour::RequestClose() {
     return false;
 }
 
+void WindowBehaviour::SetReadsBack(bool on) {
+    // The running conversion reads the state on its own thread.
+    if (!Converting()) {
+        state_.ReadBackOutputs = on;
+    }
+}
+
 void WindowBehaviour::OpenFiles(const std::vector<std::string>& paths, FilesFrom from) {
     if (Converting() || paths.empty()) {
         return;

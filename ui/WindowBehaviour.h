@@ -23,6 +23,10 @@ namespace kuzo::ui {
 // terminal), or dropped onto it.
 enum class FilesFrom { Arguments, Drop };
 
+// The one item of the log's context menu, a check item, in both windows: checked while the
+// conversions read their outputs back from the disk.
+inline constexpr char ReadBackMenuItem[] = "&Verify: read each output back from the disk";
+
 class WindowBehaviour {
 public:
     // Puts a host between each conversion and the window's: tests hold the copy at a point there.
@@ -55,6 +59,13 @@ public:
     // case) is extracted, any other file built. Several are not, and a box says so in the words
     // of how they came. Refused during a conversion.
     void OpenFiles(const std::vector<std::string>& paths, FilesFrom from);
+
+    // Whether the conversions read each output back from the disk and compare it with its source
+    // before the outputs take their names. For this session only: off when the window opens, and
+    // kept nowhere. It does not change during a conversion, which reads it: the views offer the
+    // item disabled then, and a change that comes all the same is ignored.
+    bool ReadsBack() const { return state_.ReadBackOutputs; }
+    void SetReadsBack(bool on);
 
     bool Converting() const { return worker_.joinable(); }
     const ConversionState& State() const { return state_; }

@@ -17,7 +17,7 @@ void PrintTo(const CommandRequest& r, std::ostream* os) {
         << " edition=" << answer(r.answers.edition) << " output-dir='" << r.outputDir
         << "' version-code="
         << (r.versionCode ? std::to_string(*r.versionCode) : std::string("none")) << " package='"
-        << r.packageId << "' quiet=" << r.quiet << " files:";
+        << r.packageId << "' quiet=" << r.quiet << " verify=" << r.verify << " files:";
     for (const std::string& file : r.files) {
         *os << " '" << file << "'";
     }
@@ -196,7 +196,16 @@ INSTANTIATE_TEST_SUITE_P(
                   Usage("check does not take --no-overwrite")},
         ParseCase{"CheckTakesNoEdition",
                   {"check", "--edition=full", "a"},
-                  Usage("check does not take --edition")}),
+                  Usage("check does not take --edition")},
+        ParseCase{"VerifyExtraction",
+                  {"extract", "--verify", "a"},
+                  With(Extract("a"), [](CommandRequest& r) { r.verify = true; })},
+        ParseCase{"VerifyBuild",
+                  {"build", "a", "--verify", "--verify"},
+                  With(Build("a"), [](CommandRequest& r) { r.verify = true; })},
+        ParseCase{"CheckTakesNoVerify",
+                  {"check", "--verify", "a"},
+                  Usage("check does not take --verify")}),
     kuzo::test::RowName());
 
 struct NamingCase {

@@ -4,6 +4,7 @@
 #include "convert/Dispatch.h"
 #include "formats/Edition.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/support/Ended.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/FolderListing.h"
 #include "tests/support/ObbFiles.h"
@@ -111,6 +112,49 @@ TEST_F(CliProcess, ARoundTripEndsUnderTheGamesNameWithoutARename) {
                          "On the device it goes into Android/obb/com.example.tarnwhistle/\nEnd\n");
     EXPECT_EQ(build.err, "");
     EXPECT_EQ(test::ReadFile(twin.Path(gameObb)), obb);
+}
+
+// On a disk that gives back what it took, the read-back costs nothing but its time: both
+// conversions read their outputs back, say so (a quiet terminal only ends), and end with "End".
+TEST_F(CliProcess, VerifyReadsTheOutputsBackAndEnds) {
+    const Bytes wad = test::WadBytes(TwoChunks);
+    const Bytes obb = test::ObbHolding(wad, WadName);
+    test::WriteFile(dir.Path("game.obb"), obb);
+
+    const CliResult extraction =
+        RunCli({.args = {"extract", "--verify", "game.obb"}, .workingDir = dir.Dir()});
+    test::WriteFile(dir.Path(WadName + ".pack.bat"), "edited");
+    const CliResult quiet =
+        RunCli({.args = {"extract", "-q", "--verify", "--overwrite", "game.obb"},
+                .workingDir = dir.Dir()});
+    const CliResult build =
+        RunCli({.args = {"build", "--verify", "--edition=full", WadName}, .workingDir = dir.Dir()});
+
+    EXPECT_EQ(extraction.status, 0) << extraction.err;
+    EXPECT_NE(extraction.out.find("\n3 Bytes left to copy\n"
+                                  "Reading back '" +
+                                  WadName +
+                                  "' from the disk...\n"
+                                  "Reading back '" +
+                                  WadName +
+                                  ".unpack.bat' from the disk...\n"
+                                  "Reading back '" +
+                                  WadName + ".pack.bat' from the disk...\n" + BatchFilesLine +
+                                  "\nEnd\n"),
+              std::string::npos)
+        << extraction.out;
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.out, "End\n");
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(test::ReadText(dir.Path(WadName + ".pack.bat")), PackScript(WadName));
+    EXPECT_EQ(build.status, 0) << build.err;
+    EXPECT_NE(build.out.find("\nCopy done\nReading back '" + FullEditionObbName() +
+                             "' from the disk...\n"),
+              std::string::npos)
+        << build.out;
+    EXPECT_TRUE(test::Ended(build.out));
+    EXPECT_EQ(test::ReadFile(dir.Path(WadName)), wad);
+    EXPECT_EQ(test::ReadFile(dir.Path(FullEditionObbName())), obb);
 }
 
 TEST_F(CliProcess, ADeclinedOverwriteKeepsTheFile) {

@@ -55,12 +55,13 @@ expect "$(lines B.OBB a.obb sub 'out put' 'with space.obb' -x.obb)" kuzo-cli ext
 expect "$(lines D.WAD c.wad sub 'out put')" kuzo-cli build ''
 expect "$(lines B.OBB D.WAD a.obb c.wad sub 'out put' 'with space.obb' -x.obb)" kuzo-cli check ''
 expect "$(lines a.obb)" kuzo-cli extract --overwrite a
-expect "$(lines -- --help --no-overwrite --output-dir= --overwrite --quiet --version)" \
+expect "$(lines -- --help --no-overwrite --output-dir= --overwrite --quiet --verify --version)" \
     kuzo-cli extract --
 expect "$(lines -- --help --output-dir= --package= --quiet --version --version-code=)" \
     kuzo-cli check --
 expect "$(lines --edition=)" kuzo-cli build --ed
 expect "$(lines --version-code= --version)" kuzo-cli build --vers
+expect "$(lines --verify)" kuzo-cli build --veri
 expect "$(lines free full keep)" kuzo-cli build --edition ''
 # "--edition=" with the cursor after the "=": the word being completed is the "=".
 expect "$(lines free full keep)" kuzo-cli build --edition =

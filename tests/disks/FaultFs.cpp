@@ -4,7 +4,7 @@
 //
 //   kuzo-faultfs FOLDER MOUNTPOINT [--fail-writes=NAME [--answer-to=FD]] [--fail-rename-to=NAME]
 //                [--fail-folder-sync] [--fail-folder-sync-after=NAME] [--no-exchange] [--no-link]
-//                [--no-noreplace] [--power-cut=KEEP [--cut-after=N]]
+//                [--no-noreplace] [--power-cut=KEEP [--cut-after=N]] [--spoil-reads-at=K]
 //
 // --fail-writes=NAME: once the process gets SIGUSR1 (until SIGUSR2), every write to a file named
 // NAME fails with EIO, as a disk whose writes fail; with --answer-to=FD it writes a byte to the
@@ -15,6 +15,14 @@
 // --fail-folder-sync-after=NAME: the first one after a rename to NAME does, once.
 // --no-exchange, --no-noreplace: renames that swap two names or that must not replace fail as on a
 // file system without them (EINVAL); --no-link: hard links fail as on FAT (EPERM).
+//
+// --spoil-reads-at=K: a card that lies about what it took. A file written through the mount holds
+// what was written, but a read of its byte K (counted from the file's start) gives that byte back
+// with every bit flipped. The kernel keeps such a file's pages in its cache as it does a disk's
+// own file system: it takes the file's writes into its cache and sends them at a sync (writeback
+// caching), and keeps its pages when the file is opened again or its times change. So a read that
+// does not go around the kernel's cache gets the bytes as written, and only one that reaches the
+// disk meets the spoiled byte.
 //
 // --power-cut=KEEP: a disk that holds what it is given in a cache until it is synced, and loses
 // the cache when the power goes. What was written to a file since its last sync (fsync or
@@ -59,6 +67,7 @@ struct Faults {
     bool noExchange = false;
     bool noLink = false;
     bool noNoReplace = false;
+    off_t spoilReadsAt = -1;
 };
 
 Faults faults;
@@ -67,6 +76,37 @@ std::atomic<bool> writesFail{false};
 int answerTo = -1;
 std::atomic<bool> folderSyncFailsOnce{false};
 std::mutex renameMutex;
+
+// With --spoil-reads-at: the files written through the mount, whose reads are spoiled.
+class SpoiledFiles {
+public:
+    void Written(int fd) {
+        struct stat info {};
+        if (faults.spoilReadsAt >= 0 && ::fstat(fd, &info) == 0) {
+            const std::lock_guard lock(mutex_);
+            files_.insert(info.st_ino);
+        }
+    }
+
+    // The bytes read at the offset, with the spoiled byte among them flipped.
+    void Spoil(int fd, char* bytes, ssize_t got, off_t offset) {
+        struct stat info {};
+        const off_t at = faults.spoilReadsAt;
+        if (at < offset || at >= offset + got || ::fstat(fd, &info) != 0) {
+            return;
+        }
+        const std::lock_guard lock(mutex_);
+        if (files_.contains(info.st_ino)) {
+            bytes[at - offset] = static_cast<char>(~bytes[at - offset]);
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<ino_t> files_;
+};
+
+SpoiledFiles spoiled;
 
 // "/a/b" as the backing folder's relative "a/b"; "/" as ".".
 std::string Relative(const char* path) {
@@ -560,7 +600,11 @@ int Read(const char*, char* bytes, size_t size, off_t offset, fuse_file_info* fi
     if (operation.PowerIsOff()) {
         return -EIO;
     }
-    return Result(static_cast<int>(::pread(Fd(file), bytes, size, offset)));
+    const ssize_t got = ::pread(Fd(file), bytes, size, offset);
+    if (got > 0) {
+        spoiled.Spoil(Fd(file), bytes, got, offset);
+    }
+    return Result(static_cast<int>(got));
 }
 
 int Write(const char*, const char* bytes, size_t size, off_t offset, fuse_file_info* file) {
@@ -570,7 +614,11 @@ int Write(const char*, const char* bytes, size_t size, off_t offset, fuse_file_i
         return -EIO;
     }
     cache.BeforeBytesChange(Fd(file));
-    return Result(static_cast<int>(::pwrite(Fd(file), bytes, size, offset)));
+    const ssize_t put = ::pwrite(Fd(file), bytes, size, offset);
+    if (put > 0) {
+        spoiled.Written(Fd(file));
+    }
+    return Result(static_cast<int>(put));
 }
 
 int StatFs(const char*, struct statvfs* space) {
@@ -612,12 +660,21 @@ int SyncDir(const char*, int, fuse_file_info* file) {
     return Result(::fsync(Fd(file)));
 }
 
-void* Init(fuse_conn_info*, fuse_config* config) {
+void* Init(fuse_conn_info* connection, fuse_config* config) {
     // The backing file system's own inode numbers, so that hard links show as one file.
     config->use_ino = 1;
     config->hard_remove = 1;
     // What is open is reached by its descriptor alone, since it may have lost its name.
     config->nullpath_ok = 1;
+    if (faults.spoilReadsAt >= 0) {
+        // Cached as a disk's own file system caches: kept over opens and changes of times, and
+        // written back at a sync.
+        config->kernel_cache = 1;
+        connection->want &= ~FUSE_CAP_AUTO_INVAL_DATA;
+        if ((connection->capable & FUSE_CAP_WRITEBACK_CACHE) != 0) {
+            connection->want |= FUSE_CAP_WRITEBACK_CACHE;
+        }
+    }
     return nullptr;
 }
 
@@ -653,13 +710,15 @@ int main(int argc, char* argv[]) {
     std::string keep;
     std::string cutAfter;
     std::string answer;
+    std::string spoilAt;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (TakeOption(arg, "--fail-writes", faults.failWritesTo) ||
             TakeOption(arg, "--answer-to", answer) ||
             TakeOption(arg, "--fail-rename-to", faults.failRenameTo) ||
             TakeOption(arg, "--fail-folder-sync-after", faults.failFolderSyncAfter) ||
-            TakeOption(arg, "--power-cut", keep) || TakeOption(arg, "--cut-after", cutAfter)) {
+            TakeOption(arg, "--power-cut", keep) || TakeOption(arg, "--cut-after", cutAfter) ||
+            TakeOption(arg, "--spoil-reads-at", spoilAt)) {
             continue;
         }
         if (arg == "--fail-folder-sync") {
@@ -679,6 +738,9 @@ int main(int argc, char* argv[]) {
     if (places.empty()) {
         std::fprintf(stderr, "usage: %s FOLDER MOUNTPOINT [OPTION...]\n", argv[0]);
         return 2;
+    }
+    if (!spoilAt.empty()) {
+        faults.spoilReadsAt = std::stoll(spoilAt);
     }
     backing = ::open(places[0].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (backing < 0) {

@@ -1,8 +1,8 @@
 // kuzo-cli with a fault that strace puts into one chosen system call: killed between two steps of
 // naming its outputs, after which the next run in the folder settles what it left; a step after
 // naming that fails, which the log names while the conversion still ends with "End"; a look at
-// the source that fails, which is reported with its own reason. The disks that lack the moves
-// which keep an old file reachable in one step (FAT, exFAT, kuzo-faultfs) need root.
+// the source, or a read-back, that fails, which is reported with its own reason. The disks that
+// lack the moves which keep an old file reachable in one step (FAT, exFAT, kuzo-faultfs) need root.
 #include "files/Folder.h"
 #include "formats/Edition.h"
 #include "tests/cli/CliProcess.h"
@@ -330,6 +330,28 @@ TEST(FailedLook, AtTheSourceIsReportedWithItsReason) {
         std::string::npos)
         << result.err;
     EXPECT_EQ(test::Listing(dir.Dir()), Names{WadName});
+}
+
+// A read-back that the system refuses is a failure with the system's reason, never a check that
+// was silently left out; the folder stays as it was.
+TEST(FailedReadBack, IsReportedWithItsReason) {
+    KUZO_SKIP_WITHOUT_STRACE();
+    test::TempDir dir;
+    OldOutputsAndObb(dir.Dir(), test::WadBytes(30'000));
+    const Names before = test::Listing(dir.Dir());
+
+    const CliResult result =
+        test::RunCli({.args = {"extract", "--overwrite", "--verify", "game.obb"},
+                      .workingDir = dir.Dir(),
+                      .under = Under("fadvise64", "error=EIO")});
+
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(
+        result.err.find("\ncannot read '" + WadName + "' back from the disk: Input/output error\n"),
+        std::string::npos)
+        << result.err;
+    EXPECT_EQ(test::Listing(dir.Dir()), before);
+    EXPECT_EQ(test::ReadText(dir.Path(WadName)), "old wad");
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -155,6 +156,11 @@ frmKuzo::frmKuzo(QWidget* parent)
     connect(lstLog, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         behaviour_.DoubleClickLine(item->text().toStdString());
     });
+    // The fixed layout has no room for another control; the log's context menu has. A list gives
+    // the point in its viewport's coordinates.
+    lstLog->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lstLog, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ShowLogMenu(lstLog->viewport()->mapToGlobal(at)); });
 
     LayOut();
     CentreOnScreen();
@@ -235,6 +241,19 @@ void frmKuzo::ShowLastLogLine() {
 std::string frmKuzo::SelectedLine() const {
     const QList<QListWidgetItem*> selected = lstLog->selectedItems();
     return selected.isEmpty() ? std::string() : selected.front()->text().toStdString();
+}
+
+void frmKuzo::ShowLogMenu(const QPoint& at) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuLog"));
+    QAction* readBack = menu.addAction(QString::fromUtf8(ReadBackMenuItem));
+    readBack->setObjectName(QStringLiteral("mnuReadBack"));
+    readBack->setCheckable(true);
+    readBack->setChecked(behaviour_.ReadsBack());
+    readBack->setEnabled(!behaviour_.Converting());
+    if (menu.exec(at) == readBack) {
+        behaviour_.SetReadsBack(readBack->isChecked());
+    }
 }
 
 Answer frmKuzo::ShowBox(const Message& message) {

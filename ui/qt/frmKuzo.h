@@ -75,6 +75,8 @@ private:
     }
     // The line that Enter acts on: the selected one, or an empty text when none is.
     std::string SelectedLine() const;
+    // The log's context menu at the screen's point: its check item sets the read-back.
+    void ShowLogMenu(const QPoint& at);
 
     std::array<QPushButton*, ConvModeCount> cmdSelectFile{};
     QPushButton* cmdHelp = nullptr;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <commctrl.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 namespace kuzo::ui::win32 {
 
@@ -556,6 +557,13 @@ LRESULT frmKuzo::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
         OnDropFiles(wParam);
         return 0;
+    case WM_CONTEXTMENU:
+        // The fixed layout has no room for another control; the log's context menu has.
+        if (reinterpret_cast<HWND>(wParam) == lstLog) {
+            ShowLogMenu(lParam);
+            return 0;
+        }
+        break;
     case WM_ACTIVATE:
         // The focus comes back to the control that had it when the window is activated again.
         if (LOWORD(wParam) == WA_INACTIVE) {
@@ -615,6 +623,25 @@ void frmKuzo::OnCommand(int id, int notification) {
         break;
     default:
         break;
+    }
+}
+
+void frmKuzo::ShowLogMenu(LPARAM at) {
+    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (point.x == -1 && point.y == -1) {
+        RECT log{};
+        ::GetWindowRect(lstLog, &log);
+        point = {log.left, log.top};
+    }
+    const HMENU menu = ::CreatePopupMenu();
+    const UINT state = (behaviour_->ReadsBack() ? MF_CHECKED : MF_UNCHECKED) |
+                       (behaviour_->Converting() ? MF_GRAYED : MF_ENABLED);
+    ::AppendMenuW(menu, MF_STRING | state, IdReadBack, BytesToWide(ReadBackMenuItem).c_str());
+    const int chosen = static_cast<int>(::TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0, hwnd_, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen == IdReadBack) {
+        behaviour_->SetReadsBack(!behaviour_->ReadsBack());
     }
 }
 

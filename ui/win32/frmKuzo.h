@@ -29,6 +29,9 @@ enum ControlId : int {
     IdLogLabel = 104
 };
 
+// The commands of the log's context menu.
+enum MenuId : int { IdReadBack = 200 };
+
 class frmKuzo : public WindowView {
 public:
     // Opens a web address; tests put a recorder in place of the browser.
@@ -83,6 +86,9 @@ private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnCommand(int id, int notification);
     void OnDropFiles(WPARAM dropHandle);
+    // The log's context menu at the screen's point, or at the log's corner for the keyboard's
+    // (-1, -1): its check item sets the read-back.
+    void ShowLogMenu(LPARAM at);
     // Runs the posted tasks that wait, and then paints the log's new lines.
     void RunPostedTasks();
     // While posted tasks run, the log takes their lines without painting or scrolling for each;
