@@ -151,6 +151,23 @@ bool OneFile(const Folder& folder, const Node& first, const std::string& firstNa
     return a && a == folder.IdentityOf(secondName);
 }
 
+// The kept copy goes, and the name keeps what it holds: its old file, which it has back then, or
+// the new one.
+bool RemoveKeptCopy(Folder& folder, const KeptNames& names, const Recorded& recorded,
+                    const Node& old, bool oldFileThere, SettledFiles& settled) {
+    if (const std::string why = folder.Remove(names.old); !why.empty()) {
+        settled.problems.push_back(OldCopyNotRemoved(folder, names.old, recorded.output, why));
+        return false;
+    }
+    if (oldFileThere) {
+        settled.restored.push_back(recorded.output);
+    } else {
+        ++settled.removed;
+        settled.removedBytes += old.size;
+    }
+    return true;
+}
+
 // Settles the old file of one record of names alone; true when the record is of no more use.
 bool SettleNamed(Folder& folder, const KeptNames& names, const Recorded& recorded,
                  const BetweenTries& betweenTries, SettledFiles& settled) {
@@ -182,17 +199,7 @@ bool SettleNamed(Folder& folder, const KeptNames& names, const Recorded& recorde
                                    keptAs);
         return false;
     }
-    if (const std::string why = folder.Remove(names.old); !why.empty()) {
-        settled.problems.push_back(OldCopyNotRemoved(folder, names.old, recorded.output, why));
-        return false;
-    }
-    if (oldFileThere) {
-        settled.restored.push_back(recorded.output);
-    } else {
-        ++settled.removed;
-        settled.removedBytes += old.size;
-    }
-    return true;
+    return RemoveKeptCopy(folder, names, recorded, old, oldFileThere, settled);
 }
 
 // Settles one record's old file by what the record says of the old and the new file; true when
@@ -236,17 +243,7 @@ bool SettleMarked(Folder& folder, const KeptNames& names, const Recorded& record
                                    "' since a run was stopped" + keptAs);
         return true;
     }
-    if (const std::string why = folder.Remove(names.old); !why.empty()) {
-        settled.problems.push_back(OldCopyNotRemoved(folder, names.old, recorded.output, why));
-        return false;
-    }
-    if (oldFileThere) {
-        settled.restored.push_back(recorded.output);
-    } else {
-        ++settled.removed;
-        settled.removedBytes += old.size;
-    }
-    return true;
+    return RemoveKeptCopy(folder, names, recorded, old, oldFileThere, settled);
 }
 
 } // namespace
