@@ -8,6 +8,13 @@
 # one: the installed page is filled in at install time (cmake/InstallManPage.cmake). The build
 # keeps one filled in for the configured prefix, which the tests read.
 find_program(GZIP gzip REQUIRED)
+# Compresses a file written at configure time into FILE.gz, as the man pages are compressed.
+function(kuzo_gzip input)
+    execute_process(COMMAND ${GZIP} -9 -n -c ${input} OUTPUT_FILE ${input}.gz RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "gzip of ${input} failed")
+    endif()
+endfunction()
 
 set(man ${PROJECT_BINARY_DIR}/man)
 file(MAKE_DIRECTORY ${man})

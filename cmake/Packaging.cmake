@@ -32,7 +32,7 @@ if(KUZO_DEBIAN_DOCS)
     set(debian_in ${PROJECT_SOURCE_DIR}/share)
     set(debian_out ${PROJECT_BINARY_DIR}/debian)
     # The package is native (its version has no Debian revision), so its changelog is
-    # changelog.gz, not changelog.Debian.gz, compressed like the man pages (kuzo_gzip,
+    # changelog.gz, not changelog.Debian.gz, compressed as the man pages are (kuzo_gzip,
     # cmake/ManPages.cmake). The date of its one entry is the build's, or SOURCE_DATE_EPOCH's
     # when that is set.
     string(TIMESTAMP KUZO_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
