@@ -9,7 +9,12 @@ namespace kuzo::cli {
 namespace {
 
 std::string TwoDigits(std::uint64_t value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
+    std::string digits = std::to_string(value);
+    if (value < 10) {
+        // Inserted, not "0" + digits: GCC 12 at -O3 takes that for an overlapping copy.
+        digits.insert(digits.begin(), '0');
+    }
+    return digits;
 }
 
 // "0:07", "12:30", "1:02:03"

@@ -35,7 +35,12 @@ std::vector<std::string> SynopsisItems(const CommandInfo& command) {
         if (option.orPrevious && !items.empty()) {
             items.back().insert(items.back().size() - 1, " | " + SynopsisPiece(option));
         } else {
-            items.push_back("[" + SynopsisPiece(option) + "]");
+            // Appended to a string that exists: GCC 12 takes "[" + a string for an overlapping
+            // copy at -O3.
+            std::string item = "[";
+            item += SynopsisPiece(option);
+            item += ']';
+            items.push_back(std::move(item));
         }
     }
     items.push_back("FILE...");

@@ -130,15 +130,18 @@ public:
         if (node.ownedByUser) {
             return true;
         }
-        if (!kept_) {
-            kept_ = folder_.KeepsOwners();
+        if (!asked_) {
+            keepsOwners_ = folder_.KeepsOwners();
+            asked_ = true;
         }
-        return !*kept_;
+        return !keepsOwners_;
     }
 
 private:
     Folder& folder_;
-    std::optional<bool> kept_;
+    // Two flags rather than an optional, which GCC 12 at -O3 takes for one read uninitialised.
+    bool asked_ = false;
+    bool keepsOwners_ = false;
 };
 
 // Whether the two names lead to one regular file.
