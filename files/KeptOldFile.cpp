@@ -154,6 +154,26 @@ bool OneFile(const Folder& folder, const Node& first, const std::string& firstNa
     return a && a == folder.IdentityOf(secondName);
 }
 
+// Where the output's name is free, the old file takes it back: whether the record is of no more
+// use then; nothing where the name is not free, or was taken as the old file went for it.
+std::optional<bool> GiveBackWhereFree(Folder& folder, const KeptNames& names,
+                                      const Recorded& recorded, const std::string& keptAs,
+                                      const BetweenTries& betweenTries, SettledFiles& settled) {
+    if (folder.Look(recorded.output).kind != FileKind::Missing) {
+        return std::nullopt;
+    }
+    try {
+        if (folder.MoveToFreeName(names.old, recorded.output, betweenTries) == Move::Done) {
+            settled.restored.push_back(recorded.output);
+            return true;
+        }
+    } catch (const Failure& failure) {
+        settled.problems.push_back(failure.Description() + keptAs);
+        return false;
+    }
+    return std::nullopt;
+}
+
 // The kept copy goes, and the name keeps what it holds: its old file, which it has back then, or
 // the new one.
 bool RemoveKeptCopy(Folder& folder, const KeptNames& names, const Recorded& recorded,
@@ -180,16 +200,9 @@ bool SettleNamed(Folder& folder, const KeptNames& names, const Recorded& recorde
         return true;
     }
     const std::string keptAs = "; its old file is kept as '" + folder.PathOf(names.old) + "'";
-    if (folder.Look(recorded.output).kind == FileKind::Missing) {
-        try {
-            if (folder.MoveToFreeName(names.old, recorded.output, betweenTries) == Move::Done) {
-                settled.restored.push_back(recorded.output);
-                return true;
-            }
-        } catch (const Failure& failure) {
-            settled.problems.push_back(failure.Description() + keptAs);
-            return false;
-        }
+    if (const std::optional<bool> given =
+            GiveBackWhereFree(folder, names, recorded, keptAs, betweenTries, settled)) {
+        return *given;
     }
     const Node now = folder.Look(recorded.output);
     const bool oldFileThere = OneFile(folder, now, recorded.output, old, names.old);
@@ -224,16 +237,9 @@ bool SettleMarked(Folder& folder, const KeptNames& names, const Recorded& record
         return true;
     }
     const std::string keptAs = "; its old file is kept as '" + oldPath + "'";
-    if (folder.Look(recorded.output).kind == FileKind::Missing) {
-        try {
-            if (folder.MoveToFreeName(names.old, recorded.output, betweenTries) == Move::Done) {
-                settled.restored.push_back(recorded.output);
-                return true;
-            }
-        } catch (const Failure& failure) {
-            settled.problems.push_back(failure.Description() + keptAs);
-            return false;
-        }
+    if (const std::optional<bool> given =
+            GiveBackWhereFree(folder, names, recorded, keptAs, betweenTries, settled)) {
+        return *given;
     }
     const Node now = folder.Look(recorded.output);
     const bool mayAct = now.kind != FileKind::Missing && owners.MayActOn(now);
