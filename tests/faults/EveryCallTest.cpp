@@ -7,18 +7,15 @@
 // each on a disk of its own.
 #include "tests/disks/Disk.h"
 #include "tests/faults/JudgedConversion.h"
+#include "tests/faults/SideBySide.h"
 #include "tests/faults/TracedCalls.h"
 #include "tests/support/Expectations.h"
 
-#include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <sys/stat.h>
-#include <thread>
 
 namespace kuzo {
 namespace {
@@ -117,44 +114,20 @@ TEST_P(EveryCall, LeavesTheFolderWholeOrAsItWas) {
             }
         }
     }
-    std::atomic<std::size_t> next{0};
-    std::mutex found;
-    std::map<std::size_t, std::string> verdicts;
-    const auto work = [&](const std::string& folder) {
-        test::FolderState now;
-        for (std::size_t i; (i = next++) < cases.size();) {
+    const std::vector<std::string> broken = test::RunSideBySide<std::string>(
+        folders, cases.size(), [&](const std::string& folder, std::size_t i) {
             const Case& at = cases[i];
-            std::string verdict;
-            try {
-                const test::CliResult run =
-                    test::RunCli({.args = conversion.Args(),
-                                  .workingDir = folder,
-                                  .under = test::FaultAt(strace, at.at, at.fault->inject)});
-                verdict = conversion.Judge(folder, run, run.status == 128 + SIGKILL, before,
-                                           at.fault->reason, now);
-                conversion.Prepare(folder, now);
-            } catch (const std::exception& error) {
-                verdict = error.what();
-            }
-            if (!verdict.empty()) {
-                const std::lock_guard lock(found);
-                verdicts[i] = at.Name() + ": " + verdict;
-            }
-        }
-    };
-    std::vector<std::thread> workers;
-    for (const std::string& folder : folders) {
-        workers.emplace_back(work, folder);
-    }
-    for (std::thread& worker : workers) {
-        worker.join();
-    }
-
+            const test::CliResult run =
+                test::RunCli({.args = conversion.Args(),
+                              .workingDir = folder,
+                              .under = test::FaultAt(strace, at.at, at.fault->inject)});
+            test::FolderState now;
+            const std::string verdict = conversion.Judge(folder, run, run.status == 128 + SIGKILL,
+                                                         before, at.fault->reason, now);
+            conversion.Prepare(folder, now);
+            return verdict.empty() ? verdict : at.Name() + ": " + verdict;
+        });
     RecordProperty("cases", static_cast<int>(cases.size()));
-    std::vector<std::string> broken;
-    for (const auto& [i, verdict] : verdicts) {
-        broken.push_back(verdict);
-    }
     EXPECT_TRUE(broken.empty()) << test::Summary(broken, cases.size());
 }
 

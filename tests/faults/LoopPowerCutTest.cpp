@@ -26,18 +26,16 @@
 #include "tests/disks/Disk.h"
 #include "tests/faults/JudgedConversion.h"
 #include "tests/faults/LoopImage.h"
+#include "tests/faults/SideBySide.h"
 #include "tests/faults/TracedCalls.h"
 #include "tests/support/Expectations.h"
 #include "tests/support/MountedFolder.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
@@ -194,39 +192,16 @@ TEST_P(LoopPowerCut, AtEachCallLeavesEveryNameWholeWithItsRights) {
     ::unlink(places[0]->Image("disk.img").c_str());
     const std::vector<TracedCall> cases = EveryCut() ? calls : Sample(calls);
 
-    std::atomic<std::size_t> next{0};
-    std::mutex found;
-    std::map<std::size_t, std::string> verdicts;
-    const auto work = [&](const Place& place) {
-        for (std::size_t i; (i = next++) < cases.size();) {
+    const std::vector<std::string> broken = test::RunSideBySide<std::unique_ptr<Place>>(
+        places, cases.size(), [&](const std::unique_ptr<Place>& place, std::size_t i) {
             const TracedCall& at = cases[i];
-            std::string verdict;
-            try {
-                verdict = CutAt(row, conversion, place, strace, at, before);
-            } catch (const std::exception& error) {
-                verdict = error.what();
-            }
-            if (!verdict.empty()) {
-                const std::lock_guard lock(found);
-                verdicts[i] =
-                    at.call + " #" + std::to_string(at.n) + " (" + at.line + "): " + verdict;
-            }
-        }
-    };
-    std::vector<std::thread> running;
-    for (const auto& place : places) {
-        running.emplace_back(work, std::cref(*place));
-    }
-    for (std::thread& worker : running) {
-        worker.join();
-    }
-
+            const std::string verdict = CutAt(row, conversion, *place, strace, at, before);
+            return verdict.empty()
+                       ? verdict
+                       : at.call + " #" + std::to_string(at.n) + " (" + at.line + "): " + verdict;
+        });
     RecordProperty("cases", static_cast<int>(cases.size()));
     RecordProperty("calls", static_cast<int>(calls.size()));
-    std::vector<std::string> broken;
-    for (const auto& [i, verdict] : verdicts) {
-        broken.push_back(verdict);
-    }
     EXPECT_TRUE(broken.empty()) << test::Summary(broken, cases.size());
 }
 
