@@ -133,13 +133,7 @@ class GuiWin32LogWhileCopying : public WindowTest,
 // its posted messages one after the other, and no WM_PAINT comes between them, as none comes
 // while posted messages wait. Then the log must show each line as it paints it.
 TEST_P(GuiWin32LogWhileCopying, ShowsEveryLineOfABurstRight) {
-    if (GetParam().dpi != 96) {
-        RECT suggested{0, 0, 800, 600};
-        ::SendMessageW(window.Handle(), 0x02E0 /* WM_DPICHANGED */,
-                       MAKEWPARAM(GetParam().dpi, GetParam().dpi),
-                       reinterpret_cast<LPARAM>(&suggested));
-        RunPendingMessages(window);
-    }
+    MoveToMonitorOfDpi(GetParam().dpi);
     // Each control byte of the stored name is logged and replaced: two lines each.
     WriteFile(dir.Path("game.obb"),
               ObbHolding(WadBytes(HeldWadSize), std::string(20, '\x01') + ".WAD"));

@@ -54,11 +54,7 @@ class GuiWin32LineBox : public WindowTest, public ::testing::WithParamInterface<
 
 TEST_P(GuiWin32LineBox, ShowsTheLineWholeWithinTheWorkArea) {
     const LineBoxRow& row = GetParam();
-    if (row.dpi != 96) {
-        RECT suggested{0, 0, 800, 600};
-        ::SendMessageW(window.Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(row.dpi, row.dpi),
-                       reinterpret_cast<LPARAM>(&suggested));
-    }
+    MoveToMonitorOfDpi(row.dpi);
     std::optional<MessageFontSize> font;
     if (row.points != 0) {
         font.emplace(window.Handle(), row.points);

@@ -63,6 +63,16 @@ void WindowTest::PressKey(HWND control, UINT message, WPARAM key, LPARAM flags) 
     RunPendingMessages(window);
 }
 
+void WindowTest::MoveToMonitorOfDpi(UINT dpi) {
+    if (dpi == 96) {
+        return;
+    }
+    RECT suggested{0, 0, 800, 600};
+    ::SendMessageW(window.Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    RunPendingMessages(window);
+}
+
 void RunPendingMessages(frmKuzo& window) {
     MSG msg{};
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -35,6 +35,8 @@ protected:
     void Click(ControlId button);
     // Posts the key to the control as the keyboard does and runs the window until it is taken.
     void PressKey(HWND control, UINT message, WPARAM key, LPARAM flags = 1);
+    // Tells the window, as Windows does, that it moved to a monitor of this dpi; 96 tells nothing.
+    void MoveToMonitorOfDpi(UINT dpi);
 
     frmKuzo window{::GetModuleHandleW(nullptr)};
     BoxScript boxes{window.Handle()};
