@@ -1,6 +1,7 @@
 #include "core/Failure.h"
 #include "files/FileSlot.h"
 #include "files/KernelCopy.h"
+#include "files/OpenAtLinux.h"
 #include "files/PathAtLinux.h"
 
 #include <algorithm>
@@ -19,11 +20,7 @@ int OpenRetrying(const std::string& path, int flags) {
         errno = at.Error();
         return -1;
     }
-    int fd;
-    do {
-        fd = ::openat(at.Folder(), at.Rest(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
+    return OpenAtRetrying(at.Folder(), at.Rest(), flags, 0666);
 }
 
 // Whether the descriptor is on a regular file that holds count more bytes after its position.

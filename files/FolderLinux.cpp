@@ -1,6 +1,7 @@
 #include "core/Failure.h"
 #include "files/FileKindLinux.h"
 #include "files/Folder.h"
+#include "files/OpenAtLinux.h"
 #include "files/PageCache.h"
 #include "files/PathWalk.h"
 
@@ -31,21 +32,6 @@ int Fd(NativeFile native) {
 // while it looks at a name and takes it, and how often it is tried meanwhile.
 constexpr std::chrono::seconds LockPatience{5};
 constexpr std::chrono::milliseconds LockRetry{20};
-
-// A staged file, and a held one, is its owner's alone until it is final.
-constexpr mode_t PrivateMode = 0600;
-
-int OpenAtRetrying(int folder, const char* name, int flags, mode_t mode = PrivateMode) {
-    int fd;
-    do {
-        fd = ::openat(folder, name, flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// An existing file opened for reading without waiting: a FIFO would wait for a writer, a device
-// might act on its opening.
-constexpr int ReadWithoutWaiting = O_RDONLY | O_NONBLOCK | O_NOCTTY;
 
 // An existing file as a later run looks at it: never through a link, and without waiting, since a
 // FIFO may have taken the name meanwhile.

@@ -1,3 +1,4 @@
+#include "files/OpenAtLinux.h"
 #include "files/PathWalk.h"
 
 #include <cerrno>
@@ -19,18 +20,6 @@ namespace {
 
 // As many links as the kernel follows in one path (MAXSYMLINKS).
 constexpr int MaxLinks = 40;
-
-// A file at the end opened for reading without waiting: a FIFO would wait for a writer, a device
-// might act on its opening.
-constexpr int ReadWithoutWaiting = O_RDONLY | O_NONBLOCK | O_NOCTTY;
-
-int OpenAt(int folder, const char* name, int flags) {
-    int fd;
-    do {
-        fd = ::openat(folder, name, flags | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
 
 // A descriptor that the walk holds while it goes on from it. The folder that it starts from is
 // the caller's and stays open.
@@ -136,7 +125,7 @@ public:
             todo_.pop_front();
             const bool last = todo_.empty();
             if (name == "..") {
-                Held above(OpenAt(here_.Fd(), "..", O_PATH | O_DIRECTORY));
+                Held above(OpenAtRetrying(here_.Fd(), "..", O_PATH | O_DIRECTORY));
                 if (!above.Opened()) {
                     return Stop(errno, name);
                 }
@@ -147,7 +136,8 @@ public:
             // The file that the walk is for, opened as it stands: only a link makes it look
             // closer, through a descriptor of the link itself.
             if (last && end_ == WalkEnd::File) {
-                Held file(OpenAt(here_.Fd(), name.c_str(), ReadWithoutWaiting | O_NOFOLLOW));
+                Held file(
+                    OpenAtRetrying(here_.Fd(), name.c_str(), ReadWithoutWaiting | O_NOFOLLOW));
                 if (file.Opened()) {
                     return Reached(std::move(file), name);
                 }
@@ -155,7 +145,7 @@ public:
                     return Stop(errno, name);
                 }
             }
-            Held child(OpenAt(here_.Fd(), name.c_str(), O_PATH | O_NOFOLLOW));
+            Held child(OpenAtRetrying(here_.Fd(), name.c_str(), O_PATH | O_NOFOLLOW));
             struct stat info {};
             if (!child.Opened() || ::fstat(child.Fd(), &info) != 0) {
                 return Stop(errno, name);
@@ -184,7 +174,8 @@ public:
             shown_ += name + "/";
         }
         // The path ends in the folder that the walk is in ("", "..", "/", or a link to a folder).
-        Held folder(OpenAt(here_.Fd(), ".",
+        Held folder(
+            OpenAtRetrying(here_.Fd(), ".",
                            end_ == WalkEnd::Folder ? O_RDONLY | O_DIRECTORY : ReadWithoutWaiting));
         if (!folder.Opened()) {
             return Stop(errno, {});
@@ -194,7 +185,7 @@ public:
 
 private:
     bool EnterRoot() {
-        here_ = Held(OpenAt(AT_FDCWD, "/", O_PATH | O_DIRECTORY));
+        here_ = Held(OpenAtRetrying(AT_FDCWD, "/", O_PATH | O_DIRECTORY));
         shown_ = "/";
         return here_.Opened();
     }
