@@ -1,7 +1,9 @@
 #include "core/FailureWin32.h"
 #include "files/DiskReader.h"
+#include "files/FileInfoWin32.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <windows.h>
 
@@ -31,19 +33,11 @@ std::string CannotReadBack(const FileSlot& file) {
 
 // The sector of the file's volume, as Windows 7 tells it.
 DWORD VolumeSectorBytes(HANDLE file) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(
-            file, path.data(), static_cast<DWORD>(path.size()), VOLUME_NAME_DOS);
-        if (length == 0) {
-            return 0;
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(length + 1);
+    const std::optional<std::wstring> found = FinalPathOf(reinterpret_cast<NativeFile>(file));
+    if (!found) {
+        return 0;
     }
+    const std::wstring& path = *found;
     std::wstring volume(path.size() + 1, L'\0');
     DWORD sectorsPerCluster = 0;
     DWORD bytesPerSector = 0;

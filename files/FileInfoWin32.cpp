@@ -24,8 +24,8 @@ std::optional<Win32FileInfo> FileInfoOf(NativeFile file) {
     return result;
 }
 
-std::optional<std::wstring> FinalFolderPath(NativeFile folder) {
-    const HANDLE handle = reinterpret_cast<HANDLE>(folder);
+std::optional<std::wstring> FinalPathOf(NativeFile file) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(file);
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
@@ -36,12 +36,16 @@ std::optional<std::wstring> FinalFolderPath(NativeFile folder) {
         }
         if (length < path.size()) {
             path.resize(length);
-            break;
+            return path;
         }
         path.resize(length + 1);
     }
-    if (!path.ends_with(L'\\')) {
-        path += L'\\';
+}
+
+std::optional<std::wstring> FinalFolderPath(NativeFile folder) {
+    std::optional<std::wstring> path = FinalPathOf(folder);
+    if (path && !path->ends_with(L'\\')) {
+        *path += L'\\';
     }
     return path;
 }

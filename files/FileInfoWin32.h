@@ -22,6 +22,10 @@ struct Win32FileInfo {
 // The file that the handle has open.
 std::optional<Win32FileInfo> FileInfoOf(NativeFile file);
 
+// The file or folder as the system names the one that the handle has open, in the form of the
+// Win32 file calls ("\\?\C:\x\a.WAD"); nothing when it cannot tell.
+std::optional<std::wstring> FinalPathOf(NativeFile file);
+
 // The folder as the system names the one that the handle has open, in the form of the Win32 file
 // calls and ending with its separator ("\\?\C:\x\"); nothing when it cannot tell.
 std::optional<std::wstring> FinalFolderPath(NativeFile folder);
